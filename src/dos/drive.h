@@ -1,0 +1,41 @@
+#pragma once
+// One DOS drive: a host directory, or (read-only) a CD image. Paths inside a drive are
+// lists of exact component names (code page 437) from its root; case-blind resolution of
+// DOS paths is done once, above this interface, by dos::Dos.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dos/io.h"
+
+namespace dos {
+
+using DrivePath = std::vector<std::string>;
+
+struct Entry {
+    std::string name;        // code page 437, as spelled on the drive
+    bool directory = false;
+    bool symlink = false;    // listed, never followed into
+    std::uint64_t size = 0;
+};
+
+class Drive {
+public:
+    virtual ~Drive() = default;
+    virtual bool ready() const = 0;
+    virtual bool readOnly() const = 0;
+    virtual std::optional<Entry> stat(const DrivePath& path) const = 0;
+    // The entries of a directory, "." and ".." left out. Throws dos::Error.
+    virtual std::vector<Entry> list(const DrivePath& dir) const = 0;
+    virtual std::unique_ptr<Reader> openRead(const DrivePath& file) const = 0;   // throws
+    virtual std::unique_ptr<Writer> create(const DrivePath& file) = 0;          // throws
+    virtual void makeDirectory(const DrivePath& dir) = 0;                        // throws
+    virtual void remove(const DrivePath& file) = 0;                              // throws
+    virtual std::uint64_t freeBytes() const = 0;
+    virtual std::uint64_t totalBytes() const = 0;
+};
+
+}  // namespace dos

@@ -1,0 +1,55 @@
+#pragma once
+// The drive table laufwerke.cfg: which DOS drive letter is which directory of this computer.
+// One line per drive: the letter, a colon, one blank, then an absolute path (UTF-8, the rest
+// of the line) or "auto" (the first optical file system, iso9660 or udf, in the mounts
+// table at the moment of each access). ';' lines and empty lines are ignored; letters are
+// case-blind. A path naming a regular file is a CD image (read-only drive).
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "dos/drive.h"
+
+namespace dos {
+
+class DriveTable {
+public:
+    static DriveTable parse(std::string_view text);
+    // Reads the file; creates it first, with a short German comment and the defaults
+    // "C: <home>" and "E: auto", when it is missing. Throws dos::Error.
+    static DriveTable load(const std::filesystem::path& file, const std::filesystem::path& home);
+
+    void map(char letter, std::string target);        // target: absolute path or "auto"
+    std::optional<std::string> target(char letter) const;
+
+private:
+    std::map<char, std::string> targets_;  // upper-case letter -> path or "auto"
+};
+
+class Drives {
+public:
+    explicit Drives(DriveTable table, std::filesystem::path mountsFile = "/proc/self/mounts");
+
+    // The drive behind a letter; null when unmapped, or "auto" with no disc mounted.
+    std::shared_ptr<Drive> drive(char letter) const;
+    const DriveTable& table() const { return table_; }
+
+    // Tests: fixed free/total figures for a drive.
+    void overrideSpace(char letter, std::uint64_t freeBytes, std::uint64_t totalBytes);
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> spaceOverride(char letter) const;
+
+private:
+    DriveTable table_;
+    std::filesystem::path mountsFile_;
+    mutable std::map<std::string, std::shared_ptr<Drive>> cache_;  // by host path
+    std::map<char, std::pair<std::uint64_t, std::uint64_t>> space_;
+};
+
+// The mount point of the first iso9660 or udf file system in a mounts table.
+std::optional<std::filesystem::path> findOpticalMount(const std::filesystem::path& mountsFile);
+
+}  // namespace dos

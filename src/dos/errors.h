@@ -1,0 +1,27 @@
+#pragma once
+// A failing file operation: what was done, on which DOS name, and the system's reason, all
+// as code page 437 text ready for a German notice.
+
+#include <stdexcept>
+#include <string>
+
+namespace dos {
+
+class Error : public std::runtime_error {
+public:
+    Error(std::string operation, std::string name, std::string reason);
+    const std::string& operation() const { return operation_; }  // e.g. "Lesen", "Schreiben"
+    const std::string& name() const { return name_; }            // the DOS or file name
+    const std::string& reason() const { return reason_; }        // German text of the cause
+
+private:
+    std::string operation_;
+    std::string name_;
+    std::string reason_;
+};
+
+// German reason for an errno value (code page 437).
+std::string reasonFor(int errnoValue);
+[[noreturn]] void throwSystemError(const std::string& operation, const std::string& name, int errnoValue);
+
+}  // namespace dos

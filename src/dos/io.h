@@ -1,0 +1,33 @@
+#pragma once
+// Byte streams of the DOS layer. Readers come from any drive (a host directory, a CD
+// image); writers always write a temporary file beside the target and put it in place
+// only on commit(), so a failure never leaves a half-written or empty file behind.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace dos {
+
+class Reader {
+public:
+    virtual ~Reader() = default;
+    // Up to n bytes; 0 at the end. Throws dos::Error on a read error.
+    virtual std::size_t read(char* buffer, std::size_t n) = 0;
+    virtual std::uint64_t size() const = 0;
+};
+
+class Writer {
+public:
+    virtual ~Writer() = default;  // without commit(): the temporary file is removed
+    virtual void write(const char* data, std::size_t n) = 0;  // throws dos::Error
+    virtual void commit() = 0;  // flushes, then renames the temporary file over the target
+};
+
+// `name` is the DOS name used in error messages.
+std::unique_ptr<Reader> openHostFile(const std::filesystem::path& file, const std::string& name);
+std::unique_ptr<Writer> createHostFile(const std::filesystem::path& file, const std::string& name);
+
+}  // namespace dos

@@ -1,0 +1,43 @@
+#pragma once
+// Text files: code page 437, CR LF line ends (bare LF accepted), Ctrl-Z (0x1A) ends the text.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/io.h"
+
+namespace dos {
+
+// Item read of the first line of `content`: leading blanks skipped; the value ends at the
+// first comma or the line end; a value starting with a double quote ends at the closing
+// quote; TAB and LF dropped; inner and trailing blanks kept; CR and Ctrl-Z end the line.
+std::string itemRead(std::string_view content);
+// Line read: the whole first line up to CR (or the end or Ctrl-Z), commas and blanks kept.
+std::string lineRead(std::string_view content);
+
+// Item read / line read of the first line of a file. Throws dos::Error.
+std::string readFirstItem(const std::filesystem::path& file);
+std::string readFirstLine(const std::filesystem::path& file);
+
+// Streams lines of any length from a reader in bounded memory; CR LF or bare LF; stops at 0x1A.
+class LineReader {
+public:
+    explicit LineReader(Reader& reader);
+    bool next(std::string& line);  // false at the end
+
+private:
+    Reader& reader_;
+    std::string buffer_;
+    std::size_t pos_ = 0;
+    bool ended_ = false;
+};
+
+// Writes the lines, each followed by CR LF, as the whole new content of `file` (temporary
+// file beside it, renamed into place; an existing entry's spelling is kept). Throws.
+void writeTextFile(const std::filesystem::path& file, const std::vector<std::string>& lines);
+// Opens for appending, appends each line with CR LF, closes. Throws.
+void appendTextFile(const std::filesystem::path& file, const std::vector<std::string>& lines);
+
+}  // namespace dos

@@ -1,0 +1,27 @@
+#include "frame/message_area.h"
+
+#include <string>
+
+#include "frame/programm.h"
+
+void LOESCHEN(Programm& p) {
+    p.tk.textColour = 0x77;
+    const std::string blanks(76, ' ');
+    for (int row = 17; row <= 24; ++row) p.tk.PRINTF(row, 2, blanks, 0x77);
+}
+
+void TOENE(Programm& p) {
+    for (int frequency = 10000; frequency >= 500; frequency -= 500) p.tk.pc().sound(frequency, 0.1);
+}
+
+void BEEP(Programm& p) {
+    p.tk.pc().sound(800, 4.5);
+    p.tk.pc().sleep((8.0 - 4.5) * pc::kTickMillis / 1000.0);
+}
+
+void notice(Programm& p, std::string_view line1, std::string_view line2) { p.tk.ERRCTRL(line1, line2); }
+
+void notice(Programm& p, std::string_view title, std::string_view line1, std::string_view line2) {
+    p.tk.settings.DIAERRTITLE = std::string(title);
+    p.tk.ERRCTRL(line1, line2);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Feedback shared by every dialogue: the message area (rows 17 to 24), the notice box,
+// the attention sweep and the beep.
+
+#include <string_view>
+
+struct Programm;
+
+// Blanks columns 2 to 77 of rows 17 to 24 in 0x77; the text colour stays 0x77.
+void LOESCHEN(Programm& p);
+// Twenty tones from 10000 Hz down to 500 Hz in steps of 500 Hz, 0.1 clock tick each.
+void TOENE(Programm& p);
+// 800 Hz for 4.5 clock ticks; the program goes on after 8 clock ticks.
+void BEEP(Programm& p);
+// A notice box with the title in DIAERRTITLE.
+void notice(Programm& p, std::string_view line1, std::string_view line2);
+// Sets DIAERRTITLE, then shows the notice.
+void notice(Programm& p, std::string_view title, std::string_view line1, std::string_view line2);

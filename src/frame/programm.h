@@ -1,0 +1,49 @@
+#pragma once
+// The program's state: the toolkit, the DOS services and the program-wide variables under
+// their historical names. Every handler takes it, runs to its end and returns to the key
+// loop. Texts are code page 437.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "dos/dos.h"
+#include "toolkit/toolkit.h"
+
+struct Programm {
+    Programm(toolkit::Toolkit& toolkit, dos::Dos& dosServices)
+        : tk(toolkit), dos(dosServices), dir(toolkit.EXEDIR()) {}
+
+    toolkit::Toolkit& tk;
+    dos::Dos& dos;
+    std::filesystem::path dir;  // the program directory (host path)
+
+    // A file of the program directory, found case-blind like every DOS name.
+    std::filesystem::path datei(std::string_view name) const;
+
+    // Start-up and main menu
+    std::string CDROM, CDROMLAUFWERK, ZIEL, ZIELVERZEICHNIS, NAMEDERCD, AKTUELL, ZAHL, DATEIFORMAT;
+    int ANFANG = 0;
+
+    // Drive setup
+    std::string CDROMMM;  // F10 field
+    std::string ZIELI;    // F9 field
+
+    // Archive store
+    std::array<std::string, 8> CDNAME1_8;  // CDNAME1 .. CDNAME8: slot names read by F7
+    std::array<std::string, 8> A1NAME_A8NAME;  // A1NAME .. A8NAME: slot names read by F6
+    int ZAHLGES = 0;
+    std::string CDNAME;        // F8 name field
+    std::string CDNUMMERNAME;  // "!" + slot number
+    std::string KANNWEG;       // F6 number field
+
+    // Copying
+    std::string SPEZI, SPEZ, SPE;            // F3 field and the stored filter
+    std::string SUFFI, SUCH, SUCHDATEII, SUCHDATEI, JETZIGESLAUFWERK;
+
+    // Searching
+    std::string ALLEWORT, WORT, SUCHDATNURARCHIV;
+    std::uint64_t GEFUNDEN = 0, GEF = 0, DATEIZAHL = 0;
+};

@@ -1,0 +1,120 @@
+#pragma once
+// The text-mode toolkit the program is written against: windows, printing, buttons (mouse
+// areas), the input field, message and question boxes, help, and DOS queries. Operation
+// names are the historical ones; rows and columns count from 1; attr = background * 16 +
+// foreground; all texts are code page 437.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/dos.h"
+#include "pc/pc.h"
+#include "toolkit/settings.h"
+
+namespace toolkit {
+
+class Toolkit {
+public:
+    Toolkit(pc::Pc& pc, dos::Dos& dos, std::filesystem::path programDir);
+
+    pc::Pc& pc() { return pc_; }
+    pc::TextScreen& screen() { return pc_.screen(); }
+    dos::Dos& dos() { return dos_; }
+    Settings settings;
+
+    // --- start-up
+    void INITHARDWARE();  // bright backgrounds, insert on, mouse ready
+    void INITWINDOWS();   // no window open
+
+    // --- windows (windows.cpp)
+    // Saves what the window and its shadow cover; frame 1 single, 2 double line (in attr),
+    // 0 none; interior blank in attr; shadow 0 none, even = 2 columns right and 1 row below.
+    // False when 50 windows are open.
+    bool OPENWINDOW(int row, int col, int rows, int cols, std::uint8_t attr, int frame, int shadow);
+    void CLOSEWINDOW();  // restores the screen under the newest window
+    void TITLEWINDOW(int pos, std::string_view text, std::uint8_t attr);  // pos 2: centred
+    int windowCount() const;  // the frame window counts
+    void closeWindowsAbove(int count);  // closes windows until `count` are open
+    void WFILLSCREEN(std::uint8_t attr);  // whole screen with 0xB1
+
+    // --- printing (print.cpp)
+    void PRINTF(int row, int col, std::string_view text, std::uint8_t attr);
+    void PRINTFM(int row, int col, std::string_view text, int start, int width, std::uint8_t attr);
+    void FPRINT(int row, int col, std::string_view text);  // keeps the screen's attributes
+    // The current text colour (set by the message-area clear, used by FPRINT-less writers).
+    std::uint8_t textColour = 0x07;
+
+    // --- buttons and input (buttons.cpp, input.cpp)
+    // Three-row raised button; colours from the background under its top-left corner; '^'
+    // marks the next character hot. A released left click inside yields `key`. Returns the
+    // area number, 0 when 100 areas exist. A button at the same place replaces the old area.
+    int MBOX2(int row, int col, std::string_view text, std::uint16_t key);
+    int MBOX(int row, int col, std::string_view text, std::uint16_t key);  // flat, shadow
+    bool MINSTAT();            // key or area click waiting; does not wait
+    std::uint16_t MKINP();     // waits for a key or an area click; returns its key code
+    std::uint16_t LASTKEYX() const { return lastKey_; }
+    bool mouseSelect() const { return mouseSelect_; }    // the last event came from the mouse
+    bool mousePressed() const { return mousePressed_; }  // a mouse button is held
+    int mouseRow() const { return mouseRow_; }
+    int mouseCol() const { return mouseCol_; }
+
+    // --- input field (input_field.cpp)
+    // Edits `variable` in a `width`-wide field at row/col. Starts empty unless the variable
+    // is exactly `width` long; printable characters, Backspace, Del, Left, Right, Home, End
+    // and Ins edit; Enter, Esc, any other key and typing the last position end it. The
+    // result is blank-padded to `width`. LASTKEYX tells the ending key.
+    void DBINP(int row, int col, std::string& variable, int width);
+
+    // --- boxes (boxes.cpp)
+    void ERRCTRL(std::string_view line1, std::string_view line2);  // titled DIAERRTITLE
+    int MSGCTRL(std::string_view title, std::string_view line1, std::string_view line2);  // 1 Ja, 2 Nein, 0
+
+    // --- modes and palettes
+    void SETBLINK(int flag);  // 0 bright backgrounds, -1 (or 1) blinking
+    void DIASETPALETTE(int n);
+    void SETHELPPALETTE(int n);
+
+    // --- help (help_viewer.cpp)
+    void HELP(std::string_view file, std::string_view topic);
+
+    // --- DOS queries (queries.cpp)
+    const std::filesystem::path& EXEDIR() const { return programDir_; }
+    bool EXISTS(std::string_view dosPattern);                                   // on a drive
+    bool EXISTS(const std::filesystem::path& dir, std::string_view pattern);    // in a host directory
+    bool DRIVEREADY(std::string_view drive);  // "E:" or "E"
+    std::string CRDRIVE() const;              // "C:"
+    void SETDRIVE(std::string_view drive);
+    std::uint64_t DISKSPACE();                // free bytes of the current drive
+    std::uint64_t DISKRANGE();                // total bytes of the current drive
+
+private:
+    pc::Pc& pc_;
+    dos::Dos& dos_;
+    std::filesystem::path programDir_;
+    std::uint16_t lastKey_ = 0;
+    bool mouseSelect_ = false;
+    bool mousePressed_ = false;
+    int mouseRow_ = 0;
+    int mouseCol_ = 0;
+    // The window stack, the mouse areas, insert mode and palettes are added here by the
+    // toolkit's implementation files.
+};
+
+// Closes the window it opened on every way out (an exception included).
+class Window {
+public:
+    Window(Toolkit& tk, int row, int col, int rows, int cols, std::uint8_t attr, int frame, int shadow);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    void close();
+
+private:
+    Toolkit& tk_;
+    int level_;  // window count once this one is open
+};
+
+}  // namespace toolkit
