@@ -50,6 +50,7 @@ struct MouseEvent {
     int row = 1;     // screen row 1..25
     int col = 1;     // screen column 1..80
     int button = 0;  // 0 left, 1 middle, 2 right
+    bool operator==(const MouseEvent&) const = default;
 };
 
 struct InputEvent {
@@ -64,6 +65,7 @@ struct InputEvent {
     }
     bool isKey() const { return kind == Kind::Key; }
     bool isMouse() const { return kind == Kind::Mouse; }
+    bool operator==(const InputEvent&) const = default;
 };
 
 }  // namespace pc
