@@ -99,6 +99,9 @@ e2e_start() {
     e2e_keys Enter
 }
 
+# Ends the pane (and whatever runs in it), so a test can start again.
+e2e_stop() { e2e_tmux kill-session -t e2e 2>/dev/null; return 0; }
+
 e2e_keys() { e2e_tmux send-keys -t e2e "$@"; }
 e2e_type() { e2e_tmux send-keys -t e2e -l -- "$1"; }
 

@@ -1,6 +1,9 @@
 #pragma once
-// A speaker that records every tone and lets the manual clock run for its length.
+// A speaker that records every tone with the clock time it started at, and lets the manual
+// clock run for its length. A test may look at the program at each tone (onTone).
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "pc/speaker.h"
@@ -13,14 +16,25 @@ public:
     explicit RecordingSpeaker(ManualClock& clock) : clock_(clock) {}
     void play(const pc::Tone& tone) override {
         tones_.push_back(tone);
+        startMicros_.push_back(clock_.nowMicros());
+        if (onTone_) onTone_(tone);
         clock_.sleepMicros(static_cast<std::uint64_t>(tone.milliseconds * 1000.0));
     }
     const std::vector<pc::Tone>& tones() const { return tones_; }
-    void clear() { tones_.clear(); }
+    // The clock time each tone of tones() started at.
+    const std::vector<std::uint64_t>& startMicros() const { return startMicros_; }
+    void clear() {
+        tones_.clear();
+        startMicros_.clear();
+    }
+    // Called as each tone starts, before the clock moves on.
+    void onTone(std::function<void(const pc::Tone&)> hook) { onTone_ = std::move(hook); }
 
 private:
     ManualClock& clock_;
     std::vector<pc::Tone> tones_;
+    std::vector<std::uint64_t> startMicros_;
+    std::function<void(const pc::Tone&)> onTone_;
 };
 
 }  // namespace rig

@@ -53,6 +53,40 @@ std::string crlf(const std::vector<std::string>& lines) {
     return out;
 }
 
+std::string screenText(const pc::TextScreen& screen, int row, int col, int len) {
+    std::string out;
+    for (char ch : screen.text(row, col, len)) {
+        char32_t c = dos::glyph(static_cast<unsigned char>(ch));
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::optional<std::pair<int, int>> findText(const pc::TextScreen& screen, std::string_view utf8) {
+    const std::string wanted = dos::utf8ToCp437(utf8);
+    for (int row = 1; row <= pc::kRows; ++row) {
+        const std::size_t at = screen.text(row, 1, pc::kColumns).find(wanted);
+        if (at != std::string::npos) return std::make_pair(row, static_cast<int>(at) + 1);
+    }
+    return std::nullopt;
+}
+
+int cellCount(std::string_view utf8) {
+    int cells = 0;
+    for (char ch : utf8)
+        if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++cells;
+    return cells;
+}
+
 Rig::Rig() : programDir_(temp_.path() / "prog"), mountsFile_(temp_.path() / "mounts") {
     fs::create_directories(programDir_);
     writeFile(mountsFile_, "");
@@ -61,6 +95,19 @@ Rig::Rig() : programDir_(temp_.path() / "prog"), mountsFile_(temp_.path() / "mou
 }
 
 Rig::~Rig() = default;
+
+void Rig::prepareSecondStart() {
+    writeFile(file("cdrom.cfg"), crlf({"E:"}));
+    writeFile(file("ziel.cfg"), crlf({"C:\\CDARCHIV"}));
+    writeFile(file("archiv.nr"), crlf({"0"}));
+    writeFile(file("aktuell.cfg"), crlf({"* LEER *"}));
+    writeFile(file("!1"), crlf({"PEGASUS "}));
+    fs::create_directories(drive('C') / "CDARCHIV");
+}
+
+void Rig::installHelp() {
+    fs::copy_file(fs::path(CDARCHIV_SOURCE_DIR) / "help" / "rt.pth", file("rt.pth"), fs::copy_options::overwrite_existing);
+}
 
 fs::path Rig::drive(char letter) const {
     fs::path dir = temp_.path() / std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(letter))));
@@ -136,23 +183,7 @@ bool Rig::runHandler(const std::function<void(Programm&)>& handler) {
 }
 
 std::string Rig::rawText(int row, int col, int len) const { return screen().text(row, col, len); }
-std::string Rig::text(int row, int col, int len) const {
-    std::string out;
-    for (char ch : rawText(row, col, len)) {
-        char32_t c = dos::glyph(static_cast<unsigned char>(ch));
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+std::string Rig::text(int row, int col, int len) const { return screenText(screen(), row, col, len); }
 std::uint8_t Rig::attr(int row, int col) const { return screen().attr(row, col); }
 
 }  // namespace rig

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dos/dos.h"
@@ -48,6 +49,13 @@ void writeFile(const std::filesystem::path& file, std::string_view bytes);
 // Lines joined with CR LF after each (code page 437 expected; use dos::cp437 for umlauts).
 std::string crlf(const std::vector<std::string>& lines);
 
+// Screen reading for checkpoints and the rig alike: UTF-8 text of `len` cells, and the
+// first place (row, column) where a UTF-8 text stands on the screen.
+std::string screenText(const pc::TextScreen& screen, int row, int col, int len);
+std::optional<std::pair<int, int>> findText(const pc::TextScreen& screen, std::string_view utf8);
+// The number of screen cells a UTF-8 text takes (its code points).
+int cellCount(std::string_view utf8);
+
 class Rig {
 public:
     Rig();  // program directory root()/prog, C: -> root()/c, E: -> root()/e
@@ -57,6 +65,13 @@ public:
     const std::filesystem::path& programDir() const { return programDir_; }
     std::filesystem::path drive(char letter) const;  // root()/<letter>, created on demand
     std::filesystem::path file(std::string_view name) const { return programDir_ / std::string(name); }
+
+    // What a finished first start leaves in the program directory: the four configuration
+    // files with their defaults, C:\CDARCHIV, and the name file "!1" of an archive PEGASUS,
+    // so the program starts without the first-start guidance.
+    void prepareSecondStart();
+    // Copies the help file help/rt.pth of the source tree into the program directory.
+    void installHelp();
 
     // Drive table of the run (before the program objects are built).
     void mapDrive(char letter, const std::filesystem::path& target);  // "auto" as a path for auto
@@ -87,10 +102,14 @@ public:
     const pc::TextScreen& screen() const { return console_.shown(); }
     std::string text(int row, int col, int len) const;     // UTF-8
     std::string rawText(int row, int col, int len) const;  // code page 437
+    // As many cells from row/col as `like` takes: EXPECT_EQ(r.textLike(4, 6, "<F10>"), "<F10>").
+    std::string textLike(int row, int col, std::string_view like) const { return text(row, col, cellCount(like)); }
     std::uint8_t attr(int row, int col) const;
+    std::optional<std::pair<int, int>> find(std::string_view utf8) const { return findText(screen(), utf8); }
 
     const std::vector<pc::Tone>& tones() const { return speaker_.tones(); }
     void clearTones() { speaker_.clear(); }
+    RecordingSpeaker& speaker() { return speaker_; }
     ManualClock& clock() { return clock_; }
     ScriptedConsole& console() { return console_; }
 
