@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,8 +55,19 @@ public:
     // area number, 0 when 100 areas exist. A button at the same place replaces the old area.
     int MBOX2(int row, int col, std::string_view text, std::uint16_t key);
     int MBOX(int row, int col, std::string_view text, std::uint16_t key);  // flat, shadow
+    // A mouse area without a drawing (row/col/rows/cols on the screen); same rules as buttons.
+    int addArea(int row, int col, int rows, int cols, std::uint16_t key);
+    void removeArea(int area);
     bool MINSTAT();            // key or area click waiting; does not wait
     std::uint16_t MKINP();     // waits for a key or an area click; returns its key code
+
+    // Mouse events that no area takes go to the newest mouse handler of the topmost window
+    // level (mouseRow/mouseCol/mousePressed already describe the event). A handler returns
+    // the key code MKINP reports (with mouseSelect set), or 0 to let MKINP go on waiting.
+    // Handlers added while a window is open go when it closes, like areas.
+    using MouseHandler = std::function<std::uint16_t(const pc::MouseEvent&)>;
+    int addMouseHandler(MouseHandler handler);
+    void removeMouseHandler(int handler);
     std::uint16_t LASTKEYX() const { return lastKey_; }
     bool mouseSelect() const { return mouseSelect_; }    // the last event came from the mouse
     bool mousePressed() const { return mousePressed_; }  // a mouse button is held
@@ -90,7 +103,41 @@ public:
     std::uint64_t DISKSPACE();                // free bytes of the current drive
     std::uint64_t DISKRANGE();                // total bytes of the current drive
 
+    bool insertMode() const { return insertMode_; }  // the keyboard's insert state, Ins toggles
+
 private:
+    struct SavedWindow {
+        int row, col, rows, cols;
+        int shadow;
+        int saveRow, saveCol, saveRows, saveCols;  // what it covers, shadow included
+        std::vector<pc::Cell> under;
+        int cursorRow, cursorCol;
+        bool cursorVisible;
+    };
+    struct Area {
+        int id;
+        int row, col, rows, cols;
+        std::uint16_t key;
+        int level;  // window count when it was registered
+        bool contains(int r, int c) const { return r >= row && r < row + rows && c >= col && c < col + cols; }
+    };
+    struct Handler {
+        int id;
+        int level;
+        MouseHandler handle;
+    };
+    struct Input {
+        std::uint16_t key;
+        bool fromMouse;
+    };
+
+    int registerArea(int row, int col, int rows, int cols, std::uint16_t key);
+    const Area* liveAreaAt(int row, int col) const;
+    void dropAreasAbove(int level);
+    std::optional<Input> interpret(const pc::InputEvent& event);
+    std::optional<Input> interpretMouse(const pc::MouseEvent& event);
+    std::uint16_t deliver(Input input);
+
     pc::Pc& pc_;
     dos::Dos& dos_;
     std::filesystem::path programDir_;
@@ -99,8 +146,15 @@ private:
     bool mousePressed_ = false;
     int mouseRow_ = 0;
     int mouseCol_ = 0;
-    // The window stack, the mouse areas, insert mode and palettes are added here by the
-    // toolkit's implementation files.
+
+    std::vector<SavedWindow> windows_;
+    std::vector<Area> areas_;
+    std::vector<Handler> handlers_;
+    int nextHandlerId_ = 1;
+    std::optional<Input> pending_;  // found by MINSTAT, handed out by MKINP
+    int pressedArea_ = 0;           // the area the left button went down in
+    bool insertMode_ = true;
+    int dialogPalette_ = 1;
 };
 
 // Closes the window it opened on every way out (an exception included).

@@ -1,0 +1,129 @@
+// The message box (ERRCTRL) and the question box (MSGCTRL): centred, double frame, shadow,
+// two centred lines and raised buttons on their bottom rows.
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "pc/input.h"
+#include "toolkit/drawing.h"
+#include "toolkit/palettes.h"
+#include "toolkit/toolkit.h"
+
+namespace toolkit {
+
+namespace {
+
+constexpr int kBoxRows = 9;      // frame, blank, two lines, blank, three button rows, frame
+constexpr int kLineOffset = 2;   // first text line below the top frame row
+constexpr int kButtonOffset = 5;
+constexpr int kButtonGap = 2;
+constexpr int kMaxBoxCols = pc::kColumns;
+constexpr std::uint16_t kShiftTab = 0x0F00;
+
+// Closes the box's window on every way out.
+struct BoxWindow {
+    Toolkit& tk;
+    int level;
+    ~BoxWindow() { tk.closeWindowsAbove(level); }
+};
+
+struct Box {
+    int row, col, cols;
+};
+
+int textWidth(std::string_view text) { return static_cast<int>(text.size()); }
+
+Box centredBox(int contentWidth) {
+    const int cols = std::min(contentWidth + 6, kMaxBoxCols);
+    return Box{(pc::kRows - kBoxRows) / 2 + 1, (pc::kColumns - cols) / 2 + 1, cols};
+}
+
+void printCentred(Toolkit& tk, const Box& box, int rowOffset, std::string_view text, std::uint8_t attr) {
+    const int room = box.cols - 4;
+    const std::string_view shown = text.substr(0, static_cast<std::size_t>(std::max(room, 0)));
+    tk.PRINTF(box.row + rowOffset, box.col + (box.cols - textWidth(shown)) / 2, shown, attr);
+}
+
+// Opens the box with its title and lines; nothing when no window can be opened.
+std::optional<Box> openBox(Toolkit& tk, const BoxColours& colours, std::string_view title, std::string_view line1,
+                           std::string_view line2, int buttonsWidth) {
+    const int content = std::max({textWidth(line1), textWidth(line2), textWidth(title) + 4, buttonsWidth});
+    const Box box = centredBox(content);
+    if (!tk.OPENWINDOW(box.row, box.col, kBoxRows, box.cols, colours.box, 2, tk.settings.DIASHADOW)) return std::nullopt;
+    tk.TITLEWINDOW(tk.settings.DIATITLEPOS, title, colours.title);
+    printCentred(tk, box, kLineOffset, line1, colours.box);
+    printCentred(tk, box, kLineOffset + 1, line2, colours.box);
+    tk.screen().showCursor(false);
+    return box;
+}
+
+// The hot letters of the boxes are plain ASCII letters, typed in either case.
+bool isLetter(std::uint16_t key, char upper) {
+    const std::uint8_t typed = pc::keyChar(key);
+    return typed == upper || typed == upper - 'A' + 'a';
+}
+
+}  // namespace
+
+void Toolkit::ERRCTRL(std::string_view line1, std::string_view line2) {
+    const std::string button = "  ^Ok  ";
+    const int buttonWidth = raisedButtonWidth(parseHotText(button));
+    const BoxWindow window{*this, windowCount()};
+    const auto box = openBox(*this, dialogPalette(dialogPalette_).notice, settings.DIAERRTITLE, line1, line2, buttonWidth);
+    if (!box) return;
+    MBOX2(box->row + kButtonOffset, box->col + (box->cols - buttonWidth) / 2, button, pc::key::Enter);
+    for (;;) {
+        const std::uint16_t key = MKINP();
+        if (key == pc::key::Enter || key == pc::key::Esc || isLetter(key, 'O')) return;
+    }
+}
+
+int Toolkit::MSGCTRL(std::string_view title, std::string_view line1, std::string_view line2) {
+    struct Choice {
+        const char* text;
+        char letter;
+        int answer;
+    };
+    static constexpr std::array<Choice, 3> kChoices{{{"  ^Ja  ", 'J', 1}, {" ^Nein ", 'N', 2}, {" ^Abbruch ", 'A', 0}}};
+
+    std::array<HotText, 3> faces;
+    int rowWidth = kButtonGap * (static_cast<int>(kChoices.size()) - 1);
+    for (std::size_t i = 0; i < kChoices.size(); ++i) {
+        faces[i] = parseHotText(kChoices[i].text);
+        rowWidth += raisedButtonWidth(faces[i]);
+    }
+    const BoxWindow window{*this, windowCount()};
+    const DialogPalette& palette = dialogPalette(dialogPalette_);
+    const auto box = openBox(*this, palette.question, title, line1, line2, rowWidth);
+    if (!box) return 0;
+
+    const int buttonRow = box->row + kButtonOffset;
+    std::array<int, 3> buttonCol{};
+    buttonCol[0] = box->col + (box->cols - rowWidth) / 2;
+    for (std::size_t i = 1; i < kChoices.size(); ++i) buttonCol[i] = buttonCol[i - 1] + raisedButtonWidth(faces[i - 1]) + kButtonGap;
+
+    const RaisedColours normal = raisedColoursOn(palette.question.box);
+    RaisedColours chosen = normal;
+    chosen.text = palette.focusText;
+    chosen.hot = palette.focusHot;
+    std::size_t focus = 0;
+    const auto draw = [&] {
+        for (std::size_t i = 0; i < kChoices.size(); ++i) {
+            drawRaisedButton(screen(), buttonRow, buttonCol[i], faces[i], i == focus ? chosen : normal);
+            registerArea(buttonRow, buttonCol[i], 3, raisedButtonWidth(faces[i]), pc::charKey(static_cast<std::uint8_t>(kChoices[i].letter)));
+        }
+    };
+
+    for (;;) {
+        draw();
+        const std::uint16_t key = MKINP();
+        if (key == pc::key::Esc) return 0;
+        if (key == pc::key::Enter) return kChoices[focus].answer;
+        for (const Choice& choice : kChoices)
+            if (isLetter(key, choice.letter)) return choice.answer;
+        if (key == pc::key::Tab || key == pc::key::Right || key == pc::key::Down) focus = (focus + 1) % kChoices.size();
+        if (key == kShiftTab || key == pc::key::Left || key == pc::key::Up) focus = (focus + kChoices.size() - 1) % kChoices.size();
+    }
+}
+
+}  // namespace toolkit

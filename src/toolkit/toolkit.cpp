@@ -1,0 +1,26 @@
+// Start-up and modes of the toolkit.
+#include "toolkit/toolkit.h"
+
+namespace toolkit {
+
+Toolkit::Toolkit(pc::Pc& pc, dos::Dos& dos, std::filesystem::path programDir)
+    : pc_(pc), dos_(dos), programDir_(std::move(programDir)) {}
+
+void Toolkit::INITHARDWARE() {
+    screen().setBlink(false);
+    screen().showCursor(false);
+    insertMode_ = true;
+    pending_.reset();
+    pressedArea_ = 0;
+    mousePressed_ = mouseSelect_ = false;
+}
+
+void Toolkit::INITWINDOWS() {
+    windows_.clear();
+    areas_.clear();
+    handlers_.clear();
+}
+
+void Toolkit::SETBLINK(int flag) { screen().setBlink(flag != 0); }
+
+}  // namespace toolkit
