@@ -1,0 +1,186 @@
+#include "pc/terminal_output.h"
+
+#include <array>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include "dos/cp437.h"
+
+namespace pc {
+
+namespace {
+
+// CGA numbers its colours blue, green, red; ANSI red, green, blue.
+int ansiColour(int cga) {
+    static constexpr std::array<int, 8> kAnsi{0, 4, 2, 6, 1, 5, 3, 7};
+    return kAnsi[static_cast<std::size_t>(cga & 7)];
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The UTF-8 form of every code page 437 glyph. Nothing that a terminal would take as a
+// control character ever goes out.
+const std::array<std::string, 256>& glyphs() {
+    static const std::array<std::string, 256> table = [] {
+        std::array<std::string, 256> t;
+        for (int ch = 0; ch < 256; ++ch) {
+            char32_t c = (ch == 0x00 || ch == 0xFF) ? U' ' : dos::glyph(static_cast<unsigned char>(ch));
+            if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c > 0x10FFFF) c = U' ';
+            appendUtf8(t[static_cast<std::size_t>(ch)], c);
+        }
+        return t;
+    }();
+    return table;
+}
+
+void appendNumber(std::string& out, int n) { out += std::to_string(n); }
+
+void moveCursor(std::string& out, TerminalView& view, int row, int col) {
+    if (view.cursorRow == row && view.cursorCol == col) return;
+    if (view.cursorRow == row && view.cursorCol > 0 && col > view.cursorCol) {
+        out += "\x1b[";
+        if (col - view.cursorCol > 1) appendNumber(out, col - view.cursorCol);
+        out += 'C';
+    } else {
+        out += "\x1b[";
+        appendNumber(out, row);
+        out += ';';
+        appendNumber(out, col);
+        out += 'H';
+    }
+    view.cursorRow = row;
+    view.cursorCol = col;
+}
+
+// The foreground as the Linux console needs it: its bright colours are bold, and 30-37
+// alone would not end bold.
+void appendForeground(std::string& out, int fg, const TerminalCaps& caps) {
+    if (!caps.eightColours) {
+        appendNumber(out, fg);
+    } else if (fg >= 90) {
+        out += "1;";
+        appendNumber(out, fg - 60);
+    } else {
+        out += "22;";
+        appendNumber(out, fg);
+    }
+}
+
+void changeSgr(std::string& out, TerminalView& view, const Sgr& want, const TerminalCaps& caps) {
+    if (view.sgr == want) return;
+    std::string params;
+    auto add = [&params](const std::string& p) {
+        if (!params.empty()) params += ';';
+        params += p;
+    };
+    if (!view.sgr) {
+        add("0");
+        if (want.blink) add("5");
+    } else if (view.sgr->blink != want.blink) {
+        add(want.blink ? "5" : "25");
+    }
+    if (!view.sgr || view.sgr->fg != want.fg) {
+        std::string fg;
+        appendForeground(fg, want.fg, caps);
+        add(fg);
+    }
+    if (!view.sgr || view.sgr->bg != want.bg) add(std::to_string(want.bg));
+    out += "\x1b[" + params + "m";
+    view.sgr = want;
+}
+
+void placeCursor(std::string& out, TerminalView& view, const TextScreen& next, bool forceState) {
+    if (next.cursorVisible()) {
+        moveCursor(out, view, next.cursorRow(), next.cursorCol());
+        if (forceState || !view.cursorShown) out += "\x1b[?25h";
+    } else if (forceState || view.cursorShown) {
+        out += "\x1b[?25l";
+    }
+    view.cursorShown = next.cursorVisible();
+}
+
+}  // namespace
+
+Sgr sgrFor(std::uint8_t attr, bool blinkMode, const TerminalCaps& caps) {
+    int fgCga = attr & 0x0F;
+    int bgCga = (attr >> 4) & 0x07;
+    bool bit7 = (attr & 0x80) != 0;
+    Sgr sgr;
+    sgr.fg = (fgCga & 8 ? 90 : 30) + ansiColour(fgCga);
+    bool brightBackground = bit7 && !blinkMode && !caps.eightColours;
+    sgr.bg = (brightBackground ? 100 : 40) + ansiColour(bgCga);
+    sgr.blink = bit7 && !brightBackground;
+    return sgr;
+}
+
+std::string renderScreen(TerminalView& view, const TextScreen& next, const TerminalCaps& caps) {
+    std::string out;
+    bool redrawAll = !view.valid || view.screen.blink() != next.blink();
+    if (redrawAll) {
+        out += "\x1b[0m\x1b[2J";
+        view.sgr = Sgr{-1, -1, false};  // the terminal's own colours: none of ours
+        view.cursorRow = view.cursorCol = 0;
+    }
+    const auto& glyph = glyphs();
+    for (int row = 1; row <= kRows; ++row) {
+        for (int col = 1; col <= kColumns; ++col) {
+            Cell cell = next.cell(row, col);
+            if (!redrawAll && cell == view.screen.cell(row, col)) continue;
+            moveCursor(out, view, row, col);
+            changeSgr(out, view, sgrFor(cell.attr, next.blink(), caps), caps);
+            out += glyph[cell.ch];
+            // At the right edge the terminal's cursor waits in a state of its own.
+            view.cursorCol = col < kColumns ? col + 1 : 0;
+            if (col == kColumns) view.cursorRow = 0;
+        }
+    }
+    placeCursor(out, view, next, redrawAll);
+    view.screen = next;
+    view.valid = true;
+    return out;
+}
+
+std::string renderTooSmall(int columns, int rows) {
+    std::ostringstream notice;
+    notice << "Das Fenster ist zu klein: cdarchiv braucht 80 x 25 Zeichen, es hat " << columns << " x " << rows
+           << ". Bitte vergrößern.";
+    // Word-wrapped to the width; the notice is UTF-8 already.
+    std::string out = "\x1b[0m\x1b[2J";
+    std::istringstream words(notice.str());
+    std::vector<std::string> lines(1);
+    auto width = [](const std::string& s) {
+        std::size_t n = 0;
+        for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+        return n;
+    };
+    for (std::string word; words >> word;) {
+        if (!lines.back().empty() && width(lines.back()) + 1 + width(word) > static_cast<std::size_t>(columns))
+            lines.emplace_back();
+        if (!lines.back().empty()) lines.back() += ' ';
+        lines.back() += word;
+    }
+    for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < rows; ++i) {
+        out += "\x1b[" + std::to_string(i + 1) + ";1H";
+        out += lines[i];
+    }
+    return out;
+}
+
+}  // namespace pc

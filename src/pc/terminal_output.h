@@ -1,0 +1,47 @@
+#pragma once
+// The bytes that bring a terminal from what it shows to a new text screen: only the
+// changed cells, cursor moves, the fewest colour changes, UTF-8 glyphs. The 16 CGA colours
+// become the 16 ANSI colours; attribute bit 7 is a bright background while blinking is
+// off and real blink while it is on. The Linux console has 8 colours: there bright
+// backgrounds go out as blink, which it shows as bright.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "pc/text_screen.h"
+
+namespace pc {
+
+struct TerminalCaps {
+    bool eightColours = false;  // the Linux console
+};
+
+// The colour state of the terminal as SGR parameters.
+struct Sgr {
+    int fg = 37;         // 30-37 or 90-97
+    int bg = 40;         // 40-47 or 100-107
+    bool blink = false;
+    bool operator==(const Sgr&) const = default;
+};
+
+// What the terminal shows, as far as the writer knows.
+struct TerminalView {
+    bool valid = false;  // false: unknown (first frame, resize): everything is drawn anew
+    TextScreen screen;
+    int cursorRow = 0;   // where the terminal's cursor stands; 0: unknown
+    int cursorCol = 0;
+    bool cursorShown = false;
+    std::optional<Sgr> sgr;  // unknown until the first colour change
+};
+
+// The SGR state that shows an attribute byte.
+Sgr sgrFor(std::uint8_t attr, bool blinkMode, const TerminalCaps& caps);
+
+// The bytes from `view` to `next`; `view` then describes the terminal after them.
+std::string renderScreen(TerminalView& view, const TextScreen& next, const TerminalCaps& caps);
+
+// Shown instead of the screen while the terminal is smaller than 80 x 25.
+std::string renderTooSmall(int columns, int rows);
+
+}  // namespace pc

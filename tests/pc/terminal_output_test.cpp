@@ -1,0 +1,216 @@
+#include "pc/terminal_output.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A tiny terminal: the cursor moves, colour changes, screen clears and cursor switches the
+// writer sends, and UTF-8 text, onto an 80 x 25 grid.
+class AnsiTerminal {
+public:
+    struct Cell {
+        std::string glyph = " ";
+        pc::Sgr sgr{-1, -1, false};
+    };
+
+    void feed(const std::string& bytes) {
+        written.clear();
+        for (std::size_t i = 0; i < bytes.size();) {
+            if (bytes[i] == '\x1b') {
+                i = escape(bytes, i);
+            } else {
+                std::size_t len = utf8Length(static_cast<unsigned char>(bytes[i]));
+                put(bytes.substr(i, len));
+                i += len;
+            }
+        }
+    }
+
+    Cell& at(int row, int col) { return grid[static_cast<std::size_t>((row - 1) * 80 + col - 1)]; }
+
+    std::array<Cell, 25 * 80> grid{};
+    std::set<std::pair<int, int>> written;
+    int row = 1, col = 1;
+    bool cursorVisible = true;
+
+private:
+    static std::size_t utf8Length(unsigned char lead) { return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
+
+    void put(const std::string& glyph) {
+        ASSERT_TRUE(row >= 1 && row <= 25 && col >= 1 && col <= 80) << "text outside the screen";
+        pc::Sgr shown = sgr;
+        if (bold && shown.fg < 90) shown.fg += 60;
+        at(row, col) = Cell{glyph, shown};
+        written.insert({row, col});
+        if (col < 80) ++col;
+    }
+
+    std::size_t escape(const std::string& bytes, std::size_t i) {
+        EXPECT_EQ(bytes[i + 1], '[');
+        std::size_t j = i + 2;
+        bool privateMode = bytes[j] == '?';
+        if (privateMode) ++j;
+        std::vector<int> params{0};
+        for (; bytes[j] >= '0' && bytes[j] <= ';'; ++j) {
+            if (bytes[j] == ';') params.push_back(0);
+            else params.back() = params.back() * 10 + (bytes[j] - '0');
+        }
+        char final = bytes[j];
+        if (privateMode && params[0] == 25) cursorVisible = final == 'h';
+        else if (final == 'H') { row = params[0]; col = params.size() > 1 ? params[1] : 1; }
+        else if (final == 'C') col += params[0] ? params[0] : 1;
+        else if (final == 'J') grid.fill(Cell{});
+        else if (final == 'm') for (int p : params) sgrParameter(p);
+        else ADD_FAILURE() << "unexpected sequence ending in " << final;
+        return j + 1;
+    }
+
+    void sgrParameter(int p) {
+        if (p == 0) { sgr = pc::Sgr{-1, -1, false}; bold = false; }
+        else if (p == 1) bold = true;
+        else if (p == 22) bold = false;
+        else if (p == 5) sgr.blink = true;
+        else if (p == 25) sgr.blink = false;
+        else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) sgr.fg = p;
+        else if ((p >= 40 && p <= 47) || (p >= 100 && p <= 107)) sgr.bg = p;
+        else ADD_FAILURE() << "unexpected SGR " << p;
+    }
+
+    pc::Sgr sgr{-1, -1, false};
+    bool bold = false;
+};
+
+pc::TextScreen sampleScreen() {
+    pc::TextScreen screen;
+    for (int row = 1; row <= 25; ++row)
+        for (int col = 1; col <= 80; ++col)
+            screen.setCell(row, col, pc::Cell{static_cast<std::uint8_t>('A' + (row + col) % 26),
+                                              static_cast<std::uint8_t>(row < 13 ? 0x5F : 0x17 + (col % 3))});
+    screen.write(25, 1, "Status", 0xF0);
+    return screen;
+}
+
+void expectShows(AnsiTerminal& term, const pc::TextScreen& screen, const pc::TerminalCaps& caps) {
+    for (int row = 1; row <= 25; ++row)
+        for (int col = 1; col <= 80; ++col) {
+            pc::Cell cell = screen.cell(row, col);
+            ASSERT_EQ(term.at(row, col).glyph, std::string(1, static_cast<char>(cell.ch))) << row << "," << col;
+            ASSERT_EQ(term.at(row, col).sgr, pc::sgrFor(cell.attr, screen.blink(), caps)) << row << "," << col;
+        }
+}
+
+TEST(TerminalOutput, FirstFrameDrawsAllLaterFramesOnlyWhatChanged) {
+    pc::TerminalCaps caps;
+    pc::TerminalView view;
+    AnsiTerminal term;
+    pc::TextScreen screen = sampleScreen();
+    term.feed(pc::renderScreen(view, screen, caps));
+    expectShows(term, screen, caps);
+    EXPECT_EQ(term.written.size(), 2000u);
+    EXPECT_FALSE(term.cursorVisible);
+
+    screen.setChar(3, 7, 'x');
+    screen.setCell(3, 8, pc::Cell{'y', 0x74});
+    screen.setCell(20, 80, pc::Cell{'z', 0x1E});
+    screen.setCell(21, 1, pc::Cell{'w', 0x1E});
+    term.feed(pc::renderScreen(view, screen, caps));
+    expectShows(term, screen, caps);
+    EXPECT_EQ(term.written, (std::set<std::pair<int, int>>{{3, 7}, {3, 8}, {20, 80}, {21, 1}}));
+
+    EXPECT_EQ(pc::renderScreen(view, screen, caps), "");
+}
+
+TEST(TerminalOutput, MovesTheCursorAndChangesColoursOnlyAsFarAsNeeded) {
+    pc::TerminalCaps caps;
+    pc::TerminalView view;
+    pc::TextScreen screen;
+    pc::renderScreen(view, screen, caps);
+
+    screen.write(2, 1, "ab", 0x0F);
+    EXPECT_EQ(pc::renderScreen(view, screen, caps), "\x1b[2;1H\x1b[97mab");
+    screen.write(2, 6, "c", 0x0F);
+    screen.write(2, 7, "d", 0x1F);
+    EXPECT_EQ(pc::renderScreen(view, screen, caps), "\x1b[3Cc\x1b[44md");
+    screen.write(2, 9, "e", 0x1F);
+    EXPECT_EQ(pc::renderScreen(view, screen, caps), "\x1b[Ce");
+}
+
+TEST(TerminalOutput, CgaColoursBecomeAnsiColours) {
+    struct Case {
+        std::uint8_t attr;
+        bool blinkMode, eightColours;
+        pc::Sgr sgr;
+    };
+    const Case cases[] = {
+        {0x07, false, false, {37, 40, false}}, {0x1F, false, false, {97, 44, false}},
+        {0x5F, false, false, {97, 45, false}}, {0x74, false, false, {31, 47, false}},
+        {0x3E, false, false, {93, 46, false}}, {0x62, false, false, {32, 43, false}},
+        {0x08, false, false, {90, 40, false}}, {0x9E, false, false, {93, 104, false}},
+        {0x9E, true, false, {93, 44, true}},   {0x9E, false, true, {93, 44, true}},
+        {0xCF, true, true, {97, 41, true}},    {0x4C, false, true, {91, 41, false}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pc::sgrFor(c.attr, c.blinkMode, pc::TerminalCaps{c.eightColours}), c.sgr)
+            << "attribute " << std::hex << int(c.attr) << (c.blinkMode ? " blinking" : "")
+            << (c.eightColours ? " on 8 colours" : "");
+}
+
+TEST(TerminalOutput, LinuxConsoleGetsBrightForegroundsAsBold) {
+    pc::TerminalCaps caps{true};
+    pc::TerminalView view;
+    AnsiTerminal term;
+    pc::TextScreen screen;
+    screen.write(1, 1, "Bb", 0x9F);
+    screen.write(1, 3, "n", 0x07);
+    term.feed(pc::renderScreen(view, screen, caps));
+    expectShows(term, screen, caps);
+}
+
+TEST(TerminalOutput, SwitchingBlinkRedrawsEverything) {
+    pc::TerminalCaps caps;
+    pc::TerminalView view;
+    AnsiTerminal term;
+    pc::TextScreen screen = sampleScreen();
+    term.feed(pc::renderScreen(view, screen, caps));
+    screen.setBlink(true);
+    term.feed(pc::renderScreen(view, screen, caps));
+    EXPECT_EQ(term.written.size(), 2000u);
+    expectShows(term, screen, caps);
+}
+
+TEST(TerminalOutput, CursorIsShownAndPlacedOnlyWhereTheProgramShowsIt) {
+    pc::TerminalCaps caps;
+    pc::TerminalView view;
+    AnsiTerminal term;
+    pc::TextScreen screen;
+    term.feed(pc::renderScreen(view, screen, caps));
+    EXPECT_FALSE(term.cursorVisible);
+
+    screen.setCursor(10, 20);
+    screen.showCursor(true);
+    std::string bytes = pc::renderScreen(view, screen, caps);
+    EXPECT_EQ(bytes, "\x1b[10;20H\x1b[?25h");
+    term.feed(bytes);
+    screen.write(5, 5, "q", 0x07);
+    term.feed(pc::renderScreen(view, screen, caps));
+    EXPECT_TRUE(term.cursorVisible);
+    EXPECT_EQ(std::make_pair(term.row, term.col), std::make_pair(10, 20));
+
+    screen.showCursor(false);
+    EXPECT_EQ(pc::renderScreen(view, screen, caps), "\x1b[?25l");
+}
+
+TEST(TerminalOutput, TooSmallNoticeFitsTheWindow) {
+    std::string bytes = pc::renderTooSmall(40, 10);
+    EXPECT_NE(bytes.find("\x1b[1;1HDas Fenster ist zu klein: cdarchiv"), std::string::npos);
+    EXPECT_NE(bytes.find("80 x 25 Zeichen, es hat 40 x 10."), std::string::npos);
+    EXPECT_NE(bytes.find("\x1b[3;1H"), std::string::npos);
+}
+
+}  // namespace
