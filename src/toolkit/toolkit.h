@@ -39,6 +39,11 @@ public:
     void CLOSEWINDOW();  // restores the screen under the newest window
     void TITLEWINDOW(int pos, std::string_view text, std::uint8_t attr);  // pos 2: centred
     int windowCount() const;  // the frame window counts
+    // The newest window's place (frame included) and shadow; what dragging it needs.
+    struct WindowPlace {
+        int row, col, rows, cols, shadow;
+    };
+    std::optional<WindowPlace> newestWindow() const;
     void closeWindowsAbove(int count);  // closes windows until `count` are open
     void WFILLSCREEN(std::uint8_t attr);  // whole screen with 0xB1
 

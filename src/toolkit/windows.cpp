@@ -118,6 +118,12 @@ void Toolkit::TITLEWINDOW(int pos, std::string_view text, std::uint8_t attr) {
 
 int Toolkit::windowCount() const { return static_cast<int>(windows_.size()); }
 
+std::optional<Toolkit::WindowPlace> Toolkit::newestWindow() const {
+    if (windows_.empty()) return std::nullopt;
+    const SavedWindow& w = windows_.back();
+    return WindowPlace{w.row, w.col, w.rows, w.cols, w.shadow};
+}
+
 void Toolkit::closeWindowsAbove(int count) {
     while (windowCount() > std::max(count, 0)) CLOSEWINDOW();
 }
