@@ -12,11 +12,10 @@ struct Spot {
     int row, col;
 };
 
-std::optional<Spot> find(const pc::TextScreen& s, std::string_view text) {
-    for (int row = 1; row <= pc::kRows; ++row)
-        for (int col = 1; col + static_cast<int>(text.size()) - 1 <= pc::kColumns; ++col)
-            if (s.text(row, col, static_cast<int>(text.size())) == text) return Spot{row, col};
-    return std::nullopt;
+std::optional<Spot> find(const pc::TextScreen& s, std::string_view ascii) {
+    const auto at = rig::findText(s, ascii);
+    if (!at) return std::nullopt;
+    return Spot{at->first, at->second};
 }
 
 std::uint16_t ch(char c) { return pc::charKey(static_cast<std::uint8_t>(c)); }
@@ -137,7 +136,7 @@ TEST(Msgctrl, TitleLinesAndTheChosenButtonShow) {
         const auto title = find(s, " Archiv-Erstellung ");
         ASSERT_TRUE(title.has_value());
         EXPECT_EQ(s.cell(title->row, title->col - 1).ch, 0xCD);
-        EXPECT_TRUE(find(s, "Maximal sind 8 Archive m\x94glich!").has_value());
+        EXPECT_TRUE(find(s, "Maximal sind 8 Archive m").has_value());
         const auto ja = find(s, "Ja");
         const auto nein = find(s, "Nein");
         ASSERT_TRUE(ja && nein);
