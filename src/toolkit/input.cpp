@@ -1,6 +1,6 @@
 // Keyboard and mouse input. Every mouse event passes through here: it updates the mouse
-// state, a released left click on a live area becomes that area's key, and anything else
-// goes to the topmost level's mouse handler, if there is one.
+// state, drags a movable window held by its top line, turns a released left click on a live
+// area into that area's key, and hands anything else to the topmost level's mouse handler.
 #include <algorithm>
 #include <utility>
 
@@ -30,6 +30,22 @@ std::optional<Toolkit::Input> Toolkit::interpretMouse(const pc::MouseEvent& even
     if (event.action == pc::MouseAction::Press || event.action == pc::MouseAction::Drag) mousePressed_ = true;
     if (event.action == pc::MouseAction::Release) mousePressed_ = false;
 
+    if (grabbing_ && event.action == pc::MouseAction::Drag) {
+        const int row = grabRow_, col = grabCol_;
+        moveTopWindow(event.row - grabRow_, event.col - grabCol_);
+        if (grabRow_ == row && grabCol_ == col) return std::nullopt;
+        return Input{kWindowMoved, true};
+    }
+    if (grabbing_ && event.action == pc::MouseAction::Release) {
+        grabbing_ = false;
+        return std::nullopt;
+    }
+    if (left && event.action == pc::MouseAction::Press && !liveAreaAt(event.row, event.col) && grabsTopWindow(event.row, event.col)) {
+        grabbing_ = true;
+        grabRow_ = event.row;
+        grabCol_ = event.col;
+        return std::nullopt;
+    }
     if (left && event.action == pc::MouseAction::Press) {
         const Area* area = liveAreaAt(event.row, event.col);
         pressedArea_ = area ? area->id : 0;

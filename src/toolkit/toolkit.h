@@ -45,6 +45,12 @@ public:
     };
     std::optional<WindowPlace> newestWindow() const;
     void closeWindowsAbove(int count);  // closes windows until `count` are open
+    // Lets the newest window be dragged by its top frame line with the left mouse button.
+    // While it is dragged, MKINP moves it (with its shadow and its areas) and reports
+    // kWindowMoved; MOVEWINDOW then gives its new corner and says whether it moved.
+    void WPREPMOVE();
+    bool MOVEWINDOW(int& row, int& col);
+    static constexpr std::uint16_t kWindowMoved = 0xFF00;
     void WFILLSCREEN(std::uint8_t attr);  // whole screen with 0xB1
 
     // --- printing (print.cpp)
@@ -112,12 +118,11 @@ public:
 
 private:
     struct SavedWindow {
-        int row, col, rows, cols;
-        int shadow;
-        int saveRow, saveCol, saveRows, saveCols;  // what it covers, shadow included
-        std::vector<pc::Cell> under;
+        WindowPlace place;
+        std::vector<pc::Cell> under;  // what it covers, shadow included
         int cursorRow, cursorCol;
         bool cursorVisible;
+        bool movable;
     };
     struct Area {
         int id;
@@ -139,6 +144,8 @@ private:
     int registerArea(int row, int col, int rows, int cols, std::uint16_t key);
     const Area* liveAreaAt(int row, int col) const;
     void dropAreasAbove(int level);
+    void moveTopWindow(int rows, int cols);
+    bool grabsTopWindow(int row, int col) const;
     std::optional<Input> interpret(const pc::InputEvent& event);
     std::optional<Input> interpretMouse(const pc::MouseEvent& event);
     std::uint16_t deliver(Input input);
@@ -158,6 +165,8 @@ private:
     int nextHandlerId_ = 1;
     std::optional<Input> pending_;  // found by MINSTAT, handed out by MKINP
     int pressedArea_ = 0;           // the area the left button went down in
+    bool grabbing_ = false;         // the left button holds the newest window's top line
+    int grabRow_ = 0, grabCol_ = 0;
     bool insertMode_ = true;
     int dialogPalette_ = 1;
 };

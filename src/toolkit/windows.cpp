@@ -1,5 +1,5 @@
 // The window stack: each window keeps what it covers, its shadow included, and gives it
-// back when it closes.
+// back when it closes or moves.
 #include <algorithm>
 
 #include "toolkit/drawing.h"
@@ -28,19 +28,40 @@ const FrameGlyphs* frameGlyphs(int frame) {
 // one row below.
 int shadowShift(int shadow) { return shadow == 0 ? 0 : (shadow % 2 == 0 ? 2 : -2); }
 
-void drawFrame(pc::TextScreen& screen, int row, int col, int rows, int cols, std::uint8_t attr, const FrameGlyphs& g) {
-    const int bottom = row + rows - 1, right = col + cols - 1;
-    for (int c = col + 1; c < right; ++c) {
-        screen.setCell(row, c, {g.horizontal, attr});
+// The cells a window covers: itself and its shadow.
+Toolkit::WindowPlace coverOf(const Toolkit::WindowPlace& w) {
+    const int shift = shadowShift(w.shadow);
+    if (shift == 0) return w;
+    return Toolkit::WindowPlace{w.row, std::min(w.col, w.col + shift), w.rows + 1, w.cols + 2, 0};
+}
+
+std::vector<pc::Cell> cellsOf(const pc::TextScreen& screen, const Toolkit::WindowPlace& area) {
+    std::vector<pc::Cell> cells;
+    cells.reserve(static_cast<std::size_t>(area.rows * area.cols));
+    for (int r = 0; r < area.rows; ++r)
+        for (int c = 0; c < area.cols; ++c) cells.push_back(screen.cell(area.row + r, area.col + c));
+    return cells;
+}
+
+void putCells(pc::TextScreen& screen, const Toolkit::WindowPlace& area, const std::vector<pc::Cell>& cells) {
+    std::size_t i = 0;
+    for (int r = 0; r < area.rows; ++r)
+        for (int c = 0; c < area.cols; ++c) screen.setCell(area.row + r, area.col + c, cells[i++]);
+}
+
+void drawFrame(pc::TextScreen& screen, const Toolkit::WindowPlace& w, std::uint8_t attr, const FrameGlyphs& g) {
+    const int bottom = w.row + w.rows - 1, right = w.col + w.cols - 1;
+    for (int c = w.col + 1; c < right; ++c) {
+        screen.setCell(w.row, c, {g.horizontal, attr});
         screen.setCell(bottom, c, {g.horizontal, attr});
     }
-    for (int r = row + 1; r < bottom; ++r) {
-        screen.setCell(r, col, {g.vertical, attr});
+    for (int r = w.row + 1; r < bottom; ++r) {
+        screen.setCell(r, w.col, {g.vertical, attr});
         screen.setCell(r, right, {g.vertical, attr});
     }
-    screen.setCell(row, col, {g.topLeft, attr});
-    screen.setCell(row, right, {g.topRight, attr});
-    screen.setCell(bottom, col, {g.bottomLeft, attr});
+    screen.setCell(w.row, w.col, {g.topLeft, attr});
+    screen.setCell(w.row, right, {g.topRight, attr});
+    screen.setCell(bottom, w.col, {g.bottomLeft, attr});
     screen.setCell(bottom, right, {g.bottomRight, attr});
 }
 
@@ -52,41 +73,25 @@ void darken(pc::TextScreen& screen, int row, int col) {
 }
 
 // The shadow: a two-column strip beside the window, one row lower, and the row below it.
-void drawShadow(pc::TextScreen& screen, int row, int col, int rows, int cols, int shift) {
-    const int stripLeft = shift > 0 ? col + cols : col + shift;
-    for (int r = row + 1; r <= row + rows; ++r)
+void drawShadow(pc::TextScreen& screen, const Toolkit::WindowPlace& w) {
+    const int shift = shadowShift(w.shadow);
+    if (shift == 0) return;
+    const int stripLeft = shift > 0 ? w.col + w.cols : w.col + shift;
+    for (int r = w.row + 1; r <= w.row + w.rows; ++r)
         for (int c = stripLeft; c < stripLeft + 2; ++c) darken(screen, r, c);
-    for (int c = col + shift; c < col + shift + cols; ++c) darken(screen, row + rows, c);
+    for (int c = w.col + shift; c < w.col + shift + w.cols; ++c) darken(screen, w.row + w.rows, c);
 }
 }  // namespace
 
 bool Toolkit::OPENWINDOW(int row, int col, int rows, int cols, std::uint8_t attr, int frame, int shadow) {
-    if (static_cast<int>(windows_.size()) >= kMaxWindows || rows < 1 || cols < 1) return false;
+    if (windowCount() >= kMaxWindows || rows < 1 || cols < 1) return false;
     pc::TextScreen& s = screen();
-    const int shift = shadowShift(shadow);
-
-    SavedWindow saved{};
-    saved.row = row;
-    saved.col = col;
-    saved.rows = rows;
-    saved.cols = cols;
-    saved.shadow = shadow;
-    saved.saveRow = row;
-    saved.saveCol = std::min(col, col + shift);
-    saved.saveRows = rows + (shift != 0 ? 1 : 0);
-    saved.saveCols = cols + (shift != 0 ? 2 : 0);
-    saved.under.reserve(static_cast<std::size_t>(saved.saveRows * saved.saveCols));
-    for (int r = 0; r < saved.saveRows; ++r)
-        for (int c = 0; c < saved.saveCols; ++c) saved.under.push_back(s.cell(saved.saveRow + r, saved.saveCol + c));
-    saved.cursorRow = s.cursorRow();
-    saved.cursorCol = s.cursorCol();
-    saved.cursorVisible = s.cursorVisible();
-    windows_.push_back(std::move(saved));
-
-    if (shift != 0) drawShadow(s, row, col, rows, cols, shift);
+    const WindowPlace place{row, col, rows, cols, shadow};
+    windows_.push_back(SavedWindow{place, cellsOf(s, coverOf(place)), s.cursorRow(), s.cursorCol(), s.cursorVisible(), false});
+    drawShadow(s, place);
     for (int r = row; r < row + rows; ++r)
         for (int c = col; c < col + cols; ++c) s.setCell(r, c, {' ', attr});
-    if (const FrameGlyphs* g = frameGlyphs(frame)) drawFrame(s, row, col, rows, cols, attr, *g);
+    if (const FrameGlyphs* g = frameGlyphs(frame)) drawFrame(s, place, attr, *g);
     return true;
 }
 
@@ -94,19 +99,17 @@ void Toolkit::CLOSEWINDOW() {
     if (windows_.empty()) return;
     const SavedWindow& w = windows_.back();
     pc::TextScreen& s = screen();
-    std::size_t i = 0;
-    for (int r = 0; r < w.saveRows; ++r)
-        for (int c = 0; c < w.saveCols; ++c) s.setCell(w.saveRow + r, w.saveCol + c, w.under[i++]);
+    putCells(s, coverOf(w.place), w.under);
     s.setCursor(w.cursorRow, w.cursorCol);
     s.showCursor(w.cursorVisible);
     windows_.pop_back();
-    const int level = windowCount();
-    dropAreasAbove(level);
+    grabbing_ = false;
+    dropAreasAbove(windowCount());
 }
 
 void Toolkit::TITLEWINDOW(int pos, std::string_view text, std::uint8_t attr) {
     if (windows_.empty()) return;
-    const SavedWindow& w = windows_.back();
+    const WindowPlace& w = windows_.back().place;
     const int len = static_cast<int>(text.size());
     int col = w.col + (w.cols - len) / 2;          // 2 and anything else: centred
     if (pos == 1) col = w.col + 2;                 // left
@@ -120,8 +123,7 @@ int Toolkit::windowCount() const { return static_cast<int>(windows_.size()); }
 
 std::optional<Toolkit::WindowPlace> Toolkit::newestWindow() const {
     if (windows_.empty()) return std::nullopt;
-    const SavedWindow& w = windows_.back();
-    return WindowPlace{w.row, w.col, w.rows, w.cols, w.shadow};
+    return windows_.back().place;
 }
 
 void Toolkit::closeWindowsAbove(int count) {
@@ -131,6 +133,54 @@ void Toolkit::closeWindowsAbove(int count) {
 void Toolkit::WFILLSCREEN(std::uint8_t attr) {
     for (int r = 1; r <= pc::kRows; ++r)
         for (int c = 1; c <= pc::kColumns; ++c) screen().setCell(r, c, {glyphs::kShade, attr});
+}
+
+void Toolkit::WPREPMOVE() {
+    if (!windows_.empty()) windows_.back().movable = true;
+}
+
+bool Toolkit::grabsTopWindow(int row, int col) const {
+    if (windows_.empty() || !windows_.back().movable) return false;
+    const WindowPlace& w = windows_.back().place;
+    return row == w.row && col >= w.col && col < w.col + w.cols;
+}
+
+// Moves the newest window by the given rows and columns, as far as the screen allows; its
+// contents, its shadow and its areas go along.
+void Toolkit::moveTopWindow(int rows, int cols) {
+    if (windows_.empty()) return;
+    SavedWindow& w = windows_.back();
+    pc::TextScreen& s = screen();
+    const WindowPlace from = w.place;
+    WindowPlace to = from;
+    to.row = std::clamp(from.row + rows, 1, std::max(pc::kRows - from.rows + 1, 1));
+    to.col = std::clamp(from.col + cols, 1, std::max(pc::kColumns - from.cols + 1, 1));
+    if (to.row == from.row && to.col == from.col) return;
+
+    const std::vector<pc::Cell> contents = cellsOf(s, from);
+    putCells(s, coverOf(from), w.under);
+    w.under = cellsOf(s, coverOf(to));
+    w.place = to;
+    drawShadow(s, to);
+    putCells(s, to, contents);
+
+    const int level = windowCount();
+    for (Area& area : areas_) {
+        if (area.level != level) continue;
+        area.row += to.row - from.row;
+        area.col += to.col - from.col;
+    }
+    grabRow_ += to.row - from.row;
+    grabCol_ += to.col - from.col;
+}
+
+bool Toolkit::MOVEWINDOW(int& row, int& col) {
+    if (windows_.empty()) return false;
+    const WindowPlace& w = windows_.back().place;
+    if (w.row == row && w.col == col) return false;
+    row = w.row;
+    col = w.col;
+    return true;
 }
 
 Window::Window(Toolkit& tk, int row, int col, int rows, int cols, std::uint8_t attr, int frame, int shadow)

@@ -110,3 +110,42 @@ TEST(Printing, PrintfmShowsWidthCellsFromStartAndFprintKeepsColours) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Windows, AMovableWindowFollowsADragOfItsTopLineWithShadowAndButtons) {
+    rig::Rig r;
+    toolkit::Toolkit& tk = r.tk();
+    tk.WFILLSCREEN(0x17);
+    const pc::TextScreen before = tk.screen();
+    tk.OPENWINDOW(3, 6, 10, 30, 0x31, 1, 2);
+    tk.WPREPMOVE();
+    tk.MBOX2(5, 8, "^O^k", pc::key::Enter);
+    r.mouse(pc::MouseAction::Press, 3, 20);
+    r.mouse(pc::MouseAction::Drag, 5, 24);
+    r.mouse(pc::MouseAction::Release, 5, 24);
+    r.click(7, 13);  // the button, moved two rows down and four columns right
+    std::uint16_t moved = 0, clicked = 0;
+    r.runUntilScriptEnds([&] {
+        moved = tk.MKINP();
+        clicked = tk.MKINP();
+    });
+    EXPECT_EQ(moved, toolkit::Toolkit::kWindowMoved);
+    EXPECT_EQ(clicked, pc::key::Enter);
+    int row = 3, col = 6;
+    EXPECT_TRUE(tk.MOVEWINDOW(row, col));
+    EXPECT_EQ(row, 5);
+    EXPECT_EQ(col, 10);
+    EXPECT_FALSE(tk.MOVEWINDOW(row, col));
+
+    const pc::TextScreen& s = tk.screen();
+    EXPECT_EQ(s.cell(5, 10), (pc::Cell{0xDA, 0x31}));
+    EXPECT_EQ(s.cell(3, 6), (pc::Cell{0xB1, 0x17}));   // the old place is given back
+    EXPECT_EQ(s.cell(6, 40), (pc::Cell{0xB1, 0x08}));  // the shadow went along
+    EXPECT_EQ(s.cell(4, 36), (pc::Cell{0xB1, 0x17}));
+    EXPECT_EQ(s.text(8, 14, 2), "Ok");
+    tk.CLOSEWINDOW();
+    EXPECT_EQ(tk.screen(), before);
+}
+
+}  // namespace
