@@ -6,10 +6,6 @@ namespace {
 constexpr std::uint64_t kRefreshMicros = 40'000;
 }
 
-void SilentSpeaker::play(const Tone& tone) {
-    if (tone.milliseconds > 0) clock_.sleepMicros(static_cast<std::uint64_t>(tone.milliseconds * 1000.0));
-}
-
 void Pc::present() {
     console_.show(screen_);
     lastPresent_ = clock_.nowMicros();
