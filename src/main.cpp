@@ -1,2 +1,77 @@
 // cdarchiv: wires the real back ends together, runs the program, restores the terminal.
-int main() { return 0; }
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "dos/cp437.h"
+#include "dos/dos.h"
+#include "dos/drives.h"
+#include "dos/errors.h"
+#include "frame/main_menu.h"
+#include "frame/programm.h"
+#include "pc/clock.h"
+#include "pc/pc.h"
+#include "pc/speaker.h"
+#include "pc/terminal.h"
+#include "pc/terminal_console.h"
+#include "toolkit/toolkit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The directory of the running program: every file of the program lives there.
+fs::path programDirectory() {
+    std::error_code error;
+    fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    if (error) throw std::runtime_error("Programmverzeichnis nicht gefunden (/proc/self/exe: " + error.message() + ")");
+    return exe.parent_path();
+}
+
+fs::path homeDirectory() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* user = getpwuid(getuid()); user && user->pw_dir) return user->pw_dir;
+    return "/";
+}
+
+int run() {
+    pc::Terminal terminal;
+    fs::path dir = programDirectory();
+    dos::Dos dosServices(dos::Drives(dos::DriveTable::load(dir / "laufwerke.cfg", homeDirectory())));
+    pc::SystemClock clock;
+    auto speaker = pc::openSpeaker(clock);
+    pc::TerminalConsole console(terminal, clock);
+    pc::Pc pc(console, *speaker, clock);
+    toolkit::Toolkit tk(pc, dosServices, dir);
+    Programm programm(tk, dosServices);
+    runProgram(programm);
+    return 0;
+}
+
+// Everything is destroyed, the terminal restored, before these messages go out.
+int fail(const std::string& utf8Message) {
+    std::cerr << "cdarchiv: " << utf8Message << '\n';
+    return EXIT_FAILURE;
+}
+
+}  // namespace
+
+int main() {
+    try {
+        return run();
+    } catch (const pc::TerminalError& e) {
+        return fail(std::string("braucht ein Terminal (") + e.what() + ").");
+    } catch (const dos::Error& e) {
+        return fail(dos::cp437ToUtf8(e.operation() + " " + e.name() + ": " + e.reason()));
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+}

@@ -14,6 +14,12 @@ std::optional<std::string> DriveTable::target(char letter) const {
     if (it == targets_.end()) return std::nullopt;
     return it->second;
 }
+DriveTable DriveTable::load(const std::filesystem::path&, const std::filesystem::path& home) {
+    DriveTable table;
+    table.map('C', home.string());
+    table.map('E', "auto");
+    return table;
+}
 Drives::Drives(DriveTable table, std::filesystem::path mountsFile) : table_(std::move(table)), mountsFile_(std::move(mountsFile)) {}
 Dos::Dos(Drives drives) : drives_(std::move(drives)) {}
 std::filesystem::path entryPath(const std::filesystem::path& dir, std::string_view name) { return dir / std::string(name); }

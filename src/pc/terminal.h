@@ -1,0 +1,56 @@
+#pragma once
+// The controlling terminal, /dev/tty, in the program's mode: raw input (signals from the
+// keyboard kept), the alternate screen, no line wrap, mouse reporting with button motion
+// in SGR form, the cursor hidden. Everything is undone on every way out: normally by the
+// destructor, and by the signal handlers on SIGINT, SIGTERM, SIGHUP, SIGQUIT and the fatal
+// signals (written with async-signal-safe calls only, then the signal is raised again).
+// SIGTSTP undoes it before the program stops, SIGCONT sets it up again. Only one Terminal
+// exists at a time.
+
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+
+namespace pc {
+
+// No terminal to talk to, or it went away.
+class TerminalError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct TerminalSize {
+    int columns = 80;
+    int rows = 25;
+    bool operator==(const TerminalSize&) const = default;
+};
+
+class Terminal {
+public:
+    // Opens /dev/tty and sets it up; throws TerminalError when there is no terminal.
+    Terminal();
+    ~Terminal();
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    int inputFd() const { return fd_; }
+    // Readable when a signal asked for attention (resize, continue); drain with takeRedraw.
+    int wakeFd() const;
+    // True once after the terminal was resized or set up again: redraw everything.
+    bool takeRedraw();
+
+    TerminalSize size() const;
+    bool linuxConsole() const { return linuxConsole_; }
+
+    // Writes all bytes; throws TerminalError when the terminal is gone.
+    void write(std::string_view bytes);
+
+    // Undoes the set-up now (also done by the destructor); idempotent.
+    void restore();
+
+private:
+    int fd_ = -1;
+    bool linuxConsole_ = false;
+};
+
+}  // namespace pc
