@@ -1,0 +1,105 @@
+#include "toolkit/help_file.h"
+
+#include <memory>
+
+#include "dos/cp437.h"
+#include "dos/errors.h"
+#include "dos/find.h"
+#include "dos/io.h"
+#include "dos/text_file.h"
+
+namespace toolkit {
+
+namespace {
+
+constexpr std::string_view kTopicMark = "@@";
+constexpr std::string_view kLinkOpen = "[[", kLinkClose = "]]";
+
+// Appends text with its tabs expanded to stops every `tabSize` columns of the shown line.
+void appendExpanded(std::string& shown, std::string_view text, int tabSize) {
+    const auto size = static_cast<std::size_t>(tabSize > 0 ? tabSize : 1);
+    for (char ch : text) {
+        if (ch == '\t') shown.resize((shown.size() / size + 1) * size, ' ');
+        else shown.push_back(ch);
+    }
+}
+
+std::string_view trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+// One text line: "[[Title]]" and "[[shown text|Title]]" become links.
+void addLine(HelpTopic& topic, std::string_view raw, int tabSize) {
+    const int lineIndex = static_cast<int>(topic.lines.size());
+    std::string shown;
+    std::size_t pos = 0;
+    while (pos < raw.size()) {
+        const auto open = raw.find(kLinkOpen, pos);
+        const auto close = open == std::string_view::npos ? open : raw.find(kLinkClose, open + kLinkOpen.size());
+        if (close == std::string_view::npos) {
+            appendExpanded(shown, raw.substr(pos), tabSize);
+            break;
+        }
+        appendExpanded(shown, raw.substr(pos, open - pos), tabSize);
+        const std::string_view inside = raw.substr(open + kLinkOpen.size(), close - open - kLinkOpen.size());
+        const auto bar = inside.find('|');
+        const std::string_view text = bar == std::string_view::npos ? inside : inside.substr(0, bar);
+        const std::string_view target = bar == std::string_view::npos ? inside : inside.substr(bar + 1);
+        topic.links.push_back(HelpLink{lineIndex, static_cast<int>(shown.size()), static_cast<int>(text.size()), std::string(trimmed(target))});
+        shown.append(text);
+        pos = close + kLinkClose.size();
+    }
+    topic.lines.push_back(std::move(shown));
+}
+
+void dropTrailingEmptyLines(HelpTopic& topic) {
+    while (!topic.lines.empty() && trimmed(topic.lines.back()).empty()) topic.lines.pop_back();
+}
+
+}  // namespace
+
+int HelpFile::find(std::string_view title) const {
+    const std::string wanted = dos::upcase(trimmed(title));
+    for (std::size_t i = 0; i < topics.size(); ++i)
+        if (dos::upcase(topics[i].title) == wanted) return static_cast<int>(i);
+    return -1;
+}
+
+HelpFile parseHelp(const std::vector<std::string>& lines, int tabSize) {
+    HelpFile help;
+    for (const std::string& line : lines) {
+        if (!line.empty() && line.front() == ';') continue;
+        if (line.starts_with(kTopicMark)) {
+            if (!help.topics.empty()) dropTrailingEmptyLines(help.topics.back());
+            help.topics.push_back(HelpTopic{std::string(trimmed(std::string_view(line).substr(kTopicMark.size()))), {}, {}});
+            continue;
+        }
+        if (help.topics.empty()) continue;
+        HelpTopic& topic = help.topics.back();
+        if (topic.lines.empty() && trimmed(line).empty()) continue;  // blank lines under the title
+        addLine(topic, line, tabSize);
+    }
+    if (!help.topics.empty()) dropTrailingEmptyLines(help.topics.back());
+    return help;
+}
+
+std::optional<HelpFile> loadHelp(const std::vector<std::filesystem::path>& dirs, std::string_view name, int tabSize) {
+    for (const auto& dir : dirs) {
+        std::vector<std::string> lines;
+        try {
+            const std::unique_ptr<dos::Reader> reader = dos::openHostFile(dos::entryPath(dir, name), std::string(name));
+            dos::LineReader lineReader(*reader);
+            for (std::string line; lineReader.next(line);) lines.push_back(dos::utf8ToCp437(line));
+        } catch (const dos::Error&) {
+            continue;
+        }
+        HelpFile help = parseHelp(lines, tabSize);
+        if (!help.topics.empty()) return help;
+    }
+    return std::nullopt;
+}
+
+}  // namespace toolkit

@@ -1,0 +1,40 @@
+#pragma once
+// The help file: topics with titles, text lines and cross-references. The file is UTF-8;
+// its format is described at the top of help/rt.pth. Internal to toolkit/.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace toolkit {
+
+struct HelpLink {
+    int line = 0;        // index of the line in its topic
+    int col = 0;         // first character of the shown text in that line, 0-based
+    int len = 0;         // characters shown
+    std::string target;  // title of the topic it leads to (code page 437)
+};
+
+struct HelpTopic {
+    std::string title;               // code page 437
+    std::vector<std::string> lines;  // code page 437, tabs expanded, markup removed
+    std::vector<HelpLink> links;     // in reading order
+};
+
+struct HelpFile {
+    std::vector<HelpTopic> topics;
+    // The topic of that title (case-blind), or -1.
+    int find(std::string_view title) const;
+};
+
+// Lines (code page 437) to topics. Text before the first topic is ignored; a reference
+// without a closing "]]" is plain text.
+HelpFile parseHelp(const std::vector<std::string>& lines, int tabSize);
+
+// Reads `name` from the first directory that has it; nothing when none has a readable
+// file with at least one topic.
+std::optional<HelpFile> loadHelp(const std::vector<std::filesystem::path>& dirs, std::string_view name, int tabSize);
+
+}  // namespace toolkit
