@@ -33,11 +33,18 @@ int Toolkit::addArea(int row, int col, int rows, int cols, std::uint16_t key) { 
 
 void Toolkit::removeArea(int area) {
     std::erase_if(areas_, [area](const Area& a) { return a.id == area; });
+    forgetPressedAreaIfGone();
 }
 
 void Toolkit::dropAreasAbove(int level) {
     std::erase_if(areas_, [level](const Area& a) { return a.level > level; });
     std::erase_if(handlers_, [level](const Handler& h) { return h.level > level; });
+    forgetPressedAreaIfGone();
+}
+
+// A press on an area that has gone makes no click, even if its number comes back.
+void Toolkit::forgetPressedAreaIfGone() {
+    if (std::none_of(areas_.begin(), areas_.end(), [this](const Area& a) { return a.id == pressedArea_; })) pressedArea_ = 0;
 }
 
 const Toolkit::Area* Toolkit::liveAreaAt(int row, int col) const {

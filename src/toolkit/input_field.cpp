@@ -70,11 +70,13 @@ void Toolkit::DBINP(int row, int col, std::string& variable, int width) {
     Field field(static_cast<int>(variable.size()) == width ? variable : std::string(), width);
     const std::uint8_t attr = settings.DBINPATTR;
     screen().showCursor(true);
-    for (;;) {
+    for (bool firstKey = true;; firstKey = false) {
         PRINTF(row, col, field.text(), attr);
         screen().setCursor(row, col + field.pos());
         const std::uint16_t key = MKINP();
         if (printable(key)) {
+            // A character typed first replaces the entry shown; an editing key keeps it.
+            if (firstKey && settings.STDINPDEL != 0) field = Field(std::string(), width);
             const bool atLast = field.pos() == width - 1;
             if (field.type(static_cast<char>(pc::keyChar(key)), insertMode_) && atLast) break;
             continue;

@@ -89,7 +89,8 @@ public:
     // Edits `variable` in a `width`-wide field at row/col. Starts empty unless the variable
     // is exactly `width` long; printable characters, Backspace, Del, Left, Right, Home, End
     // and Ins edit; Enter, Esc, any other key and typing the last position end it. The
-    // result is blank-padded to `width`. LASTKEYX tells the ending key.
+    // result is left-aligned and blank-padded to `width`. LASTKEYX tells the ending key.
+    // With STDINPDEL set, a character typed as the first key replaces the entry shown.
     void DBINP(int row, int col, std::string& variable, int width);
 
     // --- boxes (boxes.cpp)
@@ -144,6 +145,7 @@ private:
     int registerArea(int row, int col, int rows, int cols, std::uint16_t key);
     const Area* liveAreaAt(int row, int col) const;
     void dropAreasAbove(int level);
+    void forgetPressedAreaIfGone();
     void moveTopWindow(int rows, int cols);
     bool grabsTopWindow(int row, int col) const;
     std::optional<Input> interpret(const pc::InputEvent& event);

@@ -59,11 +59,13 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"backspace", "", 5, typed("abc", {Backspace, ch('d'), Enter}), "abd  ", Enter},
         FieldCase{"backspace_at_the_start", "", 3, {Backspace, ch('a'), Enter}, "a  ", Enter},
         FieldCase{"home_and_del", "hello", 5, {Home, Del, Enter}, "ello ", Enter},
+        FieldCase{"a_character_first_replaces_the_entry_shown", "ZIP", 3, typed("gif"), "gif", ch('f')},
+        FieldCase{"an_editing_key_first_keeps_it", "ZIP", 3, {Del, ch('A'), Enter}, "AIP", Enter},
         FieldCase{"left_inserts", "", 6, typed("ac", {Left, ch('b'), Enter}), "abc   ", Enter},
         FieldCase{"ins_overwrites", "", 6, typed("abc", {Home, Ins, ch('x'), Enter}), "xbc   ", Enter},
         FieldCase{"end_goes_behind_the_text", "ab    ", 6, {End, ch('c'), Enter}, "abc   ", Enter},
         FieldCase{"right_stops_at_the_last_position", "", 3, {Right, Right, Right, ch('z')}, "z  ", ch('z')},
-        FieldCase{"a_full_field_refuses_inserts", "abc", 3, {Home, ch('x'), Enter}, "abc", Enter},
+        FieldCase{"a_full_field_refuses_inserts", "abc", 3, {Home, Right, ch('x'), Enter}, "abc", Enter},
         FieldCase{"leading_blanks_go", "", 3, typed(" gi"), "gi ", ch('i')},
         FieldCase{"inner_blanks_stay", "", 8, typed("my cd", {Enter}), "my cd   ", Enter}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -94,6 +96,7 @@ TEST(InputField, InsertModeStaysToggledForTheNextField) {
     std::string first = "abc", second = "abc";
     r.press(Ins);
     r.press(Enter);
+    r.press(Home);
     r.press(ch('x'));
     r.press(Enter);
     r.runUntilScriptEnds([&] {
