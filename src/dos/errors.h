@@ -9,15 +9,18 @@ namespace dos {
 
 class Error : public std::runtime_error {
 public:
-    Error(std::string operation, std::string name, std::string reason);
+    // `code` is the errno value behind the failure, 0 when there is none.
+    Error(std::string operation, std::string name, std::string reason, int code = 0);
     const std::string& operation() const { return operation_; }  // e.g. "Lesen", "Schreiben"
     const std::string& name() const { return name_; }            // the DOS or file name
     const std::string& reason() const { return reason_; }        // German text of the cause
+    int code() const { return code_; }
 
 private:
     std::string operation_;
     std::string name_;
     std::string reason_;
+    int code_ = 0;
 };
 
 // German reason for an errno value (code page 437).

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace dos {
 
@@ -29,5 +30,7 @@ public:
 // `name` is the DOS name used in error messages.
 std::unique_ptr<Reader> openHostFile(const std::filesystem::path& file, const std::string& name);
 std::unique_ptr<Writer> createHostFile(const std::filesystem::path& file, const std::string& name);
+// Opens (creating it if missing), appends the bytes, closes. Throws dos::Error.
+void appendHostFile(const std::filesystem::path& file, const std::string& name, std::string_view bytes);
 
 }  // namespace dos

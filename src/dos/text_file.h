@@ -32,6 +32,7 @@ private:
     std::string buffer_;
     std::size_t pos_ = 0;
     bool ended_ = false;
+    bool skipLf_ = false;  // the last line ended in CR: an LF right after it belongs to it
 };
 
 // Writes the lines, each followed by CR LF, as the whole new content of `file` (temporary

@@ -1,0 +1,60 @@
+#include "dos/errors.h"
+
+#include <cerrno>
+#include <utility>
+
+#include "dos/cp437.h"
+
+namespace dos {
+
+Error::Error(std::string operation, std::string name, std::string reason, int code)
+    : std::runtime_error(operation + " " + name + ": " + reason),
+      operation_(std::move(operation)),
+      name_(std::move(name)),
+      reason_(std::move(reason)),
+      code_(code) {}
+
+namespace {
+
+const char* germanReason(int errnoValue) {
+    switch (errnoValue) {
+        case ENOENT: return "Datei oder Verzeichnis nicht gefunden";
+        case ENOTDIR: return "Pfad nicht gefunden";
+        case EACCES:
+        case EPERM: return "Zugriff verweigert";
+        case ENOSPC:
+        case EDQUOT: return "Datenträger voll";
+        case EFBIG: return "Datei zu groß";
+        case EROFS: return "Laufwerk schreibgeschützt";
+        case EIO: return "Lesefehler";
+        case EEXIST: return "Datei oder Verzeichnis existiert bereits";
+        case EISDIR: return "Ist ein Verzeichnis";
+        case ENOTEMPTY: return "Verzeichnis nicht leer";
+        case ENAMETOOLONG: return "Name zu lang";
+        case EINVAL: return "Ungültiger Name";
+        case ELOOP: return "Zu viele Verweise";
+        case EMFILE:
+        case ENFILE: return "Zu viele offene Dateien";
+        case ENOMEM: return "Zu wenig Speicher";
+        case ENXIO:
+        case ENODEV:
+        case ENOMEDIUM: return "Laufwerk nicht bereit";
+        case EBUSY:
+        case ETXTBSY: return "Datei wird benutzt";
+        case EXDEV: return "Anderes Laufwerk";
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+std::string reasonFor(int errnoValue) {
+    if (const char* reason = germanReason(errnoValue)) return cp437(reason);
+    return cp437("Systemfehler ") + std::to_string(errnoValue);
+}
+
+void throwSystemError(const std::string& operation, const std::string& name, int errnoValue) {
+    throw Error(operation, name, reasonFor(errnoValue), errnoValue);
+}
+
+}  // namespace dos

@@ -1,0 +1,119 @@
+#include "dos/find.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "dos/cp437.h"
+#include "dos/errors.h"
+#include "dos/host_names.h"
+
+namespace fs = std::filesystem;
+
+namespace dos {
+
+namespace {
+
+// One part (base or extension) against its pattern: '*' any run, '?' one character; a '?'
+// in the name (a host character without a code page 437 form) matches anything.
+bool matchesPart(std::string_view name, std::string_view pattern) {
+    std::size_t n = 0, p = 0;
+    std::size_t starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() && (pattern[p] == '?' || name[n] == '?' || upcase(pattern[p]) == upcase(name[n]))) {
+            ++p;
+            ++n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+// Base name and extension: split at the last dot; no dot, no extension.
+std::pair<std::string_view, std::string_view> splitExtension(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return {name, {}};
+    return {name.substr(0, dot), name.substr(dot + 1)};
+}
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+template <typename Visit>
+void forEachHostEntry(const fs::path& dir, Visit visit) {
+    std::unique_ptr<DIR, DirCloser> stream(::opendir(dir.c_str()));
+    if (!stream) return;
+    while (const dirent* entry = ::readdir(stream.get())) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (!visit(name)) return;
+    }
+}
+
+bool isDirectory(const fs::path& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void unlinkFile(const fs::path& path, std::string_view name) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) throwSystemError(cp437("Löschen"), std::string(name), errno);
+}
+
+}  // namespace
+
+bool matchesPattern(std::string_view name, std::string_view pattern) {
+    const auto [base, extension] = splitExtension(name);
+    const auto [basePattern, extensionPattern] = splitExtension(pattern);
+    return matchesPart(base, basePattern) && matchesPart(extension, extensionPattern);
+}
+
+std::vector<std::string> findInDirectory(const fs::path& dir, std::string_view pattern) {
+    std::vector<std::string> found;
+    forEachHostEntry(dir, [&](std::string_view hostName) {
+        std::string name = utf8ToCp437(hostName);
+        if (matchesPattern(name, pattern)) found.push_back(std::move(name));
+        return true;
+    });
+    return found;
+}
+
+bool existsInDirectory(const fs::path& dir, std::string_view pattern) {
+    bool found = false;
+    forEachHostEntry(dir, [&](std::string_view hostName) {
+        found = matchesPattern(utf8ToCp437(hostName), pattern);
+        return !found;
+    });
+    return found;
+}
+
+fs::path entryPath(const fs::path& dir, std::string_view name) {
+    if (auto hostName = findHostName(dir, name)) return dir / *hostName;
+    return dir / cp437ToUtf8(name);
+}
+
+void removeMatching(const fs::path& dir, std::string_view pattern) {
+    std::vector<std::string> doomed;
+    forEachHostEntry(dir, [&](std::string_view hostName) {
+        if (matchesPattern(utf8ToCp437(hostName), pattern) && !isDirectory(dir / hostName)) doomed.emplace_back(hostName);
+        return true;
+    });
+    for (const auto& hostName : doomed) unlinkFile(dir / hostName, utf8ToCp437(hostName));
+}
+
+void removeFile(const fs::path& dir, std::string_view name) {
+    if (auto hostName = findHostName(dir, name)) unlinkFile(dir / *hostName, name);
+}
+
+}  // namespace dos

@@ -1,0 +1,63 @@
+#include "dos/host_names.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <memory>
+
+#include "dos/cp437.h"
+
+namespace fs = std::filesystem;
+
+namespace dos {
+
+namespace {
+
+bool entryExists(const fs::path& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+}  // namespace
+
+bool sameName(std::string_view entryName, std::string_view wanted, bool caseBlind) {
+    if (entryName.size() != wanted.size()) return false;
+    for (std::size_t i = 0; i < entryName.size(); ++i) {
+        const char e = entryName[i];
+        const char w = wanted[i];
+        if (e == w || e == '?') continue;
+        if (!caseBlind || upcase(e) != upcase(w)) return false;
+    }
+    return true;
+}
+
+std::optional<std::string> findHostName(const fs::path& dir, std::string_view name) {
+    const std::string direct = cp437ToUtf8(name);
+    if (!direct.empty() && entryExists(dir / direct)) return direct;
+
+    std::unique_ptr<DIR, DirCloser> stream(::opendir(dir.c_str()));
+    if (!stream) return std::nullopt;
+    std::optional<std::string> caseBlindMatch;
+    while (const dirent* entry = ::readdir(stream.get())) {
+        const std::string_view hostName = entry->d_name;
+        if (hostName == "." || hostName == "..") continue;
+        const std::string shown = utf8ToCp437(hostName);
+        if (sameName(shown, name, false)) return std::string(hostName);
+        if (sameName(shown, name, true) && (!caseBlindMatch || hostName < *caseBlindMatch)) caseBlindMatch = std::string(hostName);
+    }
+    return caseBlindMatch;
+}
+
+fs::path existingSpelling(const fs::path& file) {
+    // A name that cannot be written in code page 437 is taken as it is.
+    if (entryExists(file) || !file.has_filename() || hasUnmappable(file.filename().string())) return file;
+    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (auto found = findHostName(dir, utf8ToCp437(file.filename().string()))) return file.parent_path() / *found;
+    return file;
+}
+
+}  // namespace dos

@@ -1,0 +1,173 @@
+#include "dos/io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dos/errors.h"
+#include "dos/host_names.h"
+
+namespace fs = std::filesystem;
+
+namespace dos {
+
+namespace {
+
+constexpr const char* kRead = "Lesen";
+constexpr const char* kWrite = "Schreiben";
+constexpr const char* kCreate = "Anlegen";
+constexpr std::size_t kWriteBuffer = 256 * 1024;
+constexpr mode_t kNewFileMode = 0644;  // minus the umask; never writable by others
+
+class HostReader : public Reader {
+public:
+    HostReader(int fd, std::uint64_t size, std::string name) : fd_(fd), size_(size), name_(std::move(name)) {}
+    ~HostReader() override { ::close(fd_); }
+
+    std::size_t read(char* buffer, std::size_t n) override {
+        for (;;) {
+            const ssize_t got = ::read(fd_, buffer, n);
+            if (got >= 0) return static_cast<std::size_t>(got);
+            if (errno != EINTR) throwSystemError(kRead, name_, errno);
+        }
+    }
+    std::uint64_t size() const override { return size_; }
+
+private:
+    int fd_;
+    std::uint64_t size_;
+    std::string name_;
+};
+
+// A name no DOS file can have (it starts with a dot), unique in the directory.
+std::string temporaryName() {
+    static std::atomic<unsigned> counter{0};
+    static const unsigned seed = std::random_device{}();
+    return ".cdarchiv-tmp-" + std::to_string(::getpid()) + "-" + std::to_string(seed) + "-" + std::to_string(counter++);
+}
+
+bool writeAll(int fd, const char* data, std::size_t n) {
+    while (n > 0) {
+        const ssize_t done = ::write(fd, data, n);
+        if (done < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += done;
+        n -= static_cast<std::size_t>(done);
+    }
+    return true;
+}
+
+class HostWriter : public Writer {
+public:
+    HostWriter(fs::path target, std::string name) : target_(std::move(target)), name_(std::move(name)) {
+        mode_t mode = kNewFileMode;
+        struct stat st;
+        if (::stat(target_.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode)) throwSystemError(kWrite, name_, EISDIR);
+            if (::access(target_.c_str(), W_OK) != 0) throwSystemError(kWrite, name_, errno);
+            mode = st.st_mode & 0777 & ~static_cast<mode_t>(S_IWOTH);
+        }
+        const fs::path dir = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
+        for (int attempt = 0; fd_ < 0; ++attempt) {
+            temporary_ = dir / temporaryName();
+            fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            if (fd_ < 0 && (errno != EEXIST || attempt > 100)) throwSystemError(kCreate, name_, errno);
+        }
+        if (mode != kNewFileMode) ::fchmod(fd_, mode);  // keep a replaced file's permissions
+        buffer_.reserve(kWriteBuffer);
+    }
+
+    ~HostWriter() override { discard(); }
+
+    void write(const char* data, std::size_t n) override {
+        if (buffer_.size() + n > kWriteBuffer) {
+            flush();
+            if (n >= kWriteBuffer) {
+                put(data, n);
+                return;
+            }
+        }
+        buffer_.insert(buffer_.end(), data, data + n);
+    }
+
+    void commit() override {
+        flush();
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) fail(errno);
+        if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno);
+        temporary_.clear();
+    }
+
+private:
+    void flush() {
+        put(buffer_.data(), buffer_.size());
+        buffer_.clear();
+    }
+
+    void put(const char* data, std::size_t n) {
+        if (fd_ < 0) throwSystemError(kWrite, name_, EBADF);
+        if (!writeAll(fd_, data, n)) fail(errno);
+    }
+
+    [[noreturn]] void fail(int errnoValue) {
+        discard();
+        throwSystemError(kWrite, name_, errnoValue);
+    }
+
+    void discard() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        if (!temporary_.empty()) ::unlink(temporary_.c_str());
+        temporary_.clear();
+    }
+
+    fs::path target_;
+    std::string name_;
+    fs::path temporary_;
+    int fd_ = -1;
+    std::vector<char> buffer_;
+};
+
+}  // namespace
+
+std::unique_ptr<Reader> openHostFile(const fs::path& file, const std::string& name) {
+    const fs::path path = existingSpelling(file);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throwSystemError(kRead, name, errno);
+    struct stat st;
+    int error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (error != 0) {
+        ::close(fd);
+        throwSystemError(kRead, name, error);
+    }
+    return std::make_unique<HostReader>(fd, static_cast<std::uint64_t>(st.st_size), name);
+}
+
+std::unique_ptr<Writer> createHostFile(const fs::path& file, const std::string& name) {
+    return std::make_unique<HostWriter>(existingSpelling(file), name);
+}
+
+}  // namespace dos
+
+namespace dos {
+
+void appendHostFile(const fs::path& file, const std::string& name, std::string_view bytes) {
+    const fs::path path = existingSpelling(file);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kNewFileMode);
+    if (fd < 0) throwSystemError(kWrite, name, errno);
+    int error = writeAll(fd, bytes.data(), bytes.size()) ? 0 : errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) throwSystemError(kWrite, name, error);
+}
+
+}  // namespace dos

@@ -1,0 +1,109 @@
+#include "dos/text_file.h"
+
+#include "dos/cp437.h"
+#include "dos/errors.h"
+#include "dos/host_names.h"
+
+namespace fs = std::filesystem;
+
+namespace dos {
+
+namespace {
+
+constexpr char kEndOfText = 0x1A;
+constexpr std::size_t kChunk = 64 * 1024;
+
+bool endsLine(char ch) { return ch == '\r' || ch == '\n' || ch == kEndOfText; }
+
+std::string_view firstLine(std::string_view content) {
+    std::size_t end = 0;
+    while (end < content.size() && !endsLine(content[end])) ++end;
+    return content.substr(0, end);
+}
+
+std::string displayName(const fs::path& file) { return utf8ToCp437(file.filename().string()); }
+
+// The start of a file, up to its first line end (files read this way are small).
+std::string readUpToFirstLineEnd(const fs::path& file) {
+    const std::string name = displayName(file);
+    auto reader = openHostFile(file, name);
+    std::string content;
+    char chunk[4096];
+    while (std::size_t got = reader->read(chunk, sizeof chunk)) {
+        const std::string_view part(chunk, got);
+        content.append(part);
+        if (firstLine(part).size() < part.size()) break;
+    }
+    return content;
+}
+
+void writeLines(Writer& out, const std::vector<std::string>& lines) {
+    for (const auto& line : lines) {
+        out.write(line.data(), line.size());
+        out.write("\r\n", 2);
+    }
+}
+
+}  // namespace
+
+std::string itemRead(std::string_view content) {
+    std::string line;
+    for (char ch : firstLine(content))
+        if (ch != '\t') line += ch;
+    std::size_t pos = line.find_first_not_of(' ');
+    if (pos == std::string::npos) return {};
+    if (line[pos] == '"') {
+        const std::size_t close = line.find('"', pos + 1);
+        return line.substr(pos + 1, close == std::string::npos ? std::string::npos : close - pos - 1);
+    }
+    return line.substr(pos, line.find(',', pos) - pos);
+}
+
+std::string lineRead(std::string_view content) { return std::string(firstLine(content)); }
+
+std::string readFirstItem(const fs::path& file) { return itemRead(readUpToFirstLineEnd(file)); }
+std::string readFirstLine(const fs::path& file) { return lineRead(readUpToFirstLineEnd(file)); }
+
+LineReader::LineReader(Reader& reader) : reader_(reader) {}
+
+bool LineReader::next(std::string& line) {
+    line.clear();
+    for (;;) {
+        if (skipLf_ && pos_ < buffer_.size()) {
+            if (buffer_[pos_] == '\n') ++pos_;
+            skipLf_ = false;
+        }
+        std::size_t end = pos_;
+        while (end < buffer_.size() && !endsLine(buffer_[end])) ++end;
+        line.append(buffer_, pos_, end - pos_);
+        if (end < buffer_.size()) {
+            const char stop = buffer_[end];
+            pos_ = end + 1;
+            skipLf_ = stop == '\r';
+            if (stop != kEndOfText) return true;
+            ended_ = true;
+            buffer_.clear();
+            pos_ = 0;
+            return !line.empty();
+        }
+        if (ended_) return !line.empty();
+        buffer_.resize(kChunk);
+        buffer_.resize(reader_.read(buffer_.data(), kChunk));
+        pos_ = 0;
+        if (buffer_.empty()) ended_ = true;
+    }
+}
+
+void writeTextFile(const fs::path& file, const std::vector<std::string>& lines) {
+    auto out = createHostFile(file, displayName(file));
+    writeLines(*out, lines);
+    out->commit();
+}
+
+void appendTextFile(const fs::path& file, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    appendHostFile(file, displayName(file), text);
+}
+
+}  // namespace dos

@@ -1,0 +1,141 @@
+#include "dos/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "dos/cp437.h"
+#include "dos/errors.h"
+#include "support/rig.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ItemRead, Cases) {
+    struct Case {
+        const char* content;
+        const char* item;
+    };
+    const Case cases[] = {
+        {"E:\r\n", "E:"},
+        {"  C:\\CDARCHIV\r\n", "C:\\CDARCHIV"},
+        {"C:\\A,B\r\n", "C:\\A"},
+        {"\"a, b\" rest\r\n", "a, b"},
+        {"\"open quote\r\n", "open quote"},
+        {"PEGASUS \r\n", "PEGASUS "},
+        {"* LEER *\r\n", "* LEER *"},
+        {"\tA\tB\r\n", "AB"},
+        {"abc\x1A" "def", "abc"},
+        {"abc", "abc"},
+        {"first\nsecond\n", "first"},
+        {"   \r\n", ""},
+        {"", ""},
+        {",x", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dos::itemRead(c.content), c.item) << c.content;
+}
+
+TEST(LineRead, Cases) {
+    struct Case {
+        const char* content;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"C:\\A,B\r\nnext", "C:\\A,B"}, {"  lead and trail  \r\n", "  lead and trail  "},
+        {"a\tb\r\n", "a\tb"},           {"abc\x1A" "def", "abc"},
+        {"bare\nlf", "bare"},           {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dos::lineRead(c.content), c.line) << c.content;
+}
+
+// A reader handing out its text in pieces of a fixed size, to cross every chunk border.
+class PieceReader : public dos::Reader {
+public:
+    PieceReader(std::string text, std::size_t piece) : text_(std::move(text)), piece_(piece) {}
+    std::size_t read(char* buffer, std::size_t n) override {
+        const std::size_t count = std::min({n, piece_, text_.size() - pos_});
+        std::memcpy(buffer, text_.data() + pos_, count);
+        pos_ += count;
+        return count;
+    }
+    std::uint64_t size() const override { return text_.size(); }
+
+private:
+    std::string text_;
+    std::size_t piece_;
+    std::size_t pos_ = 0;
+};
+
+std::vector<std::string> allLines(const std::string& text, std::size_t piece) {
+    PieceReader reader(text, piece);
+    dos::LineReader lines(reader);
+    std::vector<std::string> out;
+    for (std::string line; lines.next(line);) out.push_back(line);
+    return out;
+}
+
+TEST(LineReader, LineEndsAndEndOfText) {
+    using Lines = std::vector<std::string>;
+    struct Case {
+        std::string text;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\r\n\r\nc\r\n", {"a", "", "c"}},
+        {"a\rb\r\n", {"a", "b"}},
+        {"a,b  \r\nc\x1A" "ignored\r\n", {"a,b  ", "c"}},
+        {"a\r\n\x1A", {"a"}},
+        {"", {}},
+        {"\x1A", {}},
+    };
+    for (const auto& c : cases)
+        for (std::size_t piece : {1, 2, 3, 1000}) EXPECT_EQ(allLines(c.text, piece), c.lines) << c.text << " piece " << piece;
+}
+
+TEST(LineReader, LongLinesAcrossManyChunks) {
+    const std::string longLine(300000, 'x');
+    EXPECT_EQ(allLines(longLine + "\r\nshort\r\n", 70000), (std::vector<std::string>{longLine, "short"}));
+}
+
+TEST(TextFiles, WriteReplacesWholeAndKeepsTheExistingSpelling) {
+    rig::TempDir dir;
+    rig::writeFile(dir.path() / "Cdrom.CFG", "old content that is longer\r\n");
+    dos::writeTextFile(dir.path() / "cdrom.cfg", {"E:"});
+    EXPECT_EQ(rig::readFile(dir.path() / "Cdrom.CFG"), "E:\r\n");
+    EXPECT_FALSE(fs::exists(dir.path() / "cdrom.cfg"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+
+    dos::writeTextFile(dir.path() / "neu.txt", {dos::cp437("Größe"), ""});
+    EXPECT_EQ(rig::readFile(dir.path() / "neu.txt"), "Gr\x94\xE1" "e\r\n\r\n");
+    EXPECT_EQ(fs::status(dir.path() / "neu.txt").permissions() & fs::perms::others_write, fs::perms::none);
+    EXPECT_EQ(dos::readFirstLine(dir.path() / "NEU.TXT"), "Gr\x94\xE1" "e");
+}
+
+TEST(TextFiles, AppendCreatesThenAppends) {
+    rig::TempDir dir;
+    dos::appendTextFile(dir.path() / "finde.dat", {"one"});
+    dos::appendTextFile(dir.path() / "FINDE.DAT", {"two", "three"});
+    EXPECT_EQ(rig::readFile(dir.path() / "finde.dat"), "one\r\ntwo\r\nthree\r\n");
+}
+
+TEST(TextFiles, FirstItemAndLineOfAFile) {
+    rig::TempDir dir;
+    rig::writeFile(dir.path() / "ziel.cfg", "C:\\A,B\r\n");
+    EXPECT_EQ(dos::readFirstItem(dir.path() / "ziel.cfg"), "C:\\A");
+    EXPECT_EQ(dos::readFirstLine(dir.path() / "ziel.cfg"), "C:\\A,B");
+    rig::writeFile(dir.path() / "leer.cfg", "");
+    EXPECT_EQ(dos::readFirstItem(dir.path() / "leer.cfg"), "");
+    try {
+        dos::readFirstLine(dir.path() / "fehlt.cfg");
+        FAIL() << "no error";
+    } catch (const dos::Error& e) {
+        EXPECT_EQ(e.operation(), "Lesen");
+        EXPECT_EQ(e.name(), "fehlt.cfg");
+        EXPECT_EQ(e.reason(), "Datei oder Verzeichnis nicht gefunden");
+    }
+}
+
+}  // namespace
