@@ -147,4 +147,11 @@ TEST(TerminalDecoder, SequenceCutOffByTheTimeOutIsDropped) {
     EXPECT_EQ(drain(decoder, kLater), (std::vector<InputEvent>{k(0x0635), k(0x297E)}));
 }
 
+TEST(TerminalDecoder, UmlautsAreCodePage437WithTheirKeys) {
+    pc::TerminalDecoder decoder;
+    decoder.feed("äöüÄÖÜßé", kStart);
+    EXPECT_EQ(drain(decoder, kLater), (std::vector<InputEvent>{k(0x2884), k(0x2794), k(0x1A81), k(0x288E), k(0x2799),
+                                                              k(0x1A9A), k(0x0CE1), k(0x0082)}));
+}
+
 }  // namespace

@@ -206,6 +206,22 @@ TEST(TerminalOutput, CursorIsShownAndPlacedOnlyWhereTheProgramShowsIt) {
     EXPECT_EQ(pc::renderScreen(view, screen, caps), "\x1b[?25l");
 }
 
+TEST(TerminalOutput, CodePage437GlyphsGoOutAsUnicode) {
+    const std::pair<std::uint8_t, std::string> glyphs[] = {
+        {0x00, " "}, {0xFF, " "}, {0xE1, "ß"}, {0x10, "►"}, {0x11, "◄"}, {0xC9, "╔"},
+        {0xB1, "▒"}, {0x84, "ä"}, {0x18, "↑"}, {0xDB, "█"}, {0x7F, "⌂"}, {0x01, "☺"},
+    };
+    pc::TerminalCaps caps;
+    pc::TerminalView view;
+    AnsiTerminal term;
+    pc::TextScreen screen;
+    int col = 1;
+    for (const auto& [ch, utf8] : glyphs) screen.setCell(1, col++, pc::Cell{ch, 0x07});
+    term.feed(pc::renderScreen(view, screen, caps));
+    col = 1;
+    for (const auto& [ch, utf8] : glyphs) EXPECT_EQ(term.at(1, col++).glyph, utf8) << "character " << int(ch);
+}
+
 TEST(TerminalOutput, TooSmallNoticeFitsTheWindow) {
     std::string bytes = pc::renderTooSmall(40, 10);
     EXPECT_NE(bytes.find("\x1b[1;1HDas Fenster ist zu klein: cdarchiv"), std::string::npos);
