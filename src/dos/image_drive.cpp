@@ -1,0 +1,320 @@
+#include "dos/image_drive.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <cdio/bytesex.h>
+#include <cdio/iso9660.h>
+#include <cdio/logging.h>
+
+#include "dos/cp437.h"
+#include "dos/errors.h"
+
+namespace dos {
+
+namespace {
+
+// The library reports damaged images on stderr, which would scribble over the screen; its
+// failures reach us as return values anyway.
+void ignoreLibraryMessages(cdio_log_level_t, const char[]) {}
+
+ImageDrive::FileIdentity identityOf(const struct stat& st) {
+    return ImageDrive::FileIdentity{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), std::uint64_t(st.st_size),
+                                    std::int64_t(st.st_mtim.tv_sec), std::int64_t(st.st_mtim.tv_nsec)};
+}
+
+std::optional<ImageDrive::FileIdentity> identityOf(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return identityOf(st);
+}
+
+// "\GAMES\DOOM.ZIP": the name a failure is reported under.
+std::string dosName(const DrivePath& path) {
+    if (path.empty()) return "\\";
+    std::string name;
+    for (const auto& component : path) name += "\\" + component;
+    return name;
+}
+
+DrivePath childOf(const DrivePath& dir, const std::string& name) {
+    DrivePath child = dir;
+    child.push_back(name);
+    return child;
+}
+
+Entry toEntry(const IsoEntry& e) { return Entry{e.name, e.directory, e.symlink, e.directory ? 0 : e.extent.size}; }
+
+[[noreturn]] void throwReadOnly(const std::string& operation, const DrivePath& path) {
+    throw Error(operation, dosName(path), cp437("Laufwerk schreibgeschützt"));
+}
+
+}  // namespace
+
+// The open image. The library recognises the volume and its descriptors; the blocks are read
+// with pread on our own descriptor, since the library's stream reads 128 KiB on every seek.
+class ImageDrive::Volume {
+public:
+    static std::shared_ptr<Volume> open(const std::filesystem::path& image);
+    ~Volume() { ::close(fd_); }
+    Volume(const Volume&) = delete;
+    Volume& operator=(const Volume&) = delete;
+
+    const FileIdentity& identity() const { return identity_; }
+    const IsoExtent& root() const { return root_; }
+    const IsoDirectoryReader& directories() const { return *directories_; }
+    bool readBlocks(std::uint32_t block, std::uint32_t count, char* buffer) const;
+
+private:
+    Volume(int fd, const FileIdentity& identity) : fd_(fd), identity_(identity) {}
+    bool readVolumeDescriptors();
+    bool chooseTree(iso9660_t* iso);
+
+    int fd_;
+    FileIdentity identity_;
+    IsoExtent root_;
+    std::optional<IsoDirectoryReader> directories_;
+};
+
+std::shared_ptr<ImageDrive::Volume> ImageDrive::Volume::open(const std::filesystem::path& image) {
+    int fd = ::open(image.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::shared_ptr<Volume> volume(new Volume(fd, identityOf(st)));
+    if (!volume->readVolumeDescriptors()) return nullptr;
+    return volume;
+}
+
+bool ImageDrive::Volume::readBlocks(std::uint32_t block, std::uint32_t count, char* buffer) const {
+    std::size_t wanted = std::size_t(count) * isoBlockSize;
+    off_t at = off_t(block) * off_t(isoBlockSize);
+    while (wanted > 0) {
+        ssize_t n = ::pread(fd_, buffer, wanted, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        buffer += n;
+        at += n;
+        wanted -= std::size_t(n);
+    }
+    return true;
+}
+
+bool ImageDrive::Volume::readVolumeDescriptors() {
+    static const bool silenced = (cdio_log_set_handler(ignoreLibraryMessages), true);
+    (void)silenced;
+    // Through our descriptor, so the library reads the very file we read.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    iso9660_t* iso = iso9660_open_ext(self.c_str(), ISO_EXTENSION_ALL);
+    if (!iso) return false;
+    const bool chosen = chooseTree(iso);
+    iso9660_close(iso);
+    char first[isoBlockSize];
+    return chosen && readBlocks(root_.block, 1, first);
+}
+
+// Picks the directory tree with the best names: the primary tree when it carries Rock
+// Ridge, else the Joliet tree, else the primary tree with its plain names.
+bool ImageDrive::Volume::chooseTree(iso9660_t* iso) {
+    iso9660_pvd_t pvd;
+    if (!iso9660_ifs_read_pvd(iso, &pvd) || from_723(pvd.logical_block_size) != isoBlockSize) return false;
+    // The root's record is 34 bytes: the 33-byte record head and its one-byte name.
+    auto primaryRoot = isoRecordExtent(reinterpret_cast<const unsigned char*>(&pvd.root_directory_record), 34);
+    if (!primaryRoot) return false;
+
+    IsoBlockSource source = [this](std::uint32_t block, std::uint32_t count, char* buffer) {
+        return readBlocks(block, count, buffer);
+    };
+    root_ = *primaryRoot;
+    IsoNames names = IsoNames::plain;
+    unsigned suspSkip = 0;
+    if (auto skip = isoRockRidgeSkip(source, root_)) {
+        names = IsoNames::rockRidge;
+        suspSkip = *skip;
+    } else if (iso9660_ifs_get_joliet_level(iso) > 0) {
+        if (iso9660_stat_t* jolietRoot = iso9660_ifs_stat(iso, "/")) {
+            root_ = {std::uint32_t(jolietRoot->lsn), jolietRoot->size};
+            names = IsoNames::joliet;
+            iso9660_stat_free(jolietRoot);
+        }
+    }
+    directories_.emplace(std::move(source), names, suspSkip);
+    return true;
+}
+
+namespace {
+
+// A file of the image, read in runs of whole blocks through one buffer.
+class ImageReader : public Reader {
+public:
+    ImageReader(std::shared_ptr<const ImageDrive::Volume> volume, const IsoExtent& extent, std::string name)
+        : volume_(std::move(volume)), extent_(extent), name_(std::move(name)) {}
+
+    std::size_t read(char* buffer, std::size_t n) override {
+        if (position_ >= extent_.size || n == 0) return 0;
+        if (bufferAt_ == bufferEnd_) refill();
+        const std::size_t count = std::min<std::uint64_t>({n, bufferEnd_ - bufferAt_, extent_.size - position_});
+        std::memcpy(buffer, buffer_.data() + bufferAt_, count);
+        bufferAt_ += count;
+        position_ += count;
+        return count;
+    }
+    std::uint64_t size() const override { return extent_.size; }
+
+private:
+    static constexpr std::uint32_t blocksPerRead = 32;
+
+    void refill() {
+        const std::uint64_t first = position_ / isoBlockSize;
+        const std::uint64_t remaining = (extent_.size + isoBlockSize - 1) / isoBlockSize - first;
+        const auto count = std::uint32_t(std::min<std::uint64_t>(remaining, blocksPerRead));
+        const std::uint64_t block = extent_.block + first;
+        if (block + count > std::uint64_t(UINT32_MAX) + 1 || !volume_->readBlocks(std::uint32_t(block), count, buffer_.data()))
+            throwSystemError("Lesen", name_, EIO);
+        bufferAt_ = 0;
+        bufferEnd_ = std::size_t(count) * isoBlockSize;
+    }
+
+    std::shared_ptr<const ImageDrive::Volume> volume_;  // kept open while the file is read
+    IsoExtent extent_;
+    std::string name_;
+    std::vector<char> buffer_ = std::vector<char>(std::size_t(blocksPerRead) * isoBlockSize);
+    std::size_t bufferAt_ = 0;
+    std::size_t bufferEnd_ = 0;
+    std::uint64_t position_ = 0;
+};
+
+}  // namespace
+
+ImageDrive::ImageDrive(std::filesystem::path image) : image_(std::move(image)) {}
+ImageDrive::~ImageDrive() = default;
+
+// The open image, opened again when another file has been put at the path.
+std::shared_ptr<ImageDrive::Volume> ImageDrive::volume() const {
+    const auto identity = identityOf(image_);
+    if (volume_ && identity && volume_->identity() == *identity) return volume_;
+    if (!volume_ && identity && failed_ == identity) return nullptr;
+    volume_.reset();
+    failed_.reset();
+    directories_.clear();
+    lastValid_ = false;
+    if (!identity) return nullptr;
+    volume_ = Volume::open(image_);
+    if (!volume_) failed_ = identity;
+    return volume_;
+}
+
+std::shared_ptr<ImageDrive::Volume> ImageDrive::volumeOrThrow(const DrivePath& path) const {
+    auto open = volume();
+    if (!open) throw Error("Lesen", dosName(path), cp437("Laufwerk nicht bereit"));
+    return open;
+}
+
+bool ImageDrive::ready() const { return volume() != nullptr; }
+
+std::uint64_t ImageDrive::totalBytes() const {
+    auto open = volume();
+    return open ? open->identity().size : 0;
+}
+
+// Walks down from the deepest directory met before; each directory on the way is read once.
+std::optional<ImageDrive::Directory> ImageDrive::findDirectory(const Volume& volume, const DrivePath& dir) const {
+    Directory current{volume.root(), {}};
+    std::size_t known = 0;
+    for (std::size_t depth = dir.size(); depth > 0; --depth) {
+        auto it = directories_.find(DrivePath(dir.begin(), dir.begin() + std::ptrdiff_t(depth)));
+        if (it != directories_.end()) {
+            current = it->second;
+            known = depth;
+            break;
+        }
+    }
+    for (std::size_t depth = known; depth < dir.size(); ++depth) {
+        DrivePath parent(dir.begin(), dir.begin() + std::ptrdiff_t(depth));
+        entriesOf(volume, parent, current);  // notes the subdirectories
+        auto it = directories_.find(childOf(parent, dir[depth]));
+        if (it == directories_.end()) return std::nullopt;
+        current = it->second;
+    }
+    return current;
+}
+
+// The entries of a directory with code page 437 names. A subdirectory that leads back to a
+// directory above it (only a damaged image has one) is left out, so no walk goes round.
+const std::vector<IsoEntry>& ImageDrive::entriesOf(const Volume& volume, const DrivePath& dirPath,
+                                                  const Directory& dir) const {
+    if (lastValid_ && lastPath_ == dirPath) return lastEntries_;
+    auto entries = volume.directories().read(dir.extent);
+    if (!entries) throwSystemError("Lesen", dosName(dirPath), EIO);
+
+    std::vector<std::uint32_t> above = dir.ancestors;
+    above.push_back(dir.extent.block);
+    std::erase_if(*entries, [&](const IsoEntry& e) {
+        return e.directory && std::find(above.begin(), above.end(), e.extent.block) != above.end();
+    });
+    for (auto& e : *entries) {
+        e.name = utf8ToCp437(e.name);
+        if (e.directory) directories_.try_emplace(childOf(dirPath, e.name), Directory{e.extent, above});
+    }
+    lastPath_ = dirPath;
+    lastEntries_ = std::move(*entries);
+    lastValid_ = true;
+    return lastEntries_;
+}
+
+std::optional<IsoEntry> ImageDrive::findEntry(const Volume& volume, const DrivePath& path) const {
+    const DrivePath parentPath(path.begin(), path.end() - 1);
+    auto parent = findDirectory(volume, parentPath);
+    if (!parent) return std::nullopt;
+    const auto& entries = entriesOf(volume, parentPath, *parent);
+    auto it = std::find_if(entries.begin(), entries.end(), [&](const IsoEntry& e) { return e.name == path.back(); });
+    if (it == entries.end()) return std::nullopt;
+    return *it;
+}
+
+std::optional<Entry> ImageDrive::stat(const DrivePath& path) const {
+    auto open = volume();
+    if (!open) return std::nullopt;
+    if (path.empty()) return Entry{"", true, false, 0};
+    try {
+        auto entry = findEntry(*open, path);
+        if (!entry) return std::nullopt;
+        return toEntry(*entry);
+    } catch (const Error&) {
+        return std::nullopt;  // a damaged directory on the way: nothing to be found there
+    }
+}
+
+std::vector<Entry> ImageDrive::list(const DrivePath& dir) const {
+    auto open = volumeOrThrow(dir);
+    auto found = findDirectory(*open, dir);
+    if (!found) throwSystemError("Lesen", dosName(dir), ENOENT);
+    const auto& entries = entriesOf(*open, dir, *found);
+    std::vector<Entry> result;
+    result.reserve(entries.size());
+    for (const auto& e : entries) result.push_back(toEntry(e));
+    return result;
+}
+
+std::unique_ptr<Reader> ImageDrive::openRead(const DrivePath& file) const {
+    auto open = volumeOrThrow(file);
+    auto entry = file.empty() ? std::nullopt : findEntry(*open, file);
+    if (!entry) throwSystemError(cp437("Öffnen"), dosName(file), ENOENT);
+    if (entry->directory) throwSystemError(cp437("Öffnen"), dosName(file), EISDIR);
+    if (entry->symlink || !entry->readable) throwSystemError(cp437("Öffnen"), dosName(file), EIO);
+    return std::make_unique<ImageReader>(open, entry->extent, dosName(file));
+}
+
+std::unique_ptr<Writer> ImageDrive::create(const DrivePath& file) { throwReadOnly("Schreiben", file); }
+void ImageDrive::makeDirectory(const DrivePath& dir) { throwReadOnly("Verzeichnis anlegen", dir); }
+void ImageDrive::remove(const DrivePath& file) { throwReadOnly(cp437("Löschen"), file); }
+
+}  // namespace dos

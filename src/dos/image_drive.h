@@ -1,0 +1,68 @@
+#pragma once
+// A CD image as a read-only drive: an ISO 9660 image file served without mounting it.
+// Names come from Rock Ridge when the image has it, else from Joliet, else the ISO 9660
+// names without ";1" and a lone trailing dot; all as code page 437. Files are read in
+// blocks. The image stays open for all reads and is opened again only when the file at
+// the path changes (another image put in its place), so it behaves like a disc change.
+// Available when the program is built with libiso9660 (CDARCHIV_HAVE_ISO9660).
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "dos/drive.h"
+#include "dos/iso_directory.h"
+
+namespace dos {
+
+class ImageDrive : public Drive {
+public:
+    explicit ImageDrive(std::filesystem::path image);
+    ~ImageDrive() override;
+
+    bool ready() const override;
+    bool readOnly() const override { return true; }
+    std::optional<Entry> stat(const DrivePath& path) const override;
+    std::vector<Entry> list(const DrivePath& dir) const override;
+    std::unique_ptr<Reader> openRead(const DrivePath& file) const override;
+    std::unique_ptr<Writer> create(const DrivePath& file) override;   // throws: read-only
+    void makeDirectory(const DrivePath& dir) override;                 // throws: read-only
+    void remove(const DrivePath& file) override;                       // throws: read-only
+    std::uint64_t freeBytes() const override { return 0; }
+    std::uint64_t totalBytes() const override;
+
+    class Volume;  // the open image
+
+    // Which file stands at the image path: another one there is another disc.
+    struct FileIdentity {
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
+
+private:
+    struct Directory {
+        IsoExtent extent;
+        std::vector<std::uint32_t> ancestors;  // blocks of the directories above, root first
+    };
+
+    std::shared_ptr<Volume> volume() const;
+    std::shared_ptr<Volume> volumeOrThrow(const DrivePath& path) const;
+    std::optional<Directory> findDirectory(const Volume& volume, const DrivePath& dir) const;
+    const std::vector<IsoEntry>& entriesOf(const Volume& volume, const DrivePath& dirPath, const Directory& dir) const;
+    std::optional<IsoEntry> findEntry(const Volume& volume, const DrivePath& path) const;
+
+    std::filesystem::path image_;
+    mutable std::shared_ptr<Volume> volume_;
+    mutable std::optional<FileIdentity> failed_;  // the file last found to be no readable image
+    // Directories met so far, so that a walk over the tree reads each directory once.
+    mutable std::map<DrivePath, Directory> directories_;
+    // The directory read last (most lookups go to the same one several times in a row).
+    mutable DrivePath lastPath_;
+    mutable std::vector<IsoEntry> lastEntries_;
+    mutable bool lastValid_ = false;
+};
+
+}  // namespace dos

@@ -1,0 +1,258 @@
+#include "dos/iso_directory.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace dos {
+
+namespace {
+
+// Offsets in a directory record (both-endian numbers are read in their little-endian half).
+constexpr std::size_t extendedAttributeAt = 1;
+constexpr std::size_t extentAt = 2;
+constexpr std::size_t sizeAt = 10;
+constexpr std::size_t flagsAt = 25;
+constexpr std::size_t unitSizeAt = 26;
+constexpr std::size_t gapAt = 27;
+constexpr std::size_t nameLengthAt = 32;
+constexpr std::size_t nameAt = 33;
+constexpr std::size_t shortestRecord = 34;  // one name byte
+
+constexpr unsigned char directoryFlag = 0x02;
+constexpr unsigned char associatedFlag = 0x04;  // a resource fork, not a file of its own
+constexpr unsigned char multiExtentFlag = 0x80;
+
+constexpr std::uint32_t fileTypeMask = 0170000;
+constexpr std::uint32_t symlinkType = 0120000;
+
+constexpr std::uint32_t blocksPerRead = 16;
+constexpr int maximumContinuations = 8;
+constexpr std::uint32_t maximumContinuationBlocks = 4;
+
+std::uint32_t le32(const unsigned char* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+
+std::uint64_t blocksOf(std::uint64_t bytes) { return (bytes + isoBlockSize - 1) / isoBlockSize; }
+
+bool isSelfOrParent(const unsigned char* record) {
+    return record[nameLengthAt] == 1 && (record[nameAt] == 0 || record[nameAt] == 1);
+}
+
+// Where the system use area of a record starts: after the name and its padding byte.
+std::size_t systemUseAt(const unsigned char* record) {
+    std::size_t nameLength = record[nameLengthAt];
+    return nameAt + nameLength + (nameLength % 2 == 0 ? 1 : 0);
+}
+
+// "FILE.TXT;1" -> "FILE.TXT", "README.;1" -> "README".
+std::string withoutVersion(std::string name) {
+    auto semicolon = name.rfind(';');
+    if (semicolon != std::string::npos &&
+        std::all_of(name.begin() + semicolon + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        name.erase(semicolon);
+    if (name.size() > 1 && name.back() == '.') name.pop_back();
+    return name;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// Joliet names are UCS-2 big-endian; some writers store UTF-16 surrogate pairs.
+std::string jolietToUtf8(const unsigned char* name, std::size_t length) {
+    std::string out;
+    for (std::size_t i = 0; i + 1 < length; i += 2) {
+        char32_t c = char32_t(name[i]) << 8 | name[i + 1];
+        if (c >= 0xD800 && c < 0xDC00 && i + 3 < length) {
+            char32_t low = char32_t(name[i + 2]) << 8 | name[i + 3];
+            if (low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
+}  // namespace
+
+struct IsoDirectoryReader::RockRidge {
+    std::string name;
+    bool hasName = false;
+    bool symlink = false;
+    bool relocated = false;  // the real place of a directory moved below rr_moved: not listed here
+    std::optional<std::uint32_t> childLink;  // a moved directory shown in its original place
+};
+
+IsoDirectoryReader::IsoDirectoryReader(IsoBlockSource source, IsoNames names, unsigned suspSkip)
+    : source_(std::move(source)), names_(names), suspSkip_(suspSkip) {}
+
+std::optional<std::vector<IsoEntry>> IsoDirectoryReader::read(const IsoExtent& dir) const {
+    std::vector<IsoEntry> entries;
+    const std::uint64_t blocks = blocksOf(dir.size);
+    std::vector<char> buffer(std::min<std::uint64_t>(blocks, blocksPerRead) * isoBlockSize);
+    bool continuesLast = false;  // the previous record announced a further extent of its file
+
+    for (std::uint64_t done = 0; done < blocks;) {
+        const auto count = std::uint32_t(std::min<std::uint64_t>(blocks - done, blocksPerRead));
+        if (dir.block + done + count > UINT32_MAX + std::uint64_t(1)) return std::nullopt;
+        if (!source_(std::uint32_t(dir.block + done), count, buffer.data())) return std::nullopt;
+
+        for (std::uint32_t b = 0; b < count; ++b) {
+            const auto* block = reinterpret_cast<const unsigned char*>(buffer.data()) + b * isoBlockSize;
+            // A zero length pads the rest of a block; a record never crosses into the next one.
+            for (std::size_t at = 0; at + shortestRecord <= isoBlockSize && block[at] != 0;) {
+                const std::size_t length = block[at];
+                if (length < shortestRecord || at + length > isoBlockSize) break;
+                IsoEntry entry;
+                bool multiExtent = false;
+                if (readEntry(block + at, length, entry, multiExtent)) {
+                    if (continuesLast && !entries.empty() && entries.back().name == entry.name) {
+                        IsoEntry& file = entries.back();
+                        bool adjoins = file.extent.size % isoBlockSize == 0 &&
+                                       file.extent.block + file.extent.size / isoBlockSize == entry.extent.block;
+                        file.readable = file.readable && entry.readable && adjoins;
+                        file.extent.size += entry.extent.size;
+                    } else {
+                        entries.push_back(std::move(entry));
+                    }
+                    continuesLast = multiExtent;
+                }
+                at += length;
+            }
+        }
+        done += count;
+    }
+    return entries;
+}
+
+bool IsoDirectoryReader::readEntry(const unsigned char* record, std::size_t length, IsoEntry& entry,
+                                   bool& multiExtent) const {
+    const std::size_t nameLength = record[nameLengthAt];
+    if (nameAt + nameLength > length || nameLength == 0 || isSelfOrParent(record)) return false;
+    const unsigned char flags = record[flagsAt];
+    if (flags & associatedFlag) return false;
+
+    multiExtent = (flags & multiExtentFlag) != 0;
+    entry.directory = (flags & directoryFlag) != 0;
+    entry.extent.block = le32(record + extentAt) + record[extendedAttributeAt];
+    entry.extent.size = le32(record + sizeAt);
+    entry.readable = record[unitSizeAt] == 0 && record[gapAt] == 0;
+
+    const auto* name = record + nameAt;
+    if (names_ == IsoNames::joliet) {
+        entry.name = withoutVersion(jolietToUtf8(name, nameLength));
+        return true;
+    }
+    RockRidge rr;
+    if (names_ == IsoNames::rockRidge) {
+        const std::size_t area = systemUseAt(record) + suspSkip_;
+        if (area < length) readSystemUse(record + area, length - area, rr, 0);
+        if (rr.relocated) return false;
+    }
+    entry.name = rr.hasName ? std::move(rr.name)
+                            : withoutVersion(std::string(reinterpret_cast<const char*>(name), nameLength));
+    if (rr.childLink) {
+        auto size = directorySizeAt(*rr.childLink);
+        if (!size) return false;
+        entry.directory = true;
+        entry.extent = {*rr.childLink, *size};
+    }
+    if (rr.symlink) {
+        entry.symlink = true;
+        entry.directory = false;
+        entry.extent.size = 0;
+    }
+    return !entry.name.empty();
+}
+
+void IsoDirectoryReader::readSystemUse(const unsigned char* area, std::size_t length, RockRidge& rr, int hops) const {
+    const unsigned char* continuation = nullptr;
+    // Mode 2 discs put a 14-byte XA record in front of the fields.
+    if (length >= 14 && area[6] == 'X' && area[7] == 'A') {
+        area += 14;
+        length -= 14;
+    }
+    while (length >= 4) {
+        const std::size_t fieldLength = area[2];
+        if (fieldLength < 4 || fieldLength > length) break;
+        const char a = char(area[0]), b = char(area[1]);
+        if (a == 'N' && b == 'M' && fieldLength >= 5) {
+            if ((area[4] & 0x06) == 0) {  // not the "." or ".." alternative name
+                rr.name.append(reinterpret_cast<const char*>(area + 5), fieldLength - 5);
+                rr.hasName = true;
+            }
+        } else if (a == 'P' && b == 'X' && fieldLength >= 8) {
+            if ((le32(area + 4) & fileTypeMask) == symlinkType) rr.symlink = true;
+        } else if (a == 'S' && b == 'L') {
+            rr.symlink = true;
+        } else if (a == 'C' && b == 'L' && fieldLength >= 8) {
+            rr.childLink = le32(area + 4);
+        } else if (a == 'R' && b == 'E') {
+            rr.relocated = true;
+        } else if (a == 'C' && b == 'E' && fieldLength >= 28) {
+            continuation = area;
+        } else if (a == 'S' && b == 'T') {
+            break;
+        }
+        area += fieldLength;
+        length -= fieldLength;
+    }
+    if (continuation && hops < maximumContinuations) readContinuation(continuation, rr, hops + 1);
+}
+
+void IsoDirectoryReader::readContinuation(const unsigned char* ce, RockRidge& rr, int hops) const {
+    const std::uint32_t block = le32(ce + 4);
+    const std::uint64_t offset = le32(ce + 12);
+    const std::uint64_t length = le32(ce + 20);
+    const std::uint64_t blocks = blocksOf(offset + length);
+    if (length == 0 || blocks > maximumContinuationBlocks || block + blocks > UINT32_MAX + std::uint64_t(1)) return;
+    std::vector<char> buffer(blocks * isoBlockSize);
+    if (!source_(block, std::uint32_t(blocks), buffer.data())) return;
+    readSystemUse(reinterpret_cast<const unsigned char*>(buffer.data()) + offset, length, rr, hops);
+}
+
+// A moved directory's size stands in its own "." record.
+std::optional<std::uint64_t> IsoDirectoryReader::directorySizeAt(std::uint32_t block) const {
+    char buffer[isoBlockSize];
+    if (!source_(block, 1, buffer)) return std::nullopt;
+    auto extent = isoRecordExtent(reinterpret_cast<const unsigned char*>(buffer), isoBlockSize);
+    if (!extent) return std::nullopt;
+    return extent->size;
+}
+
+std::optional<unsigned> isoRockRidgeSkip(const IsoBlockSource& source, const IsoExtent& root) {
+    unsigned char block[isoBlockSize];
+    if (!source(root.block, 1, reinterpret_cast<char*>(block))) return std::nullopt;
+    const std::size_t length = block[0];
+    if (length < shortestRecord || !isSelfOrParent(block)) return std::nullopt;
+    const std::size_t at = systemUseAt(block);
+    if (at + 7 > length) return std::nullopt;
+    const unsigned char* sp = block + at;
+    if (sp[0] != 'S' || sp[1] != 'P' || sp[2] < 7 || sp[4] != 0xBE || sp[5] != 0xEF) return std::nullopt;
+    return sp[6];
+}
+
+std::optional<IsoExtent> isoRecordExtent(const unsigned char* record, std::size_t length) {
+    if (length < shortestRecord || record[0] < shortestRecord || record[0] > length) return std::nullopt;
+    if ((record[flagsAt] & directoryFlag) == 0) return std::nullopt;
+    return IsoExtent{le32(record + extentAt) + record[extendedAttributeAt], le32(record + sizeAt)};
+}
+
+}  // namespace dos

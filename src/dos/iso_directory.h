@@ -1,0 +1,62 @@
+#pragma once
+// The directory records of an ISO 9660 volume, read straight from its blocks: one
+// directory at a time, with the names the volume offers best (Rock Ridge, Joliet or the
+// plain ISO 9660 names without ";1" and a lone trailing dot). A damaged record is skipped,
+// never trusted: every length is checked against the block it stands in.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dos {
+
+inline constexpr std::uint32_t isoBlockSize = 2048;
+
+enum class IsoNames { rockRidge, joliet, plain };
+
+struct IsoExtent {
+    std::uint32_t block = 0;
+    std::uint64_t size = 0;
+};
+
+struct IsoEntry {
+    std::string name;        // UTF-8 (Rock Ridge names as recorded)
+    bool directory = false;
+    bool symlink = false;
+    bool readable = true;    // false: interleaved or scattered data this drive cannot read
+    IsoExtent extent;
+};
+
+// Fills `buffer` with `count` blocks from `block`; false when the image cannot give them.
+using IsoBlockSource = std::function<bool(std::uint32_t block, std::uint32_t count, char* buffer)>;
+
+class IsoDirectoryReader {
+public:
+    IsoDirectoryReader(IsoBlockSource source, IsoNames names, unsigned suspSkip = 0);
+
+    // The entries of the directory at `dir`, "." and ".." left out, in recorded order.
+    // Null when a block of it cannot be read.
+    std::optional<std::vector<IsoEntry>> read(const IsoExtent& dir) const;
+
+private:
+    struct RockRidge;
+    bool readEntry(const unsigned char* record, std::size_t length, IsoEntry& entry, bool& multiExtent) const;
+    void readSystemUse(const unsigned char* area, std::size_t length, RockRidge& rr, int hops) const;
+    void readContinuation(const unsigned char* ce, RockRidge& rr, int hops) const;
+    std::optional<std::uint64_t> directorySizeAt(std::uint32_t block) const;
+
+    IsoBlockSource source_;
+    IsoNames names_;
+    unsigned suspSkip_;
+};
+
+// The Rock Ridge marker of a volume: the "SP" field in the system use area of the root's
+// "." record. Returns the number of bytes to skip in every other system use area.
+std::optional<unsigned> isoRockRidgeSkip(const IsoBlockSource& source, const IsoExtent& root);
+
+// The directory extent described by a directory record (a volume descriptor's root record).
+std::optional<IsoExtent> isoRecordExtent(const unsigned char* record, std::size_t length);
+
+}  // namespace dos

@@ -1,0 +1,316 @@
+// CD images as drives: images are made at run time with genisoimage from real directory
+// trees, then read through the drive interface.
+#ifdef CDARCHIV_HAVE_ISO9660
+
+#include "dos/image_drive.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dos/cp437.h"
+#include "dos/errors.h"
+#include "support/rig.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool haveGenisoimage() { return std::system("command -v genisoimage >/dev/null 2>&1") == 0; }
+
+// Makes `image` from `tree`; options such as "-R -J" choose the name extensions.
+void makeImage(const fs::path& tree, const fs::path& image, const std::string& options) {
+    std::string command = "genisoimage -quiet -input-charset utf-8 " + options + " -o '" + image.string() + "' '" +
+                          tree.string() + "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+std::string bytes(std::size_t n, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string data(n, '\0');
+    for (auto& c : data) c = char(random());
+    return data;
+}
+
+std::string readAll(dos::Reader& reader, std::size_t chunk) {
+    std::string data, buffer(chunk, '\0');
+    while (std::size_t n = reader.read(buffer.data(), buffer.size())) data.append(buffer, 0, n);
+    return data;
+}
+
+std::vector<std::string> names(const std::vector<dos::Entry>& entries) {
+    std::vector<std::string> result;
+    for (const auto& e : entries) result.push_back(e.name + (e.directory ? "/" : "") + (e.symlink ? "@" : ""));
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+// Every path below `dir`, directories with a trailing '/', sorted: a whole tree to compare.
+void walk(const dos::Drive& drive, const dos::DrivePath& dir, std::vector<std::string>& out) {
+    for (const auto& e : drive.list(dir)) {
+        std::string path;
+        for (const auto& c : dir) path += c + "\\";
+        out.push_back(path + e.name + (e.directory ? "\\" : ""));
+        if (e.directory) {
+            auto child = dir;
+            child.push_back(e.name);
+            walk(drive, child, out);
+        }
+    }
+}
+
+std::vector<std::string> tree(const dos::Drive& drive) {
+    std::vector<std::string> out;
+    walk(drive, {}, out);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class ImageDriveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!haveGenisoimage()) GTEST_SKIP() << "genisoimage is not installed";
+    }
+
+    fs::path dir(const std::string& name) {
+        fs::path d = temp.path() / name;
+        fs::create_directories(d);
+        return d;
+    }
+    // A small BBS-style CD: nested directories, FILES.BBS in two of them, a file over one block.
+    fs::path bbsTree() {
+        fs::path t = dir("cd");
+        rig::writeFile(t / "Games" / "Doom" / "Doom.zip", bigFile);
+        rig::writeFile(t / "Games" / "FILES.BBS", "DOOM.ZIP   Ein Spiel\r\n");
+        rig::writeFile(t / "Tools" / "FILES.BBS", "PKZIP.EXE  Packer\r\n");
+        rig::writeFile(t / "Tools" / "pkzip.exe", "MZ");
+        rig::writeFile(t / "README", "x");
+        rig::writeFile(t / "Über alles.txt", "y");
+        fs::create_directories(t / "Leer");
+        return t;
+    }
+
+    rig::TempDir temp;
+    const std::string bigFile = bytes(150'000, 7);  // 74 blocks, over two read buffers
+};
+
+TEST_F(ImageDriveTest, NamesComeFromRockRidgeElseJolietElseIso9660) {
+    fs::path t = bbsTree();
+    fs::create_symlink("README", t / "Verweis");
+    struct Case {
+        std::string options;
+        std::vector<std::string> root;
+    };
+    const std::string ueber = dos::cp437("Über alles.txt");
+    const std::vector<Case> cases = {
+        {"-R -J", {"Games/", "Leer/", "README", "Tools/", "Verweis@", ueber}},
+        {"-R", {"Games/", "Leer/", "README", "Tools/", "Verweis@", ueber}},
+        {"-J", {"Games/", "Leer/", "README", "Tools/", ueber}},
+        {"", {"GAMES/", "LEER/", "README", "TOOLS/", "__BER_AL.TXT"}},  // Ü is two bytes of UTF-8
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("genisoimage " + c.options);
+        fs::path image = temp.path() / "cd.iso";
+        makeImage(t, image, c.options);
+        dos::ImageDrive drive(image);
+        ASSERT_TRUE(drive.ready());
+        EXPECT_EQ(names(drive.list({})), c.root);
+        auto games = c.root[0].substr(0, c.root[0].size() - 1);
+        auto doom = c.options.empty() ? std::string("DOOM") : std::string("Doom");
+        auto file = drive.stat({games, doom, c.options.empty() ? "DOOM.ZIP" : "Doom.zip"});
+        ASSERT_TRUE(file.has_value());
+        EXPECT_FALSE(file->directory);
+        EXPECT_EQ(file->size, bigFile.size());
+        EXPECT_FALSE(drive.stat({games, "nicht da"}).has_value());
+    }
+}
+
+TEST_F(ImageDriveTest, WholeTreeMatchesTheDirectoryItWasMadeFrom) {
+    fs::path t = bbsTree();
+    // Deeper than ISO 9660 allows: Rock Ridge moves such directories and links them back.
+    rig::writeFile(t / "a" / "b" / "c" / "d" / "e" / "f" / "g" / "h" / "i" / "j" / "tief.txt", "z");
+    std::vector<std::string> expected;
+    for (auto it = fs::recursive_directory_iterator(t); it != fs::recursive_directory_iterator(); ++it) {
+        std::string path = dos::utf8ToCp437(fs::relative(it->path(), t).string());
+        std::replace(path.begin(), path.end(), '/', '\\');
+        expected.push_back(path + (it->is_directory() ? "\\" : ""));
+    }
+    std::sort(expected.begin(), expected.end());
+
+    fs::path image = temp.path() / "cd.iso";
+    makeImage(t, image, "-R -J -hide-rr-moved");
+    dos::ImageDrive drive(image);
+    std::vector<std::string> listed = tree(drive);
+    std::erase_if(listed, [](const std::string& p) { return p.starts_with(".rr_moved"); });
+    EXPECT_EQ(listed, expected);
+}
+
+TEST_F(ImageDriveTest, FilesAreReadByteExactInAnyChunkSize) {
+    fs::path t = bbsTree();
+    rig::writeFile(t / "leer.txt", "");
+    rig::writeFile(t / "block.bin", bytes(2048, 3));
+    fs::path image = temp.path() / "cd.iso";
+    makeImage(t, image, "-R");
+    dos::ImageDrive drive(image);
+
+    auto doom = drive.openRead({"Games", "Doom", "Doom.zip"});
+    EXPECT_EQ(doom->size(), bigFile.size());
+    EXPECT_EQ(readAll(*doom, 4096), bigFile);
+    EXPECT_EQ(readAll(*drive.openRead({"Games", "Doom", "Doom.zip"}), 1000), bigFile);
+    EXPECT_EQ(readAll(*drive.openRead({"block.bin"}), 4096), bytes(2048, 3));
+    EXPECT_EQ(readAll(*drive.openRead({"leer.txt"}), 4096), "");
+    EXPECT_THROW(drive.openRead({"Games"}), dos::Error);
+    EXPECT_THROW(drive.openRead({"fehlt.txt"}), dos::Error);
+}
+
+TEST_F(ImageDriveTest, IsReadOnlyWithoutFreeSpaceAndSizedLikeTheImage) {
+    fs::path image = temp.path() / "cd.iso";
+    makeImage(bbsTree(), image, "-R");
+    dos::ImageDrive drive(image);
+    EXPECT_TRUE(drive.readOnly());
+    EXPECT_EQ(drive.freeBytes(), 0u);
+    EXPECT_EQ(drive.totalBytes(), fs::file_size(image));
+    auto expectReadOnly = [](const auto& write) {
+        try {
+            write();
+            ADD_FAILURE() << "no error";
+        } catch (const dos::Error& e) {
+            EXPECT_EQ(e.reason(), dos::cp437("Laufwerk schreibgeschützt"));
+        }
+    };
+    expectReadOnly([&] { drive.create({"neu.txt"}); });
+    expectReadOnly([&] { drive.makeDirectory({"NEU"}); });
+    expectReadOnly([&] { drive.remove({"README"}); });
+    EXPECT_TRUE(drive.stat({"README"}).has_value());
+}
+
+TEST_F(ImageDriveTest, AnythingButAReadableImageIsNotReady) {
+    fs::path good = temp.path() / "cd.iso";
+    makeImage(bbsTree(), good, "-R");
+    const std::string image = rig::readFile(good);
+    struct Case {
+        std::string name;
+        std::string content;  // empty name: no file at all
+    };
+    const std::vector<Case> cases = {
+        {"", ""},
+        {"leer.iso", ""},
+        {"text.iso", "Dies ist kein Abbild einer CD.\r\n"},
+        {"kopf.iso", image.substr(0, 16 * 2048 + 100)},      // cut inside the volume descriptor
+        {"ohne_wurzel.iso", image.substr(0, 18 * 2048)},      // descriptors, but no root directory
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.empty() ? "missing" : c.name);
+        fs::path path = temp.path() / (c.name.empty() ? "fehlt.iso" : c.name);
+        if (!c.name.empty()) rig::writeFile(path, c.content);
+        dos::ImageDrive drive(path);
+        EXPECT_FALSE(drive.ready());
+        EXPECT_FALSE(drive.stat({}).has_value());
+        EXPECT_THROW(drive.list({}), dos::Error);
+        EXPECT_THROW(drive.openRead({"README"}), dos::Error);
+        EXPECT_EQ(drive.totalBytes(), 0u);
+    }
+    dos::ImageDrive directory(temp.path());
+    EXPECT_FALSE(directory.ready());
+}
+
+TEST_F(ImageDriveTest, ATruncatedImageGivesReadErrors) {
+    fs::path good = temp.path() / "cd.iso";
+    makeImage(bbsTree(), good, "-R");
+    // Keep the directories, lose the end of the biggest file.
+    const std::string image = rig::readFile(good);
+    const std::size_t doomAt = image.find(bigFile.substr(0, 64));
+    ASSERT_NE(doomAt, std::string::npos);
+    fs::path cut = temp.path() / "cut.iso";
+    rig::writeFile(cut, image.substr(0, doomAt + 70'000));
+    dos::ImageDrive drive(cut);
+    ASSERT_TRUE(drive.ready());
+    EXPECT_EQ(names(drive.list({"Games"})), (std::vector<std::string>{"Doom/", "FILES.BBS"}));
+    auto reader = drive.openRead({"Games", "Doom", "Doom.zip"});
+    EXPECT_THROW(readAll(*reader, 4096), dos::Error);
+}
+
+TEST_F(ImageDriveTest, DamagedDirectoriesNeverCrashOrLoop) {
+    fs::path t = bbsTree();
+    fs::path good = temp.path() / "cd.iso";
+    makeImage(t, good, "-R -J");
+    const std::string image = rig::readFile(good);
+    std::mt19937 random(42);
+    // Scribble over the volume descriptors, path tables and directories.
+    for (int round = 0; round < 60; ++round) {
+        std::string damaged = image;
+        for (int i = 0; i < 40; ++i) {
+            std::size_t at = 16 * 2048 + random() % (24 * 2048);
+            damaged[at] = char(random());
+        }
+        fs::path path = temp.path() / ("damaged" + std::to_string(round) + ".iso");
+        rig::writeFile(path, damaged);
+        dos::ImageDrive drive(path);
+        if (!drive.ready()) continue;
+        try {
+            for (const auto& p : tree(drive)) {
+                if (p.back() == '\\') continue;
+                dos::DrivePath file;
+                std::size_t from = 0;
+                for (std::size_t at; (at = p.find('\\', from)) != std::string::npos; from = at + 1)
+                    file.push_back(p.substr(from, at - from));
+                file.push_back(p.substr(from));
+                auto reader = drive.openRead(file);
+                readAll(*reader, 4096);
+            }
+        } catch (const dos::Error&) {
+        }
+    }
+}
+
+// A directory record pointing back at the root, as a damaged image may have it.
+TEST_F(ImageDriveTest, ADirectoryLeadingBackUpIsLeftOut) {
+    fs::path t = dir("cd");
+    rig::writeFile(t / "GAMES" / "DOOM.ZIP", "d");
+    rig::writeFile(t / "README", "r");
+    fs::path good = temp.path() / "cd.iso";
+    makeImage(t, good, "");
+    std::string image = rig::readFile(good);
+    const std::size_t rootRecord = 16 * 2048 + 156;
+    const std::string rootBlock = image.substr(rootRecord + 2, 4);
+    const std::size_t rootAt = std::size_t(std::uint8_t(rootBlock[0]) | std::uint8_t(rootBlock[1]) << 8) * 2048;
+    const std::size_t name = image.find("GAMES", rootAt);
+    ASSERT_LT(name, rootAt + 2048);
+    image.replace(name - 33 + 2, 4, rootBlock);
+    fs::path looped = temp.path() / "looped.iso";
+    rig::writeFile(looped, image);
+
+    dos::ImageDrive drive(looped);
+    EXPECT_EQ(tree(drive), (std::vector<std::string>{"README"}));
+}
+
+TEST_F(ImageDriveTest, AnotherImagePutInPlaceIsAnotherDisc) {
+    fs::path image = temp.path() / "cd.iso";
+    dos::ImageDrive drive(image);
+    EXPECT_FALSE(drive.ready());
+
+    fs::path first = dir("first"), second = dir("second");
+    rig::writeFile(first / "EINS.TXT", "1");
+    rig::writeFile(second / "ZWEI.TXT", "22");
+    makeImage(first, temp.path() / "staged.iso", "-R");
+    fs::rename(temp.path() / "staged.iso", image);
+    ASSERT_TRUE(drive.ready());
+    EXPECT_EQ(names(drive.list({})), std::vector<std::string>{"EINS.TXT"});
+    auto stillOpen = drive.openRead({"EINS.TXT"});
+
+    makeImage(second, temp.path() / "staged.iso", "-R");
+    fs::rename(temp.path() / "staged.iso", image);
+    EXPECT_EQ(names(drive.list({})), std::vector<std::string>{"ZWEI.TXT"});
+    EXPECT_EQ(readAll(*drive.openRead({"ZWEI.TXT"}), 10), "22");
+    EXPECT_EQ(readAll(*stillOpen, 10), "1");
+}
+
+}  // namespace
+
+#endif  // CDARCHIV_HAVE_ISO9660
