@@ -15,6 +15,7 @@
 #include "dos/drive.h"
 #include "dos/drives.h"
 #include "dos/io.h"
+#include "dos/path.h"
 
 namespace dos {
 
@@ -53,6 +54,10 @@ public:
     void remove(std::string_view dosPath);
 
 private:
+    std::optional<Location> locate(const DosPath& path) const;
+    // The location, or dos::Error for a drive that is not ready or a text that is no path.
+    Location locateOrThrow(std::string_view dosPath, const std::string& operation) const;
+
     Drives drives_;
     char current_ = 'C';
 };

@@ -30,6 +30,9 @@ public:
     virtual std::optional<Entry> stat(const DrivePath& path) const = 0;
     // The entries of a directory, "." and ".." left out. Throws dos::Error.
     virtual std::vector<Entry> list(const DrivePath& dir) const = 0;
+    // The same entries for walking a whole tree: names and kinds, sizes left 0 where the
+    // drive can skip them. Throws dos::Error.
+    virtual std::vector<Entry> listNames(const DrivePath& dir) const { return list(dir); }
     virtual std::unique_ptr<Reader> openRead(const DrivePath& file) const = 0;   // throws
     virtual std::unique_ptr<Writer> create(const DrivePath& file) = 0;          // throws
     virtual void makeDirectory(const DrivePath& dir) = 0;                        // throws

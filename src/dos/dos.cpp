@@ -1,0 +1,144 @@
+#include "dos/dos.h"
+
+#include <cerrno>
+
+#include "dos/cp437.h"
+#include "dos/errors.h"
+#include "dos/find.h"
+#include "dos/host_names.h"
+
+namespace dos {
+
+namespace {
+
+bool isLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+
+// The spelling on the drive of the entry of `dir` that `name` means: the exact spelling
+// first, then the program's upper-casing (the first of several in name order).
+std::optional<std::string> matchEntry(const Drive& drive, DrivePath& dir, const std::string& name) {
+    dir.push_back(name);
+    const auto direct = drive.stat(dir);
+    dir.pop_back();
+    if (direct && sameName(direct->name, name, true)) return direct->name;
+    std::vector<Entry> entries;
+    try {
+        entries = drive.listNames(dir);
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+    std::optional<std::string> best;
+    for (const auto& entry : entries) {
+        if (sameName(entry.name, name, false)) return entry.name;
+        if (sameName(entry.name, name, true) && (!best || entry.name < *best)) best = entry.name;
+    }
+    return best;
+}
+
+// Runs a drive operation, naming the failure with the full DOS path.
+template <typename Operation>
+auto named(char letter, const DrivePath& path, Operation operation) {
+    try {
+        return operation();
+    } catch (const Error& e) {
+        throw Error(e.operation(), dosPathText(letter, path), e.reason(), e.code());
+    }
+}
+
+}  // namespace
+
+Dos::Dos(Drives drives) : drives_(std::move(drives)) {}
+
+void Dos::setCurrentDrive(char letter) {
+    if (isLetter(letter)) current_ = upcase(letter);
+}
+
+std::optional<Location> Dos::locate(const DosPath& path) const {
+    auto drive = drives_.drive(path.letter);
+    if (!drive || !drive->ready()) return std::nullopt;
+    Location location{path.letter, drive, {}, true};
+    for (const auto& component : path.components) {
+        if (location.exists) {
+            if (auto spelled = matchEntry(*drive, location.path, component)) {
+                location.path.push_back(*spelled);
+                continue;
+            }
+            location.exists = false;
+        }
+        location.path.push_back(component);
+    }
+    return location;
+}
+
+std::optional<Location> Dos::resolve(std::string_view dosPath) const {
+    const auto parsed = parseDosPath(dosPath, current_);
+    if (!parsed) return std::nullopt;
+    return locate(*parsed);
+}
+
+Location Dos::locateOrThrow(std::string_view dosPath, const std::string& operation) const {
+    const auto parsed = parseDosPath(dosPath, current_);
+    if (!parsed) throw Error(operation, std::string(dosPath), cp437("Ungültiger Pfad"), EINVAL);
+    auto location = locate(*parsed);
+    if (!location) throw Error(operation, std::string(dosPath), reasonFor(ENXIO), ENXIO);
+    return *location;
+}
+
+std::vector<Entry> Dos::findFirst(std::string_view dosPattern) const {
+    auto parsed = parseDosPath(dosPattern, current_);
+    if (!parsed || parsed->components.empty()) return {};
+    const std::string pattern = parsed->components.back();
+    parsed->components.pop_back();
+    const auto dir = locate(*parsed);
+    if (!dir || !dir->exists) return {};
+    std::vector<Entry> found;
+    try {
+        for (auto& entry : dir->drive->list(dir->path))
+            if (matchesPattern(entry.name, pattern)) found.push_back(std::move(entry));
+    } catch (const Error&) {
+        return {};
+    }
+    return found;
+}
+
+bool Dos::driveReady(char letter) const {
+    const auto drive = drives_.drive(letter);
+    return drive && drive->ready();
+}
+
+std::uint64_t Dos::freeBytes(char letter) const {
+    if (const auto space = drives_.spaceOverride(letter)) return space->first;
+    const auto drive = drives_.drive(letter);
+    return drive && drive->ready() ? drive->freeBytes() : 0;
+}
+
+std::uint64_t Dos::totalBytes(char letter) const {
+    if (const auto space = drives_.spaceOverride(letter)) return space->second;
+    const auto drive = drives_.drive(letter);
+    return drive && drive->ready() ? drive->totalBytes() : 0;
+}
+
+std::unique_ptr<Reader> Dos::openRead(std::string_view dosPath) const {
+    const auto where = locateOrThrow(dosPath, "Lesen");
+    if (!where.exists) throw Error("Lesen", dosPathText(where.letter, where.path), reasonFor(ENOENT), ENOENT);
+    return named(where.letter, where.path, [&] { return where.drive->openRead(where.path); });
+}
+
+std::unique_ptr<Writer> Dos::create(std::string_view dosPath) {
+    const auto where = locateOrThrow(dosPath, "Schreiben");
+    return named(where.letter, where.path, [&] { return where.drive->create(where.path); });
+}
+
+void Dos::makeDirectory(std::string_view dosPath) {
+    const auto where = locateOrThrow(dosPath, "Anlegen");
+    if (where.exists) throw Error("Anlegen", dosPathText(where.letter, where.path), reasonFor(EEXIST), EEXIST);
+    named(where.letter, where.path, [&] { where.drive->makeDirectory(where.path); });
+}
+
+void Dos::remove(std::string_view dosPath) {
+    const std::string operation = cp437("Löschen");
+    const auto where = locateOrThrow(dosPath, operation);
+    if (!where.exists) throw Error(operation, dosPathText(where.letter, where.path), reasonFor(ENOENT), ENOENT);
+    named(where.letter, where.path, [&] { where.drive->remove(where.path); });
+}
+
+}  // namespace dos

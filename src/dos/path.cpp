@@ -1,0 +1,45 @@
+#include "dos/path.h"
+
+#include "dos/cp437.h"
+
+namespace dos {
+
+namespace {
+
+bool isLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+bool isSeparator(char ch) { return ch == '\\' || ch == '/'; }
+
+}  // namespace
+
+std::optional<DosPath> parseDosPath(std::string_view text, char currentDrive) {
+    if (text.empty() || text.find('\0') != std::string_view::npos) return std::nullopt;
+    DosPath path;
+    path.letter = upcase(currentDrive);
+    if (text.size() >= 2 && text[1] == ':' && isLetter(text[0])) {
+        path.letter = upcase(text[0]);
+        text.remove_prefix(2);
+    }
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = pos;
+        while (end < text.size() && !isSeparator(text[end])) ++end;
+        const std::string_view component = text.substr(pos, end - pos);
+        if (component == "..") {
+            if (!path.components.empty()) path.components.pop_back();
+        } else if (!component.empty() && component != ".") {
+            path.components.emplace_back(component);
+        }
+        pos = end + 1;
+    }
+    return path;
+}
+
+std::string dosPathText(char letter, const DrivePath& path) {
+    std::string text;
+    if (letter != 0) text = {letter, ':'};
+    for (const auto& component : path) text += "\\" + component;
+    if (path.empty()) text += "\\";
+    return text;
+}
+
+}  // namespace dos

@@ -1,0 +1,105 @@
+#include "dos/tree_listing.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "dos/cp437.h"
+#include "dos/errors.h"
+#include "dos/host_drive.h"
+#include "support/rig.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TreeListing : public ::testing::Test {
+protected:
+    TreeListing() {
+        rig::writeFile(cd() / "readme.txt", "r");
+        rig::writeFile(cd() / "Games" / "doom.zip", "d");
+        rig::writeFile(cd() / "Games" / "Quake" / "pak0.pak", "q");
+        rig::writeFile(cd() / "Games" / "ärger.exe", "a");
+        rig::writeFile(cd() / "BBS" / "FILES.BBS", "f");
+        rig::writeFile(cd() / ".hidden" / "inside.txt", "h");
+        rig::writeFile(cd() / ".dotfile", "h");
+        fs::create_directories(cd() / "leer");
+    }
+    fs::path cd() const { return dir.path() / "cd"; }
+    fs::path listing() const { return dir.path() / "prog" / "PEGASUS"; }
+    std::string write() {
+        fs::create_directories(listing().parent_path());
+        dos::HostDrive drive(cd());
+        dos::writeTreeListing(drive, 'e', listing());
+        return rig::readFile(listing());
+    }
+
+    rig::TempDir dir;
+};
+
+TEST_F(TreeListing, OrderFormatAndHiddenNames) {
+    EXPECT_EQ(write(), rig::crlf({
+                           "E:\\BBS",
+                           "E:\\Games",
+                           "E:\\leer",
+                           "E:\\readme.txt",
+                           "E:\\BBS\\FILES.BBS",
+                           "E:\\Games\\doom.zip",
+                           "E:\\Games\\Quake",
+                           dos::cp437("E:\\Games\\ärger.exe"),
+                           "E:\\Games\\Quake\\pak0.pak",
+                       }));
+}
+
+TEST_F(TreeListing, SymbolicLinksAreListedNeverFollowed) {
+    fs::create_directory_symlink(cd(), cd() / "Games" / "loop");
+    fs::create_symlink("readme.txt", cd() / "zeiger");
+    const std::string text = write();
+    EXPECT_NE(text.find("E:\\Games\\loop\r\n"), std::string::npos);
+    EXPECT_NE(text.find("E:\\zeiger\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("E:\\Games\\loop\\"), std::string::npos);
+}
+
+TEST_F(TreeListing, UnreadableDirectoryIsListedAndSkipped) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every directory";
+    fs::permissions(cd() / "Games" / "Quake", fs::perms::none);
+    const std::string text = write();
+    EXPECT_NE(text.find("E:\\Games\\Quake\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("pak0.pak"), std::string::npos);
+    EXPECT_NE(text.find("E:\\BBS\\FILES.BBS\r\n"), std::string::npos);
+}
+
+TEST_F(TreeListing, FailureLeavesNoListingBehind) {
+    for (int i = 0; i < 300; ++i) rig::writeFile(cd() / "viele" / ("datei-mit-langem-namen-" + std::to_string(i)), "");
+    fs::create_directories(listing().parent_path());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{2048, 2048};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            dos::HostDrive drive(cd());
+            dos::writeTreeListing(drive, 'E', listing());
+        } catch (const dos::Error&) {
+            _exit(0);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(fs::is_empty(listing().parent_path()));
+}
+
+TEST_F(TreeListing, UnreadableRootThrows) {
+    dos::HostDrive drive(dir.path() / "fehlt");
+    EXPECT_THROW(dos::writeTreeListing(drive, 'E', dir.path() / "LISTE"), dos::Error);
+    EXPECT_FALSE(fs::exists(dir.path() / "LISTE"));
+}
+
+}  // namespace
