@@ -118,26 +118,25 @@ std::uint64_t Dos::totalBytes(char letter) const {
 }
 
 std::unique_ptr<Reader> Dos::openRead(std::string_view dosPath) const {
-    const auto where = locateOrThrow(dosPath, "Lesen");
-    if (!where.exists) throw Error("Lesen", dosPathText(where.letter, where.path), reasonFor(ENOENT), ENOENT);
+    const auto where = locateOrThrow(dosPath, op::read());
+    if (!where.exists) throw Error(op::read(), dosPathText(where.letter, where.path), reasonFor(ENOENT), ENOENT);
     return named(where.letter, where.path, [&] { return where.drive->openRead(where.path); });
 }
 
 std::unique_ptr<Writer> Dos::create(std::string_view dosPath) {
-    const auto where = locateOrThrow(dosPath, "Schreiben");
+    const auto where = locateOrThrow(dosPath, op::write());
     return named(where.letter, where.path, [&] { return where.drive->create(where.path); });
 }
 
 void Dos::makeDirectory(std::string_view dosPath) {
-    const auto where = locateOrThrow(dosPath, "Anlegen");
-    if (where.exists) throw Error("Anlegen", dosPathText(where.letter, where.path), reasonFor(EEXIST), EEXIST);
+    const auto where = locateOrThrow(dosPath, op::create());
+    if (where.exists) throw Error(op::create(), dosPathText(where.letter, where.path), reasonFor(EEXIST), EEXIST);
     named(where.letter, where.path, [&] { where.drive->makeDirectory(where.path); });
 }
 
 void Dos::remove(std::string_view dosPath) {
-    const std::string operation = cp437("Löschen");
-    const auto where = locateOrThrow(dosPath, operation);
-    if (!where.exists) throw Error(operation, dosPathText(where.letter, where.path), reasonFor(ENOENT), ENOENT);
+    const auto where = locateOrThrow(dosPath, op::remove());
+    if (!where.exists) throw Error(op::remove(), dosPathText(where.letter, where.path), reasonFor(ENOENT), ENOENT);
     named(where.letter, where.path, [&] { where.drive->remove(where.path); });
 }
 

@@ -48,6 +48,14 @@ const char* germanReason(int errnoValue) {
 
 }  // namespace
 
+namespace op {
+const std::string& read() { static const std::string name = cp437("Lesen"); return name; }
+const std::string& write() { static const std::string name = cp437("Schreiben"); return name; }
+const std::string& create() { static const std::string name = cp437("Anlegen"); return name; }
+const std::string& remove() { static const std::string name = cp437("Löschen"); return name; }
+const std::string& rename() { static const std::string name = cp437("Umbenennen"); return name; }
+}  // namespace op
+
 std::string reasonFor(int errnoValue) {
     if (const char* reason = germanReason(errnoValue)) return cp437(reason);
     return cp437("Systemfehler ") + std::to_string(errnoValue);

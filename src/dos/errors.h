@@ -23,6 +23,15 @@ private:
     int code_ = 0;
 };
 
+// The operations failures name (code page 437).
+namespace op {
+const std::string& read();    // "Lesen"
+const std::string& write();   // "Schreiben"
+const std::string& create();  // "Anlegen"
+const std::string& remove();  // "Löschen"
+const std::string& rename();  // "Umbenennen"
+}  // namespace op
+
 // German reason for an errno value (code page 437).
 std::string reasonFor(int errnoValue);
 [[noreturn]] void throwSystemError(const std::string& operation, const std::string& name, int errnoValue);

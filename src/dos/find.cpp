@@ -1,14 +1,13 @@
 #include "dos/find.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <memory>
 
 #include "dos/cp437.h"
 #include "dos/errors.h"
+#include "dos/host_directory.h"
 #include "dos/host_names.h"
 
 namespace fs = std::filesystem;
@@ -47,19 +46,13 @@ std::pair<std::string_view, std::string_view> splitExtension(std::string_view na
     return {name.substr(0, dot), name.substr(dot + 1)};
 }
 
-struct DirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
+// Calls visit(host name) for each entry until it returns false.
 template <typename Visit>
 void forEachHostEntry(const fs::path& dir, Visit visit) {
-    std::unique_ptr<DIR, DirCloser> stream(::opendir(dir.c_str()));
-    if (!stream) return;
-    while (const dirent* entry = ::readdir(stream.get())) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        if (!visit(name)) return;
-    }
+    HostDirectory entries(dir);
+    if (!entries.isOpen()) return;
+    while (const dirent* entry = entries.next())
+        if (!visit(std::string_view(entry->d_name))) return;
 }
 
 bool isDirectory(const fs::path& path) {
@@ -68,7 +61,7 @@ bool isDirectory(const fs::path& path) {
 }
 
 void unlinkFile(const fs::path& path, std::string_view name) {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) throwSystemError(cp437("Löschen"), std::string(name), errno);
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) throwSystemError(op::remove(), std::string(name), errno);
 }
 
 }  // namespace

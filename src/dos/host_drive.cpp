@@ -1,6 +1,5 @@
 #include "dos/host_drive.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -10,6 +9,7 @@
 
 #include "dos/cp437.h"
 #include "dos/errors.h"
+#include "dos/host_directory.h"
 #include "dos/host_names.h"
 #include "dos/path.h"
 
@@ -20,10 +20,6 @@ namespace dos {
 namespace {
 
 bool lstatOk(const fs::path& path, struct stat& st) { return ::lstat(path.c_str(), &st) == 0; }
-
-struct DirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
 
 Entry entryFor(std::string name, const struct stat& st, int dirFd, const char* hostName) {
     Entry entry{std::move(name), S_ISDIR(st.st_mode), S_ISLNK(st.st_mode), 0};
@@ -82,25 +78,23 @@ std::vector<Entry> HostDrive::list(const DrivePath& dir) const { return entries(
 std::vector<Entry> HostDrive::listNames(const DrivePath& dir) const { return entries(dir, false); }
 
 std::vector<Entry> HostDrive::entries(const DrivePath& dir, bool withSizes) const {
-    std::unique_ptr<DIR, DirCloser> stream(::opendir(directPath(dir).c_str()));
-    if (!stream && (errno == ENOENT || errno == ENOTDIR)) stream.reset(::opendir(hostPath(dir).c_str()));
-    if (!stream) throwSystemError("Lesen", dosPathText(0, dir), errno);
-    const int fd = ::dirfd(stream.get());
+    // The direct spelling first; only when that is missing the names are looked up.
+    auto open = std::make_unique<HostDirectory>(directPath(dir));
+    const int error = open->openError();
+    if (error == ENOENT || error == ENOTDIR) open = std::make_unique<HostDirectory>(hostPath(dir));
+    if (!open->isOpen()) throwSystemError(op::read(), dosPathText(0, dir), open->openError());
+    HostDirectory& entries = *open;
     std::vector<Entry> found;
-    errno = 0;
-    while (const dirent* d = ::readdir(stream.get())) {
-        const std::string_view hostName = d->d_name;
-        if (hostName == "." || hostName == "..") continue;
-        std::string name = utf8ToCp437(hostName);
+    while (const dirent* d = entries.next()) {
+        std::string name = utf8ToCp437(d->d_name);
         struct stat st;
         if (!withSizes && d->d_type != DT_UNKNOWN) {
             found.push_back({std::move(name), d->d_type == DT_DIR, d->d_type == DT_LNK, 0});
-        } else if (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            found.push_back(entryFor(std::move(name), st, fd, d->d_name));
+        } else if (::fstatat(entries.fd(), d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            found.push_back(entryFor(std::move(name), st, entries.fd(), d->d_name));
         }
-        errno = 0;
     }
-    if (errno != 0) throwSystemError("Lesen", dosPathText(0, dir), errno);
+    if (errno != 0) throwSystemError(op::read(), dosPathText(0, dir), errno);
     return found;
 }
 
@@ -113,11 +107,11 @@ std::unique_ptr<Writer> HostDrive::create(const DrivePath& file) {
 }
 
 void HostDrive::makeDirectory(const DrivePath& dir) {
-    if (::mkdir(hostPath(dir).c_str(), 0755) != 0) throwSystemError("Anlegen", dosPathText(0, dir), errno);
+    if (::mkdir(hostPath(dir).c_str(), 0755) != 0) throwSystemError(op::create(), dosPathText(0, dir), errno);
 }
 
 void HostDrive::remove(const DrivePath& file) {
-    if (::unlink(hostPath(file).c_str()) != 0) throwSystemError(cp437("Löschen"), dosPathText(0, file), errno);
+    if (::unlink(hostPath(file).c_str()) != 0) throwSystemError(op::remove(), dosPathText(0, file), errno);
 }
 
 std::uint64_t HostDrive::freeBytes() const {

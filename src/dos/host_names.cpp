@@ -1,11 +1,9 @@
 #include "dos/host_names.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
-#include <memory>
-
 #include "dos/cp437.h"
+#include "dos/host_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -17,10 +15,6 @@ bool entryExists(const fs::path& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
 }
-
-struct DirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
 
 }  // namespace
 
@@ -39,12 +33,11 @@ std::optional<std::string> findHostName(const fs::path& dir, std::string_view na
     const std::string direct = cp437ToUtf8(name);
     if (!direct.empty() && entryExists(dir / direct)) return direct;
 
-    std::unique_ptr<DIR, DirCloser> stream(::opendir(dir.c_str()));
-    if (!stream) return std::nullopt;
+    HostDirectory entries(dir);
+    if (!entries.isOpen()) return std::nullopt;
     std::optional<std::string> caseBlindMatch;
-    while (const dirent* entry = ::readdir(stream.get())) {
+    while (const dirent* entry = entries.next()) {
         const std::string_view hostName = entry->d_name;
-        if (hostName == "." || hostName == "..") continue;
         const std::string shown = utf8ToCp437(hostName);
         if (sameName(shown, name, false)) return std::string(hostName);
         if (sameName(shown, name, true) && (!caseBlindMatch || hostName < *caseBlindMatch)) caseBlindMatch = std::string(hostName);

@@ -20,9 +20,6 @@ namespace dos {
 
 namespace {
 
-constexpr const char* kRead = "Lesen";
-constexpr const char* kWrite = "Schreiben";
-constexpr const char* kCreate = "Anlegen";
 constexpr std::size_t kWriteBuffer = 256 * 1024;
 constexpr mode_t kNewFileMode = 0644;  // minus the umask; never writable by others
 
@@ -35,7 +32,7 @@ public:
         for (;;) {
             const ssize_t got = ::read(fd_, buffer, n);
             if (got >= 0) return static_cast<std::size_t>(got);
-            if (errno != EINTR) throwSystemError(kRead, name_, errno);
+            if (errno != EINTR) throwSystemError(op::read(), name_, errno);
         }
     }
     std::uint64_t size() const override { return size_; }
@@ -72,15 +69,15 @@ public:
         mode_t mode = kNewFileMode;
         struct stat st;
         if (::stat(target_.c_str(), &st) == 0) {
-            if (S_ISDIR(st.st_mode)) throwSystemError(kWrite, name_, EISDIR);
-            if (::access(target_.c_str(), W_OK) != 0) throwSystemError(kWrite, name_, errno);
+            if (S_ISDIR(st.st_mode)) throwSystemError(op::write(), name_, EISDIR);
+            if (::access(target_.c_str(), W_OK) != 0) throwSystemError(op::write(), name_, errno);
             mode = st.st_mode & 0777 & ~static_cast<mode_t>(S_IWOTH);
         }
         const fs::path dir = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
         for (int attempt = 0; fd_ < 0; ++attempt) {
             temporary_ = dir / temporaryName();
             fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-            if (fd_ < 0 && (errno != EEXIST || attempt > 100)) throwSystemError(kCreate, name_, errno);
+            if (fd_ < 0 && (errno != EEXIST || attempt > 100)) throwSystemError(op::create(), name_, errno);
         }
         if (mode != kNewFileMode) ::fchmod(fd_, mode);  // keep a replaced file's permissions
         buffer_.reserve(kWriteBuffer);
@@ -104,7 +101,7 @@ public:
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0) fail(errno);
-        if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno);
+        if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno, op::rename());
         temporary_.clear();
     }
 
@@ -115,13 +112,13 @@ private:
     }
 
     void put(const char* data, std::size_t n) {
-        if (fd_ < 0) throwSystemError(kWrite, name_, EBADF);
+        if (fd_ < 0) throwSystemError(op::write(), name_, EBADF);
         if (!writeAll(fd_, data, n)) fail(errno);
     }
 
-    [[noreturn]] void fail(int errnoValue) {
+    [[noreturn]] void fail(int errnoValue, const std::string& operation = op::write()) {
         discard();
-        throwSystemError(kWrite, name_, errnoValue);
+        throwSystemError(operation, name_, errnoValue);
     }
 
     void discard() {
@@ -143,12 +140,12 @@ private:
 std::unique_ptr<Reader> openHostFile(const fs::path& file, const std::string& name) {
     const fs::path path = existingSpelling(file);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throwSystemError(kRead, name, errno);
+    if (fd < 0) throwSystemError(op::read(), name, errno);
     struct stat st;
     int error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
     if (error != 0) {
         ::close(fd);
-        throwSystemError(kRead, name, error);
+        throwSystemError(op::read(), name, error);
     }
     return std::make_unique<HostReader>(fd, static_cast<std::uint64_t>(st.st_size), name);
 }
@@ -164,10 +161,10 @@ namespace dos {
 void appendHostFile(const fs::path& file, const std::string& name, std::string_view bytes) {
     const fs::path path = existingSpelling(file);
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kNewFileMode);
-    if (fd < 0) throwSystemError(kWrite, name, errno);
+    if (fd < 0) throwSystemError(op::write(), name, errno);
     int error = writeAll(fd, bytes.data(), bytes.size()) ? 0 : errno;
     if (::close(fd) != 0 && error == 0) error = errno;
-    if (error != 0) throwSystemError(kWrite, name, error);
+    if (error != 0) throwSystemError(op::write(), name, error);
 }
 
 }  // namespace dos
