@@ -68,7 +68,8 @@ public:
     HostWriter(fs::path target, std::string name) : target_(std::move(target)), name_(std::move(name)) {
         mode_t mode = kNewFileMode;
         struct stat st;
-        if (::stat(target_.c_str(), &st) == 0) {
+        const bool replacing = ::stat(target_.c_str(), &st) == 0;
+        if (replacing) {
             if (S_ISDIR(st.st_mode)) throwSystemError(op::write(), name_, EISDIR);
             if (::access(target_.c_str(), W_OK) != 0) throwSystemError(op::write(), name_, errno);
             mode = st.st_mode & 0777 & ~static_cast<mode_t>(S_IWOTH);
@@ -79,7 +80,7 @@ public:
             fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (fd_ < 0 && (errno != EEXIST || attempt > 100)) throwSystemError(op::create(), name_, errno);
         }
-        if (mode != kNewFileMode) ::fchmod(fd_, mode);  // keep a replaced file's permissions
+        if (replacing) ::fchmod(fd_, mode);  // a replaced file keeps its permissions
         buffer_.reserve(kWriteBuffer);
     }
 
