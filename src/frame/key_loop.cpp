@@ -1,0 +1,91 @@
+// The key loop ABFRAGE: every pass deletes the result files of the searches, looks up the
+// loaded archive's filter afresh, redraws the buttons that show them, waits for a key or a
+// button click and hands it to its handler. Every handler returns here.
+
+#include <cstdint>
+
+#include "archive/archive.h"
+#include "copy/copy.h"
+#include "dos/cp437.h"
+#include "dos/find.h"
+#include "frame/config_files.h"
+#include "frame/failure_notice.h"
+#include "frame/main_menu.h"
+#include "frame/message_area.h"
+#include "frame/programm.h"
+#include "pc/input.h"
+#include "search/search.h"
+#include "setup/setup.h"
+
+namespace {
+
+using Handler = void (*)(Programm&);
+
+struct MenuKey {
+    std::uint16_t key;
+    Handler handler;
+};
+
+// In the order the keys are tested.
+constexpr MenuKey kMenuKeys[] = {
+    {pc::key::F10, LAUFWERK},      {pc::key::F9, KOPIERZIEL},   {pc::key::F8, BALKEN},
+    {pc::key::F7, ALLEARCHIVE},    {pc::key::F6, ARCHIVLOESCHEN}, {pc::key::F5, ALLEKATALOGE},
+    {pc::key::F4, NURARCHIV},      {pc::key::F3, DATEIFILTER},  {pc::key::F2, KOPIERENUN},
+};
+
+Handler handlerFor(std::uint16_t key) {
+    for (const MenuKey& entry : kMenuKeys)
+        if (entry.key == key) return entry.handler;
+    return nullptr;
+}
+
+// The result files of the searches live only until the menu is back.
+void deleteResultFiles(Programm& p) {
+    dos::removeFile(p.dir, "finde.dat");
+    dos::removeFile(p.dir, "finde.ein");
+}
+
+// Each step is guarded on its own, so a persistent failure (say an unreadable filter file)
+// is told on every pass but never keeps the user from reaching a key, Esc included.
+void beginPass(Programm& p) {
+    runGuarded(p, [&p] { deleteResultFiles(p); });
+    runGuarded(p, [&p] { config::filterLookup(p); });
+    drawButtonF7(p);
+    drawButtonF4(p);
+    drawButtonF3(p);
+}
+
+std::uint16_t readKey(Programm& p) {
+    p.tk.MKINP();  // waits without spinning for a key or a click on a button
+    return p.tk.LASTKEYX();
+}
+
+void showHelp(Programm& p) {
+    p.tk.SETHELPPALETTE(3);
+    p.tk.settings.HELPTITLE = dos::cp437(" RT-HILFE ");
+    p.tk.HELP("rt.pth", dos::cp437("Das erste Mal"));
+}
+
+void runHandler(Programm& p, std::uint16_t key, Handler handler) {
+    if (key == pc::key::F8) LOESCHEN(p);
+    TOENE(p);
+    handler(p);
+}
+
+}  // namespace
+
+void ABFRAGE(Programm& p) {
+    for (;;) {
+        beginPass(p);
+        const std::uint16_t key = readKey(p);
+        if (key == pc::key::Esc) {
+            TOENE(p);
+            return;
+        }
+        if (key == pc::key::F1) {
+            runGuarded(p, [&p] { showHelp(p); });
+        } else if (Handler handler = handlerFor(key)) {
+            runGuarded(p, [&] { runHandler(p, key, handler); });
+        }
+    }
+}

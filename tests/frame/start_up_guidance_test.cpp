@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frame/programm.h"
+#include "pc/input.h"
+#include "support/rig.h"
+
+namespace {
+
+// What the user saw when a box waited for confirmation.
+struct Box {
+    std::uint64_t at;
+    std::size_t tonesBefore;
+    bool titled, line1, line2;
+};
+
+}  // namespace
+
+TEST(StartUpGuidance, FirstStartShowsThreeBoxesWithSweepsAndWaitsInOrder) {
+    rig::Rig r;
+    std::vector<Box> boxes;
+    const char* lines[3][2] = {
+        {"Beim ersten Mal helfe ich Ihnen durch den Programm-Aufbau.", "Sie werden sehen, es ist nicht schwer..."},
+        {"Wählen Sie zunächst den Menüpunkt CD-ROM-Laufwerk <F10>", "falls Sie eine andere Laufwerks-Kennung haben"},
+        {"Richten Sie danach mit <F9> das Ziellaufwerk ein", "Ziellaufwerk = dorthin sollen die Dateien kopiert werden"},
+    };
+    for (const auto& box : lines) {
+        r.at([&r, &boxes, box](const pc::TextScreen& screen) {
+            boxes.push_back({r.clock().nowMicros(), r.tones().size(), rig::findText(screen, "WICHTIGER HINWEIS").has_value(),
+                             rig::findText(screen, box[0]).has_value(), rig::findText(screen, box[1]).has_value()});
+        });
+        r.press(pc::key::Enter);
+    }
+    const std::uint64_t start = r.clock().nowMicros();
+    ASSERT_TRUE(r.run());  // ends waiting in the key loop
+
+    ASSERT_EQ(boxes.size(), 3u);
+    ASSERT_EQ(r.tones().size(), 60u);
+    const auto& begins = r.speaker().startMicros();
+    auto sweepStart = [&](int k) { return begins[20 * k]; };
+    auto sweepEnd = [&](int k) {
+        return begins[20 * k + 19] + static_cast<std::uint64_t>(r.tones()[20 * k + 19].milliseconds * 1000.0);
+    };
+    // Wait 1 s, sweep, box; wait 0.5 s, sweep, box; sweep, wait 0.5 s, box.
+    EXPECT_EQ(sweepStart(0), start + 1'000'000);
+    EXPECT_EQ(boxes[0].at, sweepEnd(0));
+    EXPECT_EQ(sweepStart(1), boxes[0].at + 500'000);
+    EXPECT_EQ(boxes[1].at, sweepEnd(1));
+    EXPECT_EQ(sweepStart(2), boxes[1].at);
+    EXPECT_EQ(boxes[2].at, sweepEnd(2) + 500'000);
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(boxes[k].tonesBefore, 20 * (k + 1)) << k;
+        EXPECT_TRUE(boxes[k].titled && boxes[k].line1 && boxes[k].line2) << k;
+    }
+
+    EXPECT_EQ(r.text(18, 8, 43), "<F10> zum Einrichten des Laufwerks aufrufen");
+    EXPECT_EQ(r.text(19, 8, 47), "<F9>  zum Einrichten des Kopierzieles aufrufen.");
+    EXPECT_EQ(r.text(20, 8, 45), "<F8>  zum Archivieren der ersten CD aufrufen.");
+    for (int row : {18, 19, 20}) EXPECT_EQ(r.attr(row, 8), 0x75);
+    EXPECT_EQ(r.programm().ANFANG, 1);
+}
