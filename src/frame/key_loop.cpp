@@ -28,9 +28,15 @@ struct MenuKey {
 
 // In the order the keys are tested.
 constexpr MenuKey kMenuKeys[] = {
-    {pc::key::F10, LAUFWERK},      {pc::key::F9, KOPIERZIEL},   {pc::key::F8, BALKEN},
-    {pc::key::F7, ALLEARCHIVE},    {pc::key::F6, ARCHIVLOESCHEN}, {pc::key::F5, ALLEKATALOGE},
-    {pc::key::F4, NURARCHIV},      {pc::key::F3, DATEIFILTER},  {pc::key::F2, KOPIERENUN},
+    {pc::key::F10, LAUFWERK},
+    {pc::key::F9, KOPIERZIEL},
+    {pc::key::F8, BALKEN},  // slot allocation, then the naming dialogue
+    {pc::key::F7, ALLEARCHIVE},
+    {pc::key::F6, ARCHIVLOESCHEN},
+    {pc::key::F5, ALLEKATALOGE},
+    {pc::key::F4, NURARCHIV},
+    {pc::key::F3, DATEIFILTER},
+    {pc::key::F2, KOPIERENUN},
 };
 
 Handler handlerFor(std::uint16_t key) {
@@ -66,7 +72,7 @@ void showHelp(Programm& p) {
     p.tk.HELP("rt.pth", dos::cp437("Das erste Mal"));
 }
 
-void runHandler(Programm& p, std::uint16_t key, Handler handler) {
+void startHandler(Programm& p, std::uint16_t key, Handler handler) {
     if (key == pc::key::F8) LOESCHEN(p);
     TOENE(p);
     handler(p);
@@ -85,7 +91,7 @@ void ABFRAGE(Programm& p) {
         if (key == pc::key::F1) {
             runGuarded(p, [&p] { showHelp(p); });
         } else if (Handler handler = handlerFor(key)) {
-            runGuarded(p, [&] { runHandler(p, key, handler); });
+            runGuarded(p, [&] { startHandler(p, key, handler); });
         }
     }
 }
