@@ -1,5 +1,6 @@
 // The terminal's key and mouse decoder on arbitrary bytes, split into arbitrary reads at
 // arbitrary times: never crashes, every mouse event lands on the screen.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

@@ -1,6 +1,7 @@
 // Item read, line read and the streaming line reader on arbitrary bytes.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -13,7 +14,7 @@ class MemoryReader final : public dos::Reader {
 public:
     MemoryReader(const std::uint8_t* data, std::size_t size, std::size_t chunk) : data_(data), size_(size), chunk_(chunk) {}
     std::size_t read(char* buffer, std::size_t n) override {
-        std::size_t take = std::min({n, chunk_, size_ - pos_});
+        std::size_t take = std::min<std::size_t>({n, chunk_, size_ - pos_});
         std::memcpy(buffer, data_ + pos_, take);
         pos_ += take;
         return take;
