@@ -1,0 +1,155 @@
+#include "search/catalogue_scan.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace search {
+
+namespace {
+
+constexpr char kEndOfText = 0x1A;
+
+// A line ends at CR or LF; the empty line between the two of a CR LF holds no term.
+const char* firstLineEnd(const char* from, const char* to) {
+    const void* lf = std::memchr(from, '\n', static_cast<std::size_t>(to - from));
+    const char* end = lf ? static_cast<const char*>(lf) : to;
+    const void* cr = std::memchr(from, '\r', static_cast<std::size_t>(end - from));
+    return cr ? static_cast<const char*>(cr) : end;
+}
+
+// The last CR or LF in [from, to), or null.
+const char* lastLineEnd(const char* from, const char* to) {
+    const auto* lf = static_cast<const char*>(memrchr(from, '\n', static_cast<std::size_t>(to - from)));
+    const auto* cr = static_cast<const char*>(memrchr(from, '\r', static_cast<std::size_t>(to - from)));
+    if (!lf || !cr) return lf ? lf : cr;
+    return std::max(lf, cr);
+}
+
+// One pass over a catalogue. The buffer always starts at the beginning of a line, except
+// while a line longer than the whole buffer is crossed: then only its first characters, the
+// last bytes a match could still start in, and whether it matched so far are kept.
+class Scan {
+public:
+    Scan(dos::Reader& reader, const CaseBlindFinder& finder, const std::function<void(std::string_view)>& onHit,
+         std::size_t bufferSize)
+        : reader_(reader), finder_(finder), onHit_(onHit),
+          buffer_(std::max(bufferSize, 2 * (finder.size() + kResultLineWidth))) {}
+
+    void run() {
+        for (;;) {
+            fill();
+            std::size_t pos = 0;
+            if (inLongLine_) {
+                pos = continueLongLine();
+                if (inLongLine_) continue;
+            }
+            const std::size_t limit = end_ ? length_ : completeLinesEnd(pos);
+            searchLines(pos, limit);
+            if (end_) return;
+            const std::size_t tail = length_ - limit;
+            if (tail == buffer_.size()) {
+                startLongLine();
+                continue;
+            }
+            std::memmove(data(), data() + limit, tail);
+            length_ = tail;
+        }
+    }
+
+private:
+    char* data() { return buffer_.data(); }
+
+    void fill() {
+        while (!end_ && length_ < buffer_.size()) {
+            std::size_t n = reader_.read(data() + length_, buffer_.size() - length_);
+            if (n == 0) {
+                end_ = true;
+                break;
+            }
+            if (const void* mark = std::memchr(data() + length_, kEndOfText, n)) {
+                n = static_cast<std::size_t>(static_cast<const char*>(mark) - (data() + length_));
+                end_ = true;
+            }
+            length_ += n;
+        }
+    }
+
+    // The position just behind the last line end at or after pos, or pos when there is none.
+    std::size_t completeLinesEnd(std::size_t pos) {
+        const char* end = lastLineEnd(data() + pos, data() + length_);
+        return end ? static_cast<std::size_t>(end - data()) + 1 : pos;
+    }
+
+    // [from, to) holds whole lines; from is the start of one.
+    void searchLines(std::size_t from, std::size_t to) {
+        const char* p = data() + from;
+        const char* stop = data() + to;
+        while (p < stop) {
+            const char* hit = finder_.find(p, stop);
+            if (hit == stop) return;
+            const char* endBefore = lastLineEnd(p, hit);
+            const char* lineStart = endBefore ? endBefore + 1 : p;
+            const char* lineEnd = firstLineEnd(hit, stop);
+            report(lineStart, lineEnd);
+            p = lineEnd + 1;
+        }
+    }
+
+    void report(const char* lineStart, const char* lineEnd) {
+        const auto length = std::min(static_cast<std::size_t>(lineEnd - lineStart), kResultLineWidth);
+        onHit_(std::string_view(lineStart, length));
+    }
+
+    // The whole buffer is one unfinished line.
+    void startLongLine() {
+        inLongLine_ = true;
+        longLineStart_.assign(data(), kResultLineWidth);
+        const char* end = data() + length_;
+        longLineHit_ = finder_.find(data(), end) != end;
+        keepOverlap();
+    }
+
+    // Goes on through a long line; returns the position after its end once it is found.
+    std::size_t continueLongLine() {
+        const char* lineEnd = firstLineEnd(data(), data() + length_);
+        const bool ended = lineEnd != data() + length_;
+        const auto stop = static_cast<std::size_t>(lineEnd - data());
+        if (!longLineHit_ && finder_.find(data(), lineEnd) != lineEnd) longLineHit_ = true;
+        if (ended || end_) {
+            inLongLine_ = false;
+            if (longLineHit_) onHit_(longLineStart_);
+            return ended ? stop + 1 : length_;
+        }
+        keepOverlap();
+        return 0;
+    }
+
+    // Keeps the bytes a match could still start in (none once the line has matched).
+    void keepOverlap() {
+        const std::size_t overlap = finder_.size() > 0 ? finder_.size() - 1 : 0;
+        const std::size_t keep = longLineHit_ ? 0 : std::min(length_, overlap);
+        std::memmove(data(), data() + length_ - keep, keep);
+        length_ = keep;
+    }
+
+    dos::Reader& reader_;
+    const CaseBlindFinder& finder_;
+    const std::function<void(std::string_view)>& onHit_;
+    std::vector<char> buffer_;
+    std::size_t length_ = 0;
+    bool end_ = false;
+    bool inLongLine_ = false;
+    bool longLineHit_ = false;
+    std::string longLineStart_;
+};
+
+}  // namespace
+
+void scanCatalogue(dos::Reader& reader, const CaseBlindFinder& finder,
+                   const std::function<void(std::string_view)>& onHit, std::size_t bufferSize) {
+    Scan(reader, finder, onHit, bufferSize).run();
+}
+
+}  // namespace search
