@@ -1,0 +1,66 @@
+// F5: the catalogues of all archives searched for one term, the hits into finde.dat.
+#include <string>
+
+#include "dos/cp437.h"
+#include "dos/text_file.h"
+#include "frame/message_area.h"
+#include "frame/programm.h"
+#include "search/catalogue_check.h"
+#include "search/catalogue_search.h"
+#include "search/named_file.h"
+#include "search/result_layout.h"
+#include "search/run_counter.h"
+#include "search/search.h"
+#include "search/viewer.h"
+
+namespace {
+
+using namespace search;
+
+// The block of one archive: its hits between two rules, the footer pointing up at them.
+void ALLESUCHEN(Programm& p, const std::string& catalogueName, const std::string& cdName,
+                const CaseBlindFinder& term, SearchWindow& window) {
+    ResultFile result = ResultFile::appendingTo(p.datei(kAllArchivesResult), kAllArchivesResult);
+    result.line(rule(kDoubleRule, kAllArchivesWidths.rule));
+    searchCatalogue(p, catalogueName, term, result, p.GEFUNDEN, window);
+    result.line(rule(kSingleRule, kAllArchivesWidths.rule));
+    result.line(footerLine(p.WORT, cdName));
+    result.line(rule(kDoubleRule, kAllArchivesWidths.rule));
+    result.close();
+}
+
+void searchAllSlots(Programm& p, SearchWindow& window) {
+    const CaseBlindFinder term(p.WORT);
+    for (int slot = 1; slot <= 8; ++slot) {
+        const std::string nameFile = "!" + std::to_string(slot);
+        if (!existsNamed(p.dir, nameFile)) continue;
+        const std::string cdName = dos::removeBlanks(dos::readFirstItem(p.datei(nameFile)));
+        const std::string catalogueName = cdName + ".dat";
+        if (existsNamed(p.dir, catalogueName)) ALLESUCHEN(p, catalogueName, cdName, term, window);
+    }
+    dos::appendTextFile(p.datei(kAllArchivesResult), {endLine(kAllArchivesWidths.endLineRule), ""});
+}
+
+}  // namespace
+
+void ALLEKATALOGE(Programm& p) {
+    removeResultFiles(p);
+    if (!p.tk.EXISTS(p.dir, "*.dat")) {
+        LIESNICHT(p);
+        return;
+    }
+    SearchWindow window(p);
+    p.WORT = window.askTerm(p.ALLEWORT);
+    if (p.WORT.empty()) return;
+    {
+        const RunCounter hits(p.GEFUNDEN);
+        searchAllSlots(p, window);
+    }
+    TOENE(p);
+    window.close();
+    if (!existsNamed(p.dir, kAllArchivesResult)) {
+        LOESCHEN(p);
+        return;
+    }
+    showResult(p, kAllArchivesResult);
+}

@@ -1,0 +1,86 @@
+// The catalogue build: every FILES.BBS the listing names, read from the drive and joined
+// into AKTUELL + ".DAT". The catalogue appears only when the build is complete, so an
+// interrupted build never leaves a part of one that the searches would take as whole.
+#include <memory>
+#include <string>
+
+#include "dos/cp437.h"
+#include "dos/errors.h"
+#include "dos/find.h"
+#include "dos/text_join.h"
+#include "frame/message_area.h"
+#include "frame/programm.h"
+#include "search/catalogue_check.h"
+#include "search/listing_scan.h"
+#include "search/run_counter.h"
+
+namespace {
+
+constexpr std::uint8_t kProgressAttr = 0x5E;  // yellow on magenta
+
+// The FILES.BBS of one listing line appended to the catalogue; false when it cannot be
+// opened (another CD in the drive, a directory). A read error half way through ends the
+// build, since the part already joined cannot be taken back.
+bool appendFilesBbs(Programm& p, dos::TextJoin& catalogue, const std::string& dosPath) {
+    const auto where = p.dos.resolve(dosPath);
+    if (!where || !where->exists) return false;
+    const auto entry = where->drive->stat(where->path);
+    if (!entry || entry->directory) return false;
+    std::unique_ptr<dos::Reader> source;
+    try {
+        source = where->drive->openRead(where->path);
+    } catch (const dos::Error&) {
+        return false;
+    }
+    catalogue.append(*source);
+    return true;
+}
+
+// Joins every FILES.BBS the listing names into the catalogue, which is put in place when at
+// least one could be read; returns how many were.
+std::uint64_t joinFilesBbs(Programm& p) {
+    const search::RunCounter counting(p.DATEIZAHL);
+    dos::TextJoin catalogue(p.datei(p.AKTUELL + ".DAT"));
+    std::uint64_t joined = 0;
+    search::forEachFilesBbs(p, p.AKTUELL, [&](const std::string& dosPath) {
+        ++p.DATEIZAHL;
+        if (appendFilesBbs(p, catalogue, dosPath)) ++joined;
+        p.tk.PRINTF(22, 6, dos::cp437("Füge [") + std::to_string(p.DATEIZAHL) + dos::cp437("] Dateien zusammen"), kProgressAttr);
+        p.tk.pc().presentIfDue();
+        return true;
+    });
+    p.tk.textColour = 0x75;
+    if (joined > 0) catalogue.commit();
+    return joined;
+}
+
+void reportSuccess(Programm& p) {
+    notice(p, dos::cp437("ERFOLGREICH"), p.AKTUELL + dos::cp437("-Katalog-Archiv"), dos::cp437("komplett!"));
+    notice(p, dos::cp437("WICHTIGER HINWEIS"), dos::cp437("Beim nächsten Aufruf mit <F4> geben Sie nur einen Suchbegriff ein."),
+           dos::cp437("Das Katalog-Archiv wird dann durchsucht..."));
+}
+
+}  // namespace
+
+void KATALOGERSTELLEN(Programm& p) {
+    if (!p.tk.EXISTS(p.CDROMLAUFWERK + "\\*.*")) {
+        BEEP(p);
+        BEEP(p);
+        notice(p, dos::cp437("Laufwerk ") + p.CDROMLAUFWERK, dos::cp437("ist nicht bereit!!!"));
+        return;
+    }
+    TOENE(p);
+    p.tk.PRINTF(23, 6, dos::cp437("Erstelle ") + p.AKTUELL + dos::cp437("-Katalog. Bitte warten...          "), kProgressAttr);
+    p.AKTUELL = dos::removeBlanks(p.AKTUELL);
+    const std::uint64_t joined = joinFilesBbs(p);
+    // Builds that copied each FILES.BBS into the program directory first may have left
+    // such copies behind.
+    dos::removeMatching(p.dir, "filli.*");
+    TOENE(p);
+    if (joined == 0) {
+        notice(p, dos::cp437("Keine FILES.BBS-Datei der ") + p.AKTUELL + dos::cp437("-CD war lesbar."),
+               dos::cp437("Kein Katalog erstellt. Liegt die richtige CD im Laufwerk?"));
+        return;
+    }
+    reportSuccess(p);
+}

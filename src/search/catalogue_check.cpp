@@ -1,0 +1,53 @@
+// Whether the loaded archive can have a catalogue, and the offer to build it.
+#include <string>
+
+#include "dos/cp437.h"
+#include "dos/text_file.h"
+#include "frame/message_area.h"
+#include "frame/programm.h"
+#include "search/catalogue_check.h"
+#include "search/listing_scan.h"
+#include "search/named_file.h"
+
+namespace {
+
+constexpr std::uint8_t kOfferAttr = 0x5F;
+
+// The menu buttons F7 and F4 are blanked behind the notice; the key loop draws them again.
+void TEXTNICHTSCHREIBEN(Programm& p) {
+    const std::string blanks(44, ' ');
+    for (int row : {6, 7, 8, 10, 11, 12}) p.tk.PRINTF(row, 34, blanks, 0x77);
+    notice(p, dos::cp437("CD enthält keine Dateien mit Namen FILES.BBS"), dos::cp437("Katalog-Erstellung nicht möglich!"));
+}
+
+void offer(Programm& p) {
+    toolkit::Window window(p.tk, 17, 4, 8, 74, kOfferAttr, 1, 0);
+    TOENE(p);
+    notice(p, dos::cp437("WICHTIGER HINWEIS"), dos::cp437("FILES.BBS-Dateien auf einer CD beinhalten Hinweis-Texte zu allen"),
+           dos::cp437("Dateien auf der CD. Einmalig müssen diese eingelesen werden."));
+    notice(p, dos::cp437("SUCHE NACH FILES.BBS-DATEIEN"), dos::cp437("Überprüfe nun, ob eine Katalogisierung möglich ist..."),
+           dos::cp437("[Taste]"));
+    TOENE(p);
+    notice(p, p.AKTUELL + "-CD", dos::cp437("Ja, solche Katalog-Dateien gibt es"), dos::cp437("tatsächlich!"));
+    const int answer = p.tk.MSGCTRL(dos::cp437(" Katalog-Erstellung "), dos::cp437("Soll ich einen Katalog"),
+                                    dos::cp437("für Sie erstellen?"));
+    if (answer != 1) return;
+    TOENE(p);
+    notice(p, dos::cp437("Bitte legen Sie die ") + p.AKTUELL + "-CD  ", dos::cp437("in das Laufwerk..."));
+    KATALOGERSTELLEN(p);
+}
+
+}  // namespace
+
+void LIESNICHT(Programm& p) {
+    if (dos::readFirstLine(p.datei("aktuell.cfg")) == "* LEER *") {
+        notice(p, dos::cp437("Sie müssen erst Archive erstellen!"), dos::cp437("Wählen Sie den Menüpunkt <F8>"));
+        return;
+    }
+    if (search::existsNamed(p.dir, dos::trimRight(p.AKTUELL) + ".DAT")) return;
+    p.AKTUELL = dos::removeBlanks(p.AKTUELL);
+    if (search::listingNamesFilesBbs(p, p.AKTUELL))
+        offer(p);
+    else
+        TEXTNICHTSCHREIBEN(p);
+}

@@ -1,4 +1,0 @@
-// Placeholder until the searches exist.
-#include "search/search.h"
-void ALLEKATALOGE(Programm&) {}
-void NURARCHIV(Programm&) {}

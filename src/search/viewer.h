@@ -1,0 +1,19 @@
+#pragma once
+// The result viewer: shows finde.dat or finde.ein in a scrollable window that F5 zooms to
+// the full screen; ESC leaves it, restores row 25 and deletes both result files.
+
+#include <string_view>
+
+struct Programm;
+
+namespace search {
+
+inline constexpr const char* kAllArchivesResult = "finde.dat";
+inline constexpr const char* kOneArchiveResult = "finde.ein";
+
+// Deletes finde.dat and finde.ein where they exist.
+void removeResultFiles(Programm& p);
+// Shows one result file of the program directory; without it, clears the message area.
+void showResult(Programm& p, std::string_view fileName);
+
+}  // namespace search

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dos/cp437.h"
+#include "frame/programm.h"
+#include "pc/input.h"
+#include "search/search.h"
+#include "support/rig.h"
+#include "search/archive_files.h"
+
+namespace {
+
+using namespace searchtest;
+
+TEST(AllCatalogues, OneBlockPerSearchedArchiveInSlotOrderThenTheEndLine) {
+    rig::Rig r;
+    r.prepareSecondStart();
+    const std::string longLine = "WIN95 " + std::string(94, 'L');  // 100 characters
+    writeArchive(r, 1, "ALPHA");
+    writeCatalogue(r, "ALPHA", {"win95 tools", "nothing here", longLine});
+    writeArchive(r, 2, "BETA");  // no catalogue: no block
+    writeArchive(r, 3, "GAMMA");
+    writeCatalogue(r, "GAMMA", {"no hit in this one"});
+    writeArchive(r, 5, "DELTA");
+    writeCatalogue(r, "DELTA", {"Win95 driver"});
+    rig::writeFile(r.file("finde.dat"), "old result\r\n");
+    rig::writeFile(r.file("finde.ein"), "old result\r\n");
+
+    std::string countAfterSearch;
+    std::uint8_t countAttr = 0;
+    r.speaker().onTone([&](const pc::Tone&) {
+        if (!countAfterSearch.empty()) return;
+        countAfterSearch = rig::screenText(r.tk().screen(), 13, 26, 17);
+        countAttr = r.tk().screen().attr(13, 27);
+    });
+    r.type("win 95");
+    r.press(pc::key::Enter);
+    r.runHandler(ALLEKATALOGE);
+
+    const std::string expected = rig::crlf({kDoubleRule68, "win95 tools", longLine.substr(0, 80), kSingleRule68,
+                                            footer("win95", "ALPHA"), kDoubleRule68,
+                                            kDoubleRule68, kSingleRule68, footer("win95", "GAMMA"), kDoubleRule68,
+                                            kDoubleRule68, "Win95 driver", kSingleRule68, footer("win95", "DELTA"), kDoubleRule68,
+                                            endLine(58), ""});
+    EXPECT_EQ(rig::readFile(r.file("finde.dat")), expected);
+    EXPECT_FALSE(std::filesystem::exists(r.file("finde.ein")));
+    EXPECT_EQ(countAfterSearch, " 3 mal vorhanden ");  // the running total over all archives
+    EXPECT_EQ(countAttr, 0x5E);
+    EXPECT_EQ(r.programm().GEFUNDEN, 0u);
+    EXPECT_EQ(r.programm().WORT, "win95");
+    EXPECT_EQ(r.text(3, 6 + 28, 13), " DATEI-SUCHE ");  // the viewer shows the result
+}
+
+TEST(AllCatalogues, WithoutSearchedArchivesTheResultHoldsOnlyTheEndLine) {
+    rig::Rig r;
+    r.prepareSecondStart();
+    writeArchive(r, 1, "ALPHA");               // no catalogue
+    writeCatalogue(r, "STRAY", {"win95"});     // a catalogue of no slot
+    r.type("win95");
+    r.press(pc::key::Enter);
+    r.runHandler(ALLEKATALOGE);
+    EXPECT_EQ(rig::readFile(r.file("finde.dat")), rig::crlf({endLine(58), ""}));
+}
+
+TEST(AllCatalogues, ABlankTermCancelsWithoutFiles) {
+    rig::Rig r;
+    r.prepareSecondStart();
+    writeArchive(r, 1, "ALPHA");
+    writeCatalogue(r, "ALPHA", {"win95"});
+    r.type("   ");
+    r.press(pc::key::Enter);
+    bool returned = false;
+    r.runHandler([&](Programm& p) {
+        ALLEKATALOGE(p);
+        returned = true;
+    });
+    EXPECT_TRUE(returned);
+    EXPECT_FALSE(std::filesystem::exists(r.file("finde.dat")));
+    EXPECT_EQ(r.programm().WORT, "");
+    EXPECT_FALSE(rig::findText(r.tk().screen(), "Bitte geben Sie den Suchbegriff ein:"));
+}
+
+TEST(AllCatalogues, WithoutAnyCatalogueTheCatalogueCheckAnswers) {
+    rig::Rig r;
+    r.prepareSecondStart();  // aktuell.cfg: "* LEER *"
+    bool sawSearchWindow = true;
+    r.at([&](const pc::TextScreen& s) {
+        sawSearchWindow = rig::findText(s, "Bitte geben Sie den Suchbegriff ein:").has_value();
+        EXPECT_TRUE(rig::findText(s, "Sie müssen erst Archive erstellen!"));
+    });
+    r.press(pc::key::Enter);
+    r.runHandler(ALLEKATALOGE);
+    EXPECT_FALSE(sawSearchWindow);
+}
+
+}  // namespace

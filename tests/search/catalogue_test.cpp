@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dos/cp437.h"
+#include "frame/programm.h"
+#include "pc/input.h"
+#include "search/archive_files.h"
+#include "search/catalogue_check.h"
+#include "support/rig.h"
+
+namespace {
+
+using namespace searchtest;
+namespace fs = std::filesystem;
+
+// Runs the catalogue check for the archive CD1 as the menu would enter it.
+void runCheck(rig::Rig& r, const std::string& loaded = "CD1") {
+    r.runHandler([loaded](Programm& p) {
+        p.AKTUELL = loaded;
+        p.CDROMLAUFWERK = "E:";
+        LIESNICHT(p);
+    });
+}
+
+// The screens seen at the waits a test asks for, in order.
+struct Seen {
+    std::vector<pc::TextScreen> screens;
+    void expect(rig::Rig& r) {
+        r.at([this](const pc::TextScreen& s) { screens.push_back(s); });
+    }
+    std::optional<std::pair<int, int>> where(std::size_t i, const std::string& text) const {
+        return i < screens.size() ? rig::findText(screens[i], text) : std::nullopt;
+    }
+    bool shows(std::size_t i, const std::string& text) const { return where(i, text).has_value(); }
+};
+
+TEST(CatalogueCheck, NoArchiveLoadedOnlySaysSo) {
+    rig::Rig r;
+    r.prepareSecondStart();  // aktuell.cfg: "* LEER *"
+    Seen seen;
+    seen.expect(r);
+    r.press(pc::key::Enter);
+    runCheck(r, "*LEER*");
+    EXPECT_TRUE(seen.shows(0, "Sie müssen erst Archive erstellen!"));
+    EXPECT_TRUE(seen.shows(0, "Wählen Sie den Menüpunkt <F8>"));
+    EXPECT_TRUE(r.tones().empty());
+}
+
+TEST(CatalogueCheck, AnExistingCatalogueEndsTheCheckSilently) {
+    rig::Rig r;
+    r.prepareSecondStart();
+    writeArchive(r, 1, "CD1", {"E:\\FILES.BBS"});
+    writeLoaded(r, "CD1     ");
+    writeCatalogue(r, "CD1", {"x"});
+    EXPECT_FALSE(r.runHandler([](Programm& p) {
+        p.AKTUELL = "CD1     ";
+        LIESNICHT(p);
+    }));
+    EXPECT_TRUE(r.tones().empty());
+}
+
+TEST(CatalogueCheck, AListingWithoutFilesBbsBlanksTheButtonsAndSaysSo) {
+    rig::Rig r;
+    r.prepareSecondStart();
+    writeArchive(r, 1, "CD1", {"E:\\README.TXT", "E:\\DOS\\FILES.TXT"});
+    writeLoaded(r, "CD1     ");
+    Seen seen;
+    seen.expect(r);
+    r.press(pc::key::Enter);
+    runCheck(r);
+    EXPECT_TRUE(seen.shows(0, "CD enthält keine Dateien mit Namen FILES.BBS"));
+    EXPECT_TRUE(seen.shows(0, "Katalog-Erstellung nicht möglich!"));
+    const pc::TextScreen& s = r.tk().screen();
+    for (int row : {6, 8, 10, 12}) {
+        EXPECT_EQ(s.cell(row, 34), (pc::Cell{' ', 0x77})) << row;
+        EXPECT_EQ(s.cell(row, 77), (pc::Cell{' ', 0x77})) << row;
+    }
+    EXPECT_FALSE(fs::exists(r.file("CD1.DAT")));
+}
+
+class OfferDeclined : public ::testing::TestWithParam<std::uint16_t> {};
+
+TEST_P(OfferDeclined, LeavesNoFileAndClosesTheWindow) {
+    rig::Rig r;
+    r.prepareSecondStart();
+    writeArchive(r, 1, "CD1", {"E:\\MYFILES.BBS"});  // matched as a substring
+    writeLoaded(r, "CD1     ");
+    rig::writeFile(r.drive('E') / "MYFILES.BBS", "a\r\n");
+    Seen seen;
+    for (int box = 0; box < 4; ++box) {
+        seen.expect(r);
+        r.press(box < 3 ? pc::key::Enter : GetParam());
+    }
+    int windowsBefore = 0, windowsAfter = 0;
+    r.runHandler([&](Programm& p) {
+        p.AKTUELL = "CD1";
+        windowsBefore = p.tk.windowCount();
+        LIESNICHT(p);
+        windowsAfter = p.tk.windowCount();
+    });
+    EXPECT_TRUE(seen.shows(0, "WICHTIGER HINWEIS"));
+    EXPECT_TRUE(seen.shows(1, "SUCHE NACH FILES.BBS-DATEIEN"));
+    EXPECT_TRUE(seen.shows(2, "CD1-CD"));
+    EXPECT_TRUE(seen.shows(2, "Ja, solche Katalog-Dateien gibt es"));
+    EXPECT_TRUE(seen.shows(3, " Katalog-Erstellung "));
+    EXPECT_TRUE(seen.shows(3, "Soll ich einen Katalog"));
+    EXPECT_EQ(windowsAfter, windowsBefore);
+    EXPECT_NE(r.tk().screen().attr(17, 4), 0x5F);
+    EXPECT_FALSE(fs::exists(r.file("CD1.DAT")));
+    EXPECT_EQ(r.tones().size(), 40u);  // two sweeps, none after the answer
+}
+
+INSTANTIATE_TEST_SUITE_P(Search, OfferDeclined, ::testing::Values(pc::charKey('n'), pc::key::Esc));
+
+// Answers the offer with "Ja" and confirms every box after it.
+void acceptOffer(rig::Rig& r, Seen& seen, int boxesAfter) {
+    for (int box = 0; box < 3; ++box) r.press(pc::key::Enter);
+    r.type("j");
+    for (int box = 0; box < boxesAfter; ++box) {
+        seen.expect(r);
+        r.press(pc::key::Enter);
+    }
+}
+
+TEST(CatalogueBuild, JoinsEveryFilesBbsOfTheListingFromTheDrive) {
+    rig::Rig r;
+    r.prepareSecondStart();
+    const fs::path e = r.drive('E');
+    rig::writeFile(e / "A" / "FILES.BBS", "a1\r\na2\r\n\x1A" "after the mark\r\n");
+    rig::writeFile(e / "B C" / "files.bbs", "b1 in a directory with a blank\r\n");
+    rig::writeFile(e / "D" / "FILES.BBS", "d1 without a line end");
+    rig::writeFile(e / "A" / "X.ZIP", "PK");
+    writeArchive(r, 1, "CD1",
+                 {"E:\\A", "E:\\B C", "E:\\D", "E:\\A\\FILES.BBS", "E:\\A\\X.ZIP", "E:\\B C\\FILES.BBS", "E:\\D\\FILES.BBS"});
+    writeLoaded(r, "CD1     ");
+    rig::writeFile(r.file("filli.7"), "left by an older build");
+    Seen seen;
+    acceptOffer(r, seen, 3);
+    runCheck(r, "CD1     ");
+
+    EXPECT_EQ(rig::readFile(r.file("CD1.DAT")), "a1\r\na2\r\nb1 in a directory with a blank\r\nd1 without a line end\x1A");
+    EXPECT_FALSE(fs::exists(r.file("filli.7")));
+    EXPECT_TRUE(seen.shows(0, "Bitte legen Sie die CD1-CD  "));
+    EXPECT_TRUE(seen.shows(1, "ERFOLGREICH"));
+    EXPECT_TRUE(seen.shows(1, "CD1-Katalog-Archiv"));
+    EXPECT_TRUE(seen.shows(1, "Füge [3] Dateien zusammen"));
+    EXPECT_TRUE(seen.shows(1, "Erstelle CD1-Katalog. Bitte warten...          "));
+    EXPECT_TRUE(seen.shows(2, "Beim nächsten Aufruf mit <F4> geben Sie nur einen Suchbegriff ein."));
+    EXPECT_EQ(seen.where(1, "Füge [3] Dateien zusammen"), std::make_pair(22, 6));
+    EXPECT_EQ(seen.where(1, "Erstelle CD1-Katalog"), std::make_pair(23, 6));
+    EXPECT_EQ(seen.screens.at(1).attr(22, 6), 0x5E);
+    EXPECT_EQ(r.programm().DATEIZAHL, 0u);
+    EXPECT_EQ(r.programm().AKTUELL, "CD1");
+}
+
+TEST(CatalogueBuild, NoReadableFilesBbsWritesNoCatalogueAndSaysSo) {
+    rig::Rig r;
+    r.prepareSecondStart();
+    rig::writeFile(r.drive('E') / "OTHER.CD", "another disc");
+    std::vector<std::string> listing;
+    for (int i = 1; i <= 1000; ++i) listing.push_back("E:\\D" + std::to_string(i) + "\\FILES.BBS");
+    writeArchive(r, 1, "CD1", listing);
+    writeLoaded(r, "CD1     ");
+    Seen seen;
+    acceptOffer(r, seen, 2);
+    runCheck(r);
+    EXPECT_FALSE(fs::exists(r.file("CD1.DAT")));
+    EXPECT_TRUE(seen.shows(1, "Keine FILES.BBS-Datei der CD1-CD war lesbar."));
+    EXPECT_TRUE(seen.shows(1, "Füge [1000] Dateien zusammen"));  // the whole count
+    EXPECT_FALSE(seen.shows(1, "ERFOLGREICH"));
+    for (const auto& entry : fs::directory_iterator(r.programDir()))
+        EXPECT_EQ(entry.path().filename().string().find(".cdarchiv-tmp"), std::string::npos) << entry.path();
+}
+
+TEST(CatalogueBuild, ADriveThatIsNotReadyBeepsTwiceAndCopiesNothing) {
+    rig::Rig r;
+    r.prepareSecondStart();
+    r.unmapDrive('E');
+    writeArchive(r, 1, "CD1", {"E:\\FILES.BBS"});
+    writeLoaded(r, "CD1     ");
+    Seen seen;
+    acceptOffer(r, seen, 2);
+    runCheck(r);
+    EXPECT_TRUE(seen.shows(1, "Laufwerk E:"));
+    EXPECT_TRUE(seen.shows(1, "ist nicht bereit!!!"));
+    ASSERT_GE(r.tones().size(), 2u);
+    const auto& tones = r.tones();
+    EXPECT_EQ(tones[tones.size() - 2].frequency, 800);
+    EXPECT_EQ(tones.back().frequency, 800);
+    EXPECT_FALSE(fs::exists(r.file("CD1.DAT")));
+}
+
+}  // namespace
