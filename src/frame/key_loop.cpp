@@ -62,6 +62,7 @@ void beginPass(Programm& p) {
 }
 
 std::uint16_t readKey(Programm& p) {
+    if (p.beforeKeyWait) p.beforeKeyWait();
     p.tk.MKINP();  // waits without spinning for a key or a click on a button
     return p.tk.LASTKEYX();
 }

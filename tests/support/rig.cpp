@@ -154,6 +154,13 @@ void Rig::build() {
     programm_ = std::make_unique<Programm>(*tk_, *dos_);
 }
 
+void Rig::restart() {
+    programm_.reset();
+    tk_.reset();
+    dos_.reset();
+    pc_.reset();
+}
+
 Programm& Rig::programm() { build(); return *programm_; }
 toolkit::Toolkit& Rig::tk() { build(); return *tk_; }
 dos::Dos& Rig::dos() { build(); return *dos_; }

@@ -92,6 +92,10 @@ public:
     // Runs anything against the built objects until it returns or the script runs out.
     bool runUntilScriptEnds(const std::function<void()>& body);
 
+    // Throws the program's objects away (the files and the rest of the script stay), so
+    // that the next run starts the program afresh.
+    void restart();
+
     // The program's objects, built on first use from the drive table above.
     Programm& programm();
     toolkit::Toolkit& tk();
