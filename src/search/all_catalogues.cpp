@@ -1,6 +1,7 @@
 // F5: the catalogues of all archives searched for one term, the hits into finde.dat.
 #include <string>
 
+#include "archive/slots.h"
 #include "dos/cp437.h"
 #include "dos/text_file.h"
 #include "frame/message_area.h"
@@ -31,10 +32,9 @@ void ALLESUCHEN(Programm& p, const std::string& catalogueName, const std::string
 
 void searchAllSlots(Programm& p, SearchWindow& window) {
     const CaseBlindFinder term(p.WORT);
-    for (int slot = 1; slot <= 8; ++slot) {
-        const std::string nameFile = "!" + std::to_string(slot);
-        if (!existsNamed(p.dir, nameFile)) continue;
-        const std::string cdName = dos::removeBlanks(dos::readFirstItem(p.datei(nameFile)));
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        if (!nameFileExists(p, slot)) continue;
+        const std::string cdName = dos::removeBlanks(readSlotName(p, slot));
         const std::string catalogueName = cdName + ".dat";
         if (existsNamed(p.dir, catalogueName)) ALLESUCHEN(p, catalogueName, cdName, term, window);
     }
