@@ -92,6 +92,9 @@ bool existsInDirectory(const fs::path& dir, std::string_view pattern) {
 }
 
 fs::path entryPath(const fs::path& dir, std::string_view name) {
+    // Names come from files a user can edit (name files, aktuell.cfg): none may reach
+    // outside the directory.
+    if (!isPlainName(name)) throwSystemError(op::read(), std::string(name), EINVAL);
     if (auto hostName = findHostName(dir, name)) return dir / *hostName;
     return dir / cp437ToUtf8(name);
 }

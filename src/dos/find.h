@@ -20,7 +20,8 @@ bool existsInDirectory(const std::filesystem::path& dir, std::string_view patter
 
 // The host path of `name` (code page 437) in `dir`: an existing entry matching it case-blind
 // (exact spelling first), else dir / name. A '?' that came from an unmappable host character
-// matches any one character.
+// matches any one character. Throws dos::Error for a name that could lead out of `dir`
+// (empty, ".", "..", or holding '/', '\\' or NUL).
 std::filesystem::path entryPath(const std::filesystem::path& dir, std::string_view name);
 
 // Deletes every file in `dir` that matches the pattern (directories are left alone).

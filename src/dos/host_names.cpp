@@ -18,6 +18,11 @@ bool entryExists(const fs::path& path) {
 
 }  // namespace
 
+bool isPlainName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
 bool sameName(std::string_view entryName, std::string_view wanted, bool caseBlind) {
     if (entryName.size() != wanted.size()) return false;
     for (std::size_t i = 0; i < entryName.size(); ++i) {
@@ -30,6 +35,7 @@ bool sameName(std::string_view entryName, std::string_view wanted, bool caseBlin
 }
 
 std::optional<std::string> findHostName(const fs::path& dir, std::string_view name) {
+    if (!isPlainName(name)) return std::nullopt;
     const std::string direct = cp437ToUtf8(name);
     if (!direct.empty() && entryExists(dir / direct)) return direct;
 
