@@ -1,7 +1,15 @@
 #pragma once
 // Copying: F3 chooses the file type of the loaded archive, F2 copies files from the CD.
 
+#include <string>
+
 struct Programm;
 
 void DATEIFILTER(Programm& p);  // F3
 void KOPIERENUN(Programm& p);   // F2
+
+// Copies one file byte for byte from SOURCE (a DOS path on the CD) to TARGET, showing the
+// progress at row 22, column 8. The target appears only once it is complete; an existing
+// file of that name survives a failed copy. False after a failure, whose message has then
+// been shown; the copy run ends there.
+bool COPYFILE(Programm& p, const std::string& SOURCE, const std::string& TARGET);

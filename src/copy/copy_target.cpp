@@ -1,0 +1,79 @@
+#include "copy/copy_target.h"
+
+#include <cctype>
+
+#include "dos/cp437.h"
+#include "dos/errors.h"
+#include "dos/text_file.h"
+#include "frame/message_area.h"
+#include "frame/programm.h"
+
+using dos::cp437;
+
+namespace {
+
+constexpr std::size_t kNumberField = 11;
+
+bool targetDirectoryMade(Programm& p) {
+    if (isDriveRoot(p.ZIEL) || p.tk.EXISTS(p.ZIEL)) return true;
+    try {
+        p.dos.makeDirectory(p.ZIEL);
+        return true;
+    } catch (const dos::Error&) {
+        notice(p, cp437("Das Zielverzeichnis ") + p.ZIEL, cp437("kann nicht angelegt werden!"));
+        return false;
+    }
+}
+
+bool targetDriveReady(Programm& p) {
+    const std::string drive = p.ZIEL.substr(0, 2);
+    if (p.tk.DRIVEREADY(drive)) return true;
+    notice(p, dos::upcase(drive) + cp437(" nicht bereit!"), cp437("Gepennt, was?"));
+    return false;
+}
+
+// A floppy disk that already holds data is written to only when the user says so.
+bool floppyConfirmed(Programm& p) {
+    const std::string drive = dos::upcase(p.ZIEL.substr(0, 2));
+    if (drive != "A:" && drive != "B:") return true;
+    p.JETZIGESLAUFWERK = p.tk.CRDRIVE();
+    p.tk.SETDRIVE(drive);
+    const std::uint64_t total = p.tk.DISKRANGE();
+    const std::uint64_t free = p.tk.DISKSPACE();
+    int answer = 1;
+    if (free < total)
+        answer = p.tk.MSGCTRL(cp437(" SOLL ICH KOPIEREN? "),
+                              cp437("Gesamtspeicher ") + drive + ' ' + groupedNumber(total) + " Bytes",
+                              cp437("Verfügbar:     ") + drive + ' ' + groupedNumber(free) + " Bytes");
+    p.tk.SETDRIVE(p.JETZIGESLAUFWERK);
+    return answer == 1;
+}
+
+}  // namespace
+
+bool targetReady(Programm& p) {
+    p.ZIEL = dos::readFirstLine(p.datei("ziel.cfg"));
+    return targetDirectoryMade(p) && targetDriveReady(p) && floppyConfirmed(p);
+}
+
+bool isDriveRoot(const std::string& dir) {
+    if (dir.size() < 2 || dir.size() > 3) return false;
+    return std::isalpha(static_cast<unsigned char>(dir[0])) && dir[1] == ':' && (dir.size() == 2 || dir[2] == '\\');
+}
+
+std::string targetPath(const std::string& ZIEL, const std::string& SUCHDATEII) {
+    std::string dir = ZIEL;
+    if (!dir.empty() && dir.back() == '\\') dir.pop_back();
+    return dir + '\\' + SUCHDATEII.substr(SUCHDATEII.find_last_of("\\/:") + 1);
+}
+
+std::string groupedNumber(std::uint64_t n) {
+    const std::string digits = std::to_string(n);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    if (out.size() < kNumberField) out.insert(0, kNumberField - out.size(), ' ');
+    return out;
+}

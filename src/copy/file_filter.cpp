@@ -1,0 +1,61 @@
+// F3: the file type (suffix) the copy run appends to every name, stored per archive in the
+// filter file <archive>.spe as "*." and three characters, such as "*.ZIP" or "*.GI ".
+
+#include <string>
+
+#include "copy/copy.h"
+#include "copy/loaded_archive.h"
+#include "dos/cp437.h"
+#include "dos/text_file.h"
+#include "frame/message_area.h"
+#include "frame/programm.h"
+#include "toolkit/toolkit.h"
+
+using dos::cp437;
+
+namespace {
+
+constexpr int kSuffixWidth = 3;
+
+void showFilterWindowTexts(Programm& p) {
+    p.tk.PRINTF(18, 6, cp437("Die geladene CD ist ") + p.AKTUELL, 0x5F);
+    p.tk.PRINTF(19, 6, cp437("Es können nur bestimmte Dateien wie z.B.: nur *.ZIP - Dateien"), 0x5F);
+    p.tk.PRINTF(20, 6, cp437("von den CD's kopiert werden. Geben Sie nun die Datei-Spezifikation"), 0x5F);
+    p.tk.PRINTF(21, 6, cp437("(Suffix) an."), 0x5F);
+    p.tk.PRINTF(22, 6, cp437("[*.ZIP] oder [*.GIF] oder [*.CDR] oder [*.EXE] etc.  *."), 0x5E);
+    p.tk.PRINTF(24, 6, cp437("<ESC> ABBRUCH"), 0x5F);
+}
+
+// The field's content left-aligned and padded to three characters; blank means ZIP.
+std::string suffixEntry(const std::string& field) {
+    const std::size_t first = field.find_first_not_of(' ');
+    if (first == std::string::npos) return "ZIP";
+    std::string entry = field.substr(first);
+    entry.resize(kSuffixWidth, ' ');
+    return entry;
+}
+
+void catalogueReminder(Programm& p) {
+    if (p.tk.EXISTS(p.dir, "*.dat")) return;
+    notice(p, cp437("WICHTIGER HINWEIS"), cp437("Da Sie noch keinen CD-Katalog erstellt haben, so sollten"),
+           cp437("Sie nun den Menüpunkt <F4> wählen!"));
+}
+
+}  // namespace
+
+void DATEIFILTER(Programm& p) {
+    if (!requireLoadedArchive(p, dos::removeBlanks(p.AKTUELL), false)) return;
+    {
+        toolkit::Window window(p.tk, 17, 4, 8, 74, 0x5F, 1, 0);
+        showFilterWindowTexts(p);
+        p.tk.DBINP(22, 61, p.SPEZI, kSuffixWidth);
+        p.SPEZI = suffixEntry(p.SPEZI);
+        p.SPEZ = "*." + p.SPEZI;
+        p.SPE = dos::upcase(p.SPEZ);
+        p.AKTUELL = dos::removeBlanks(p.AKTUELL);
+        dos::writeTextFile(p.datei(p.AKTUELL + ".spe"), {p.SPE});
+        p.DATEIFORMAT = p.SPE;
+    }
+    LOESCHEN(p);
+    catalogueReminder(p);
+}

@@ -1,0 +1,26 @@
+#include "copy/loaded_archive.h"
+
+#include "dos/cp437.h"
+#include "dos/text_file.h"
+#include "frame/message_area.h"
+#include "frame/programm.h"
+
+using dos::cp437;
+
+namespace {
+// aktuell.cfg's "* LEER *" once its blanks are gone: no archive loaded yet.
+constexpr const char* kNoArchive = "*LEER*";
+}  // namespace
+
+std::string loadedArchiveFromFile(Programm& p) {
+    return dos::removeBlanks(dos::readFirstLine(p.datei("aktuell.cfg")));
+}
+
+bool requireLoadedArchive(Programm& p, const std::string& name, bool needsListing) {
+    std::string problem;
+    if (name.empty() || name == kNoArchive) problem = cp437("Es ist noch kein CD-Archiv geladen!");
+    else if (needsListing && !p.tk.EXISTS(p.dir, name)) problem = cp437("Die Archiv-Datei ") + name + cp437(" fehlt!");
+    if (problem.empty()) return true;
+    notice(p, cp437("WICHTIGER HINWEIS"), problem, cp437("Erst mit <F8> archivieren oder mit <F7> laden!"));
+    return false;
+}
