@@ -14,8 +14,11 @@ namespace {
 
 constexpr std::size_t kNumberField = 11;
 
+std::string targetDrive(const Programm& p) { return p.ZIEL.substr(0, 2); }
+
+// A directory on a drive that is not ready is left to the drive test, which says so.
 bool targetDirectoryMade(Programm& p) {
-    if (isDriveRoot(p.ZIEL) || p.tk.EXISTS(p.ZIEL)) return true;
+    if (isDriveRoot(p.ZIEL) || !p.tk.DRIVEREADY(targetDrive(p)) || p.tk.EXISTS(p.ZIEL)) return true;
     try {
         p.dos.makeDirectory(p.ZIEL);
         return true;
@@ -26,7 +29,7 @@ bool targetDirectoryMade(Programm& p) {
 }
 
 bool targetDriveReady(Programm& p) {
-    const std::string drive = p.ZIEL.substr(0, 2);
+    const std::string drive = targetDrive(p);
     if (p.tk.DRIVEREADY(drive)) return true;
     notice(p, dos::upcase(drive) + cp437(" nicht bereit!"), cp437("Gepennt, was?"));
     return false;
@@ -34,7 +37,7 @@ bool targetDriveReady(Programm& p) {
 
 // A floppy disk that already holds data is written to only when the user says so.
 bool floppyConfirmed(Programm& p) {
-    const std::string drive = dos::upcase(p.ZIEL.substr(0, 2));
+    const std::string drive = dos::upcase(targetDrive(p));
     if (drive != "A:" && drive != "B:") return true;
     p.JETZIGESLAUFWERK = p.tk.CRDRIVE();
     p.tk.SETDRIVE(drive);

@@ -1,0 +1,321 @@
+// F2, the copy run: the search in the listing, the target directory, the checks before a
+// copy, and what the run shows and sounds.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+
+#include "copy/copy.h"
+#include "copy_rig.h"
+#include "pc/input.h"
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using copytest::CopyRig;
+using copytest::onScreen;
+using copytest::ticks;
+
+namespace {
+
+const std::string kCopied = dos::cp437(" ■ KOPIERT ■");
+
+// Types a name into the 8-character field (a full field ends by itself).
+void enterName(CopyRig& r, const std::string& name) {
+    r.type(name);
+    if (name.size() < 8) r.press(pc::key::Enter);
+}
+
+// Keeps the screen as it was at the program's next wait.
+void keepScreen(CopyRig& r, pc::TextScreen& into) {
+    r.at([&into](const pc::TextScreen& s) { into = s; });
+}
+
+bool onlyEntry(const fs::path& dir, const std::string& name) {
+    auto it = fs::directory_iterator(dir);
+    return it != fs::directory_iterator() && it->path().filename() == name && ++it == fs::directory_iterator();
+}
+
+TEST(CopyRun, CopiesTheTypedNameIntoTheTargetDirectoryAndAsksForTheNext) {
+    CopyRig r;
+    const std::string content = "PK\r\n\x1A\0\n\r"s;
+    r.listing({"E:\\GAMES", "E:\\GAMES\\DOOM.ZIP"});
+    r.cdFile("GAMES\\DOOM.ZIP", content);
+    pc::TextScreen prompt, afterCopy;
+    keepScreen(r, prompt);
+    enterName(r, "doom");
+    keepScreen(r, afterCopy);
+    r.press(pc::key::Enter);
+
+    r.runHandler(KOPIERENUN);
+
+    EXPECT_EQ(rig::readFile(r.copied("DOOM.ZIP")), content);
+    EXPECT_EQ(rig::readFile(r.file("such.$$$")), "\\DOOM.ZIP\r\n");
+    EXPECT_EQ(prompt.text(20, 8, 13), "<ESC> ABBRUCH");
+    EXPECT_EQ(prompt.attr(20, 8), 0x5F);
+    EXPECT_EQ(prompt.text(20, 54, 4), ".ZIP");
+    EXPECT_EQ(prompt.attr(20, 54), 0x75);
+    EXPECT_EQ(afterCopy.text(22, 8, 28), "E:\\GAMES\\DOOM.ZIP 8 Bytes   ");
+    EXPECT_EQ(afterCopy.attr(22, 8), 0x5E);
+    EXPECT_EQ(afterCopy.text(22, 60, 12), kCopied);
+    EXPECT_EQ(afterCopy.attr(22, 60), 0x5E);
+    EXPECT_EQ(afterCopy.text(21, 8, 7), "       ");
+    EXPECT_EQ(afterCopy.attr(21, 8), 0x55);
+    EXPECT_EQ(r.tones(), (std::vector<pc::Tone>{ticks(4000, 1), ticks(100, 6)}));
+    // The window is closed and the message area cleared.
+    EXPECT_EQ(r.text(22, 60, 12), std::string(12, ' '));
+    EXPECT_EQ(r.attr(22, 60), 0x77);
+}
+
+struct SearchCase {
+    const char* what;
+    std::vector<std::string> listing;
+    std::map<std::string, std::string> cdFiles;
+    std::string copiedContent;
+};
+
+class CopyRunSearch : public ::testing::TestWithParam<SearchCase> {};
+
+TEST_P(CopyRunSearch, CopiesTheFirstLineHoldingBackslashNameAndSuffix) {
+    CopyRig r;
+    r.listing(GetParam().listing);
+    for (const auto& [path, content] : GetParam().cdFiles) r.cdFile(path, content);
+    enterName(r, "doom");
+    r.press(pc::key::Enter);
+
+    r.runHandler(KOPIERENUN);
+
+    EXPECT_EQ(rig::readFile(r.copied("DOOM.ZIP")), GetParam().copiedContent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CopyRunSearch,
+    ::testing::Values(
+        SearchCase{"NotANameEndingInIt", {"E:\\MYDOOM.ZIP", "E:\\DOOM.ZIPX"}, {{"MYDOOM.ZIP", "my"}, {"DOOM.ZIPX", "x"}}, "x"},
+        SearchCase{"ADirectoryOfThatName",
+                   {"E:\\MYDOOM.ZIP", "E:\\DOOM.ZIP\\README.TXT"},
+                   {{"MYDOOM.ZIP", "my"}, {"DOOM.ZIP\\README.TXT", "readme"}},
+                   "readme"},
+        SearchCase{"TheFirstInListingOrder", {"E:\\B\\DOOM.ZIP", "E:\\A\\DOOM.ZIP"}, {{"A\\DOOM.ZIP", "a"}, {"B\\DOOM.ZIP", "b"}}, "b"},
+        SearchCase{"CaseBlind", {"e:\\games\\doom.zip"}, {{"GAMES\\DOOM.ZIP", "doom"}}, "doom"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+struct NameCase {
+    const char* what;
+    std::string typed;
+    std::optional<std::string> filter;  // the archive's filter file line
+    std::string suffixShown;
+    std::string searchLine;  // such.$$$
+    std::string listingLine;
+    std::string cdFile;
+    std::string targetName;
+};
+
+class CopyRunNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(CopyRunNames, BuildTheSearchTextAndTheTargetName) {
+    const NameCase& c = GetParam();
+    CopyRig r;
+    if (c.filter) rig::writeFile(r.file("PEGASUS.spe"), rig::crlf({*c.filter}));
+    r.listing({c.listingLine});
+    r.cdFile(c.cdFile, "inhalt");
+    pc::TextScreen prompt;
+    keepScreen(r, prompt);
+    enterName(r, c.typed);
+    r.press(pc::key::Enter);
+
+    r.runHandler(KOPIERENUN);
+
+    EXPECT_EQ(prompt.text(20, 54, static_cast<int>(c.suffixShown.size())), c.suffixShown);
+    EXPECT_EQ(rig::readFile(r.file("such.$$$")), c.searchLine + "\r\n");
+    EXPECT_EQ(rig::readFile(r.copied(c.targetName)), "inhalt");
+    EXPECT_TRUE(onlyEntry(r.drive('C'), "CDARCHIV"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CopyRunNames,
+    ::testing::Values(
+        NameCase{"BlanksRemoved", "MY DOC", {}, ".ZIP", "\\MYDOC.ZIP", "E:\\MYDOC.ZIP", "MYDOC.ZIP", "MYDOC.ZIP"},
+        NameCase{"CutAtTheComma", "A,B", {}, ".ZIP", "\\A,B.ZIP", "E:\\ABC.ZIP", "ABC.ZIP", "A,B.ZIP"},
+        NameCase{"TwoLetterSuffix", "doom", "*.GI ", ".GI ", "\\DOOM.GI", "E:\\DOOM.GI", "DOOM.GI", "DOOM.GI"},
+        NameCase{"ArcSuffix", "doom", "*.ARJ", ".ARJ", "\\DOOM.ARJ", "E:\\X\\DOOM.ARJ", "X\\DOOM.ARJ", "DOOM.ARJ"},
+        NameCase{"DirectoryTypedWithTheName", "spiel\\do", {}, ".ZIP", "\\SPIEL\\DO.ZIP", "E:\\SPIEL\\DO.ZIP", "SPIEL\\DO.ZIP", "DO.ZIP"},
+        NameCase{"ParentTypedWithTheName", "..\\doom", {}, ".ZIP", "\\..\\DOOM.ZIP", "E:\\X\\..\\DOOM.ZIP", "DOOM.ZIP", "DOOM.ZIP"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// The tune: C to B of octave 1 and 2, a sixteenth rest, B to C of octave 1 and 0, a
+// thirty-second rest; sixty-fourth notes at 255 quarters a minute.
+std::vector<double> notFoundTuneFrequencies() {
+    const double scale[] = {264, 297, 330, 352, 396, 440, 495};
+    std::vector<double> up, down;
+    for (double octave : {0.5, 1.0})
+        for (double f : scale) up.push_back(f * octave);
+    for (double octave : {0.5, 0.25})
+        for (int i = 6; i >= 0; --i) down.push_back(scale[i] * octave);
+    up.push_back(0);
+    up.insert(up.end(), down.begin(), down.end());
+    up.push_back(0);
+    return up;
+}
+
+TEST(CopyRun, ANameNotInTheListingPlaysTheTuneAndAsksAgain) {
+    CopyRig r;
+    r.target("C:\\NEU");
+    r.listing({"E:\\MYDOOM.ZIP"});
+    r.cdFile("MYDOOM.ZIP", "my");
+    enterName(r, "doom");
+    pc::TextScreen again;
+    keepScreen(r, again);
+    r.press(pc::key::Enter);
+
+    r.runHandler(KOPIERENUN);
+
+    const std::vector<double> expected = notFoundTuneFrequencies();
+    const auto& tones = r.tones();
+    ASSERT_EQ(tones.size(), expected.size() + 1);
+    const double sixtyFourth = 60000.0 / 255 / 16;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(tones[i].frequency, expected[i], 0.01) << i;
+        const double length = i == 14 ? 4 * sixtyFourth : i + 1 == expected.size() ? 2 * sixtyFourth : sixtyFourth;
+        EXPECT_NEAR(tones[i].milliseconds, length, 0.1) << i;
+    }
+    EXPECT_EQ(tones.back(), ticks(100, 6));
+    EXPECT_EQ(again.text(20, 46, 8), std::string(8, ' '));
+    // The target directory was made before the search, and stays.
+    EXPECT_TRUE(fs::is_directory(r.drive('C') / "NEU"));
+    EXPECT_TRUE(fs::is_empty(r.drive('C') / "NEU"));
+}
+
+struct TargetCase {
+    const char* what;
+    std::string ziel;
+    std::string copiedTo;  // below C:
+};
+
+class CopyRunTargets : public ::testing::TestWithParam<TargetCase> {};
+
+TEST_P(CopyRunTargets, CopyIntoTheTargetDirectory) {
+    CopyRig r;
+    r.target(GetParam().ziel);
+    r.listing({"E:\\DOOM.ZIP"});
+    r.cdFile("DOOM.ZIP", "doom");
+    enterName(r, "doom");
+    r.press(pc::key::Enter);
+
+    r.runHandler(KOPIERENUN);
+
+    EXPECT_EQ(rig::readFile(r.hostPath('C', GetParam().copiedTo)), "doom");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CopyRunTargets,
+                         ::testing::Values(TargetCase{"RootWithBackslash", "C:\\", "DOOM.ZIP"},
+                                           TargetCase{"RootWithoutBackslash", "C:", "DOOM.ZIP"},
+                                           TargetCase{"ExistingDirectory", "c:\\cdarchiv", "CDARCHIV\\DOOM.ZIP"},
+                                           TargetCase{"NewDirectory", "C:\\NEU", "NEU\\DOOM.ZIP"}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+struct EndCase {
+    const char* what;
+    std::string ziel;
+    std::string line1, line2;
+};
+
+class CopyRunEnds : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(CopyRunEnds, WithANoticeBeforeTheSearch) {
+    CopyRig r;
+    r.target(GetParam().ziel);
+    r.listing({"E:\\DOOM.ZIP"});
+    r.cdFile("DOOM.ZIP", "doom");
+    enterName(r, "doom");
+    pc::TextScreen shown;
+    keepScreen(r, shown);
+    r.press(pc::key::Enter);  // confirms the notice
+
+    r.runHandler(KOPIERENUN);
+
+    EXPECT_TRUE(onScreen(shown, GetParam().line1));
+    EXPECT_TRUE(onScreen(shown, GetParam().line2));
+    EXPECT_EQ(r.tones(), (std::vector<pc::Tone>{ticks(100, 6)}));
+    EXPECT_TRUE(fs::is_empty(r.drive('C') / "CDARCHIV"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CopyRunEnds,
+    ::testing::Values(EndCase{"TargetCannotBeMade", "C:\\FEHLT\\NEU", "Das Zielverzeichnis C:\\FEHLT\\NEU", "kann nicht angelegt werden!"},
+                      EndCase{"DriveNotReady", "f:\\", "F: nicht bereit!", "Gepennt, was?"},
+                      EndCase{"DriveOfTheDirectoryNotReady", "F:\\ZIEL", "F: nicht bereit!", "Gepennt, was?"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+struct ArchiveCase {
+    const char* what;
+    std::string aktuell;
+    std::string line1;
+};
+
+class CopyRunWithoutArchive : public ::testing::TestWithParam<ArchiveCase> {};
+
+TEST_P(CopyRunWithoutArchive, SaysSoAndWritesNothing) {
+    CopyRig r;
+    rig::writeFile(r.file("aktuell.cfg"), rig::crlf({GetParam().aktuell}));
+    pc::TextScreen shown;
+    keepScreen(r, shown);
+    r.press(pc::key::Enter);
+
+    r.runHandler(KOPIERENUN);
+
+    EXPECT_TRUE(onScreen(shown, "WICHTIGER HINWEIS"));
+    EXPECT_TRUE(onScreen(shown, GetParam().line1));
+    EXPECT_TRUE(onScreen(shown, "Erst mit <F8> archivieren oder mit <F7> laden!"));
+    EXPECT_FALSE(fs::exists(r.file("such.$$$")));
+    EXPECT_TRUE(r.tones().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CopyRunWithoutArchive,
+                         ::testing::Values(ArchiveCase{"NoneLoaded", "* LEER *", "Es ist noch kein CD-Archiv geladen!"},
+                                           ArchiveCase{"ListingMissing", "PEGASUS ", "Die Archiv-Datei PEGASUS fehlt!"}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+struct FloppyCase {
+    const char* what;
+    std::uint64_t free, total;
+    std::vector<std::uint16_t> answer;  // keys for the question, if it comes
+    bool asked, copied;
+};
+
+class CopyRunFloppy : public ::testing::TestWithParam<FloppyCase> {};
+
+TEST_P(CopyRunFloppy, AUsedDiskIsWrittenToOnlyWhenTheUserSaysSo) {
+    const FloppyCase& c = GetParam();
+    CopyRig r;
+    r.mapDrive('A', r.drive('A'));
+    r.dos().drives().overrideSpace('A', c.free, c.total);
+    r.target("A:\\");
+    r.listing({"E:\\DOOM.ZIP"});
+    r.cdFile("DOOM.ZIP", "doom");
+    enterName(r, "doom");
+    pc::TextScreen shown;
+    keepScreen(r, shown);
+    for (std::uint16_t key : c.answer) r.press(key);
+    r.press(pc::key::Enter);
+
+    r.runHandler(KOPIERENUN);
+
+    EXPECT_EQ(onScreen(shown, "SOLL ICH KOPIEREN?"), c.asked);
+    if (c.asked) {
+        EXPECT_TRUE(onScreen(shown, "Gesamtspeicher A:   1,457,664 Bytes"));
+        EXPECT_TRUE(onScreen(shown, "Verfügbar:     A:   1,213,952 Bytes"));
+    }
+    EXPECT_EQ(fs::exists(r.drive('A') / "DOOM.ZIP"), c.copied);
+    EXPECT_EQ(r.dos().currentDrive(), 'C');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CopyRunFloppy,
+    ::testing::Values(FloppyCase{"EmptyDiskNoQuestion", 1457664, 1457664, {}, false, true},
+                      FloppyCase{"Ja", 1213952, 1457664, {pc::charKey('j')}, true, true},
+                      FloppyCase{"Nein", 1213952, 1457664, {pc::charKey('n')}, true, false},
+                      FloppyCase{"Esc", 1213952, 1457664, {pc::key::Esc}, true, false}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
