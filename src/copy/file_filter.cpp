@@ -26,13 +26,9 @@ void showFilterWindowTexts(Programm& p) {
     p.tk.PRINTF(24, 6, cp437("<ESC> ABBRUCH"), 0x5F);
 }
 
-// The field's content left-aligned and padded to three characters; blank means ZIP.
+// The field comes back left-aligned and padded to its width; a blank one means ZIP.
 std::string suffixEntry(const std::string& field) {
-    const std::size_t first = field.find_first_not_of(' ');
-    if (first == std::string::npos) return "ZIP";
-    std::string entry = field.substr(first);
-    entry.resize(kSuffixWidth, ' ');
-    return entry;
+    return field.find_first_not_of(' ') == std::string::npos ? "ZIP" : field;
 }
 
 void catalogueReminder(Programm& p) {
