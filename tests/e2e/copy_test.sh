@@ -30,6 +30,7 @@ e2e_keys F2
 e2e_wait_at 20 8 "<ESC> ABBRUCH"
 e2e_expect_at 20 54 ".ZIP"
 e2e_type "doom"
+e2e_wait_at 20 46 "doom"
 e2e_keys Enter
 e2e_wait_at 22 60 " ■ KOPIERT ■"
 e2e_expect_at 22 8 "E:\\GAMES\\DOOM.ZIP 12004 Bytes"
@@ -37,6 +38,7 @@ cmp -s "$E2E_E/GAMES/DOOM.ZIP" "$E2E_C/CDARCHIV/DOOM.ZIP" || e2e_fail "the copy 
 
 # A name that is not there: the tune plays, the field is emptied for the next name.
 e2e_type "quake"
+e2e_wait_at 20 46 "quake"
 e2e_keys Enter
 e2e_wait_at 20 46 "        "
 [ ! -e "$E2E_C/CDARCHIV/QUAKE.ZIP" ] || e2e_fail "a name not on the CD was copied"
