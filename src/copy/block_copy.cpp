@@ -1,16 +1,21 @@
 #include "copy/block_copy.h"
 
 #include <algorithm>
-#include <vector>
+#include <memory>
 
 #include "dos/errors.h"
 
 namespace {
 
 // Blocks are shown one by one but moved in larger chunks: far fewer system calls, and the
-// memory stays one fixed buffer whatever the file's size.
-constexpr std::uint64_t kBlocksPerChunk = 64;
+// memory stays one fixed buffer whatever the file's size. The kernel copies into and out
+// of a page-aligned buffer markedly faster.
+constexpr std::uint64_t kBlocksPerChunk = 32;
 constexpr std::uint64_t kChunkSize = kBlocksPerChunk * kCopyBlockSize;
+
+struct alignas(4096) Chunk {
+    char bytes[kChunkSize];
+};
 
 // The source ended before the size it announced.
 struct SourceEnded {};
@@ -27,7 +32,7 @@ void readExactly(dos::Reader& source, char* buffer, std::uint64_t n) {
 class BlockCopy {
 public:
     BlockCopy(dos::Reader& source, dos::Writer& target, const CopyProgress& progress)
-        : source_(source), target_(target), progress_(progress), size_(source.size()), buffer_(kChunkSize) {}
+        : source_(source), target_(target), progress_(progress), size_(source.size()), chunk_(std::make_unique_for_overwrite<Chunk>()) {}
 
     CopyOutcome run() {
         try {
@@ -46,10 +51,10 @@ private:
     CopyOutcome failed() const { return writing_ ? CopyOutcome::WriteFailed : CopyOutcome::SourceFailed; }
 
     void copySingleBlock() {
-        readExactly(source_, buffer_.data(), size_);
+        readExactly(source_, chunk_->bytes, size_);
         writing_ = true;
         progress_(size_, true);
-        target_.write(buffer_.data(), static_cast<std::size_t>(size_));
+        target_.write(chunk_->bytes, static_cast<std::size_t>(size_));
     }
 
     void copyBlocks() {
@@ -59,15 +64,15 @@ private:
             // The first block alone: a source that cannot even be read that far is the
             // wrong CD, anything after it a failed copy.
             const std::uint64_t count = done == 0 ? 1 : std::min(kBlocksPerChunk, blocks - done);
-            readExactly(source_, buffer_.data(), count * kCopyBlockSize);
+            readExactly(source_, chunk_->bytes, count * kCopyBlockSize);
             for (std::uint64_t i = 1; i <= count; ++i) progress_((done + i) * kCopyBlockSize, false);
             writing_ = true;
-            target_.write(buffer_.data(), static_cast<std::size_t>(count * kCopyBlockSize));
+            target_.write(chunk_->bytes, static_cast<std::size_t>(count * kCopyBlockSize));
             done += count;
         }
         const std::uint64_t rest = size_ - blocks * kCopyBlockSize;
-        readExactly(source_, buffer_.data(), rest);
-        if (rest > 0) target_.write(buffer_.data(), static_cast<std::size_t>(rest));
+        readExactly(source_, chunk_->bytes, rest);
+        if (rest > 0) target_.write(chunk_->bytes, static_cast<std::size_t>(rest));
         progress_(size_, true);
     }
 
@@ -75,7 +80,7 @@ private:
     dos::Writer& target_;
     const CopyProgress& progress_;
     const std::uint64_t size_;
-    std::vector<char> buffer_;
+    std::unique_ptr<Chunk> chunk_;
     bool writing_ = false;
 };
 

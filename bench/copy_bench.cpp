@@ -1,0 +1,58 @@
+// Driver for bench/copy.sh: copies one file with COPYFILE, the way F2 does, from drive E:
+// (the source's directory) to drive C: (the target directory), with the screen in memory
+// and no terminal. Prints the wall time in seconds.
+//
+//   copy_bench SOURCE_FILE TARGET_DIRECTORY
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "copy/copy.h"
+#include "dos/cp437.h"
+#include "dos/drives.h"
+#include "frame/programm.h"
+#include "pc/pc.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Nothing to show, nothing typed: the copy never waits for input.
+class NoConsole final : public pc::Console {
+public:
+    void show(const pc::TextScreen&) override {}
+    std::optional<pc::InputEvent> poll() override { return std::nullopt; }
+    pc::InputEvent wait() override { return pc::InputEvent::keyPress(pc::key::Enter); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: copy_bench SOURCE_FILE TARGET_DIRECTORY\n");
+        return 2;
+    }
+    const fs::path source = fs::absolute(argv[1]);
+    const fs::path targetDir = fs::absolute(argv[2]);
+    const std::string name = dos::utf8ToCp437(source.filename().string());
+
+    dos::DriveTable table;
+    table.map('E', source.parent_path().string());
+    table.map('C', targetDir.string());
+    dos::Dos dos{dos::Drives(table)};
+    pc::SystemClock clock;
+    pc::SilentSpeaker speaker(clock);
+    NoConsole console;
+    pc::Pc pc(console, speaker, clock);
+    toolkit::Toolkit tk(pc, dos, targetDir);
+    Programm p(tk, dos);
+
+    const auto start = std::chrono::steady_clock::now();
+    const bool copied = COPYFILE(p, "E:\\" + name, "C:\\" + name);
+    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    std::printf("%.3f\n", seconds.count());
+    return copied ? 0 : 1;
+}
