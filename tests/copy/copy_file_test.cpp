@@ -89,6 +89,7 @@ struct FailureCase {
     std::string target;
     Files targetDirAfter;  // C:\CDARCHIV
 };
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.what; }
 
 class CopyFileSourceSide : public ::testing::TestWithParam<FailureCase> {};
 

@@ -73,6 +73,7 @@ struct SearchCase {
     std::map<std::string, std::string> cdFiles;
     std::string copiedContent;
 };
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.what; }
 
 class CopyRunSearch : public ::testing::TestWithParam<SearchCase> {};
 
@@ -110,6 +111,7 @@ struct NameCase {
     std::string cdFile;
     std::string targetName;
 };
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.what; }
 
 class CopyRunNames : public ::testing::TestWithParam<NameCase> {};
 
@@ -191,6 +193,7 @@ struct TargetCase {
     std::string ziel;
     std::string copiedTo;  // below C:
 };
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.what; }
 
 class CopyRunTargets : public ::testing::TestWithParam<TargetCase> {};
 
@@ -219,6 +222,7 @@ struct EndCase {
     std::string ziel;
     std::string line1, line2;
 };
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.what; }
 
 class CopyRunEnds : public ::testing::TestWithParam<EndCase> {};
 
@@ -252,6 +256,7 @@ struct ArchiveCase {
     std::string aktuell;
     std::string line1;
 };
+void PrintTo(const ArchiveCase& c, std::ostream* os) { *os << c.what; }
 
 class CopyRunWithoutArchive : public ::testing::TestWithParam<ArchiveCase> {};
 
@@ -282,6 +287,7 @@ struct FloppyCase {
     std::vector<std::uint16_t> answer;  // keys for the question, if it comes
     bool asked, copied;
 };
+void PrintTo(const FloppyCase& c, std::ostream* os) { *os << c.what; }
 
 class CopyRunFloppy : public ::testing::TestWithParam<FloppyCase> {};
 

@@ -48,6 +48,7 @@ struct EntryCase {
     bool enter;  // a full field of three ends by itself
     std::string stored;
 };
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.what; }
 
 class FileFilterEntries : public ::testing::TestWithParam<EntryCase> {};
 
