@@ -50,8 +50,8 @@ CopyOutcome copyOpened(Programm& p, const std::string& SOURCE, const std::string
         p.tk.PRINTF(kProgressRow, kProgressCol, progressText(SOURCE, bytes, final), kCopyTextAttr);
         p.tk.pc().presentIfDue();
     };
+    // Both files close on the way out; a target never committed takes its temporary file along.
     return copyInBlocks(*source, *target, show);
-    // Both files close here; an uncommitted target takes its temporary file with it.
 }
 
 }  // namespace
