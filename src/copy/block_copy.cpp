@@ -7,10 +7,10 @@
 
 namespace {
 
-// Blocks are shown one by one but moved in larger chunks: far fewer system calls, and the
-// memory stays one fixed buffer whatever the file's size. The kernel copies into and out
-// of a page-aligned buffer markedly faster.
-constexpr std::uint64_t kBlocksPerChunk = 32;
+// Blocks are shown one by one but moved in chunks of 256 KiB: far fewer system calls, big
+// enough for the writer to pass them straight on, and one fixed buffer whatever the file's
+// size. The kernel copies into and out of a page-aligned buffer markedly faster.
+constexpr std::uint64_t kBlocksPerChunk = 64;
 constexpr std::uint64_t kChunkSize = kBlocksPerChunk * kCopyBlockSize;
 
 struct alignas(4096) Chunk {
