@@ -71,6 +71,8 @@ public:
         const bool replacing = ::stat(target_.c_str(), &st) == 0;
         if (replacing) {
             if (S_ISDIR(st.st_mode)) throwSystemError(op::write(), name_, EISDIR);
+            // No write permission bit is the read-only attribute, also for a program run as root.
+            if ((st.st_mode & 0222) == 0) throwSystemError(op::write(), name_, EACCES);
             if (::access(target_.c_str(), W_OK) != 0) throwSystemError(op::write(), name_, errno);
             mode = st.st_mode & 0777 & ~static_cast<mode_t>(S_IWOTH);
         }
