@@ -47,7 +47,7 @@ CopyOutcome copyOpened(Programm& p, const std::string& SOURCE, const std::string
         return CopyOutcome::SourceFailed;
     }
     auto show = [&p, &SOURCE](std::uint64_t bytes, bool final) {
-        p.tk.PRINTF(kProgressRow, kProgressCol, progressText(SOURCE, bytes, final), kCopyTextAttr);
+        p.tk.PRINTF(kProgressRow, kTextCol, progressText(SOURCE, bytes, final), kCopyTextAttr);
         p.tk.pc().presentIfDue();
     };
     // Both files close on the way out; a target never committed takes its temporary file along.

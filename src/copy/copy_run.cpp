@@ -33,7 +33,7 @@ std::string suffixInForce(Programm& p) {
 }
 
 void showPrompt(Programm& p) {
-    p.tk.PRINTF(kPromptRow, 8, "<ESC> ABBRUCH", kCopyWindowAttr);
+    p.tk.PRINTF(kPromptRow, kTextCol, "<ESC> ABBRUCH", kCopyWindowAttr);
     p.AKTUELL = dos::removeBlanks(p.AKTUELL);
     p.SUFFI = suffixInForce(p);
     p.tk.PRINTF(kPromptRow, kSuffixCol, p.SUFFI, 0x75);
@@ -73,12 +73,12 @@ std::optional<std::string> nextSource(Programm& p) {
 }
 
 bool copyFound(Programm& p, const std::string& SOURCE) {
-    p.tk.PRINTF(kProgressRow, kProgressCol, std::string(kProgressWidth, ' '), kCopyClearAttr);
-    p.tk.PRINTF(kReadingRow, 8, "Lese...", kCopyTextAttr);
+    p.tk.PRINTF(kProgressRow, kTextCol, std::string(kProgressWidth, ' '), kCopyClearAttr);
+    p.tk.PRINTF(kReadingRow, kTextCol, "Lese...", kCopyTextAttr);
     if (!COPYFILE(p, SOURCE, targetPath(p.ZIEL, p.SUCHDATEII))) return false;
     p.tk.PRINTF(kProgressRow, kCopiedCol, cp437(" ■ KOPIERT ■"), kCopyTextAttr);
     p.tk.pc().sound(4000, 1);
-    p.tk.PRINTF(kReadingRow, 8, std::string(7, ' '), kCopyClearAttr);
+    p.tk.PRINTF(kReadingRow, kTextCol, std::string(7, ' '), kCopyClearAttr);
     return true;
 }
 

@@ -10,10 +10,11 @@ inline constexpr std::uint8_t kCopyWindowAttr = 0x5F;  // bright white on magent
 inline constexpr std::uint8_t kCopyTextAttr = 0x5E;    // yellow on magenta
 inline constexpr std::uint8_t kCopyClearAttr = 0x55;   // magenta on magenta: erased
 
+inline constexpr int kTextCol = 8;  // "<ESC> ABBRUCH", "Lese..." and the progress line
 inline constexpr int kPromptRow = 20;
 inline constexpr int kNameCol = 46, kNameWidth = 8;
 inline constexpr int kSuffixCol = kNameCol + kNameWidth;
 inline constexpr int kReadingRow = 21;
-inline constexpr int kProgressRow = 22, kProgressCol = 8;
+inline constexpr int kProgressRow = 22;
 inline constexpr std::size_t kProgressWidth = 64;  // the width the copy run clears
 inline constexpr int kCopiedCol = 60;
