@@ -70,7 +70,7 @@ int main() {
     } catch (const pc::TerminalError& e) {
         return fail(std::string("braucht ein Terminal (") + e.what() + ").");
     } catch (const dos::Error& e) {
-        return fail(dos::cp437ToUtf8(e.operation() + " " + e.name() + ": " + e.reason()));
+        return fail(dos::cp437ToUtf8("Fehler beim " + e.operation() + ": " + e.name() + ": " + e.reason()));
     } catch (const std::exception& e) {
         return fail(e.what());
     }

@@ -9,6 +9,10 @@
 
 namespace pc {
 
+namespace {
+bool fitsTheScreen(TerminalSize size) { return size.columns >= kColumns && size.rows >= kRows; }
+}  // namespace
+
 TerminalConsole::TerminalConsole(Terminal& terminal, Clock& clock)
     : terminal_(terminal), clock_(clock), caps_{terminal.linuxConsole()} {}
 
@@ -39,14 +43,11 @@ void TerminalConsole::attend() {
     draw();
 }
 
-bool TerminalConsole::tooSmall() const {
-    TerminalSize size = terminal_.size();
-    return size.columns < kColumns || size.rows < kRows;
-}
+bool TerminalConsole::tooSmall() const { return !fitsTheScreen(terminal_.size()); }
 
 void TerminalConsole::draw() {
     TerminalSize size = terminal_.size();
-    if (size.columns < kColumns || size.rows < kRows) {
+    if (!fitsTheScreen(size)) {
         if (noticeShownFor_ && *noticeShownFor_ == size) return;
         terminal_.write(renderTooSmall(size.columns, size.rows));
         noticeShownFor_ = size;
