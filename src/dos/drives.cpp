@@ -6,6 +6,9 @@
 
 #include "dos/errors.h"
 #include "dos/host_drive.h"
+#ifdef CDARCHIV_HAVE_ISO9660
+#include "dos/image_drive.h"
+#endif
 #include "dos/io.h"
 
 namespace fs = std::filesystem;
@@ -90,11 +93,29 @@ std::vector<std::string_view> fields(std::string_view line) {
     return out;
 }
 
-// The one place that decides what kind of drive a mapped path is.
-std::shared_ptr<Drive> makeDrive(const fs::path& target) {
+bool isImageFile(const fs::path& target) {
     struct stat st;
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return nullptr;  // a CD image: not readable in this build
+    return ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The one place that decides what kind of drive a mapped path is: a regular file is a CD
+// image (not ready in a build without image support), anything else a host directory.
+std::shared_ptr<Drive> makeDrive(const fs::path& target, bool image) {
+#ifdef CDARCHIV_HAVE_ISO9660
+    if (image) return std::make_shared<ImageDrive>(target);
+#else
+    if (image) return nullptr;
+#endif
     return std::make_shared<HostDrive>(target);
+}
+
+bool isImageDrive(const Drive* drive) {
+#ifdef CDARCHIV_HAVE_ISO9660
+    return dynamic_cast<const ImageDrive*>(drive) != nullptr;
+#else
+    (void)drive;
+    return false;
+#endif
 }
 
 }  // namespace
@@ -145,7 +166,9 @@ std::shared_ptr<Drive> Drives::drive(char letter) const {
         where = *mount;
     }
     auto& cached = cache_[where.string()];
-    if (!cached) cached = makeDrive(where);
+    // An image file put where a directory was expected (or the other way round) changes the kind.
+    const bool image = isImageFile(where);
+    if (!cached || isImageDrive(cached.get()) != image) cached = makeDrive(where, image);
     return cached;
 }
 

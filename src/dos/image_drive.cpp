@@ -50,8 +50,6 @@ DrivePath childOf(const DrivePath& dir, const std::string& name) {
 
 Entry toEntry(const IsoEntry& e) { return Entry{e.name, e.directory, e.symlink, e.directory ? 0 : e.extent.size}; }
 
-constexpr const char* kRead = "Lesen";
-constexpr const char* kWrite = "Schreiben";
 
 }  // namespace
 
@@ -177,7 +175,7 @@ private:
         const auto count = std::uint32_t(std::min<std::uint64_t>(remaining, blocksPerRead));
         const std::uint64_t block = extent_.block + first;
         if (block + count > std::uint64_t(UINT32_MAX) + 1 || !volume_->readBlocks(std::uint32_t(block), count, buffer_.data()))
-            throwSystemError(kRead, name_, EIO);
+            throwSystemError(op::read(), name_, EIO);
         bufferAt_ = 0;
         bufferEnd_ = std::size_t(count) * isoBlockSize;
     }
@@ -213,7 +211,7 @@ std::shared_ptr<ImageDrive::Volume> ImageDrive::volume() const {
 
 std::shared_ptr<ImageDrive::Volume> ImageDrive::volumeOrThrow(const DrivePath& path) const {
     auto open = volume();
-    if (!open) throwSystemError(kRead, dosName(path), ENOMEDIUM);
+    if (!open) throwSystemError(op::read(), dosName(path), ENOMEDIUM);
     return open;
 }
 
@@ -252,7 +250,7 @@ const std::vector<IsoEntry>& ImageDrive::entriesOf(const Volume& volume, const D
                                                   const Directory& dir) const {
     if (lastValid_ && lastPath_ == dirPath) return lastEntries_;
     auto entries = volume.directories().read(dir.extent);
-    if (!entries) throwSystemError(kRead, dosName(dirPath), EIO);
+    if (!entries) throwSystemError(op::read(), dosName(dirPath), EIO);
 
     std::vector<std::uint32_t> above = dir.ancestors;
     above.push_back(dir.extent.block);
@@ -295,7 +293,7 @@ std::optional<Entry> ImageDrive::stat(const DrivePath& path) const {
 std::vector<Entry> ImageDrive::list(const DrivePath& dir) const {
     auto open = volumeOrThrow(dir);
     auto found = findDirectory(*open, dir);
-    if (!found) throwSystemError(kRead, dosName(dir), ENOENT);
+    if (!found) throwSystemError(op::read(), dosName(dir), ENOENT);
     const auto& entries = entriesOf(*open, dir, *found);
     std::vector<Entry> result;
     result.reserve(entries.size());
@@ -306,14 +304,14 @@ std::vector<Entry> ImageDrive::list(const DrivePath& dir) const {
 std::unique_ptr<Reader> ImageDrive::openRead(const DrivePath& file) const {
     auto open = volumeOrThrow(file);
     auto entry = file.empty() ? std::nullopt : findEntry(*open, file);
-    if (!entry) throwSystemError(kRead, dosName(file), ENOENT);
-    if (entry->directory) throwSystemError(kRead, dosName(file), EISDIR);
-    if (entry->symlink || !entry->readable) throwSystemError(kRead, dosName(file), EIO);
+    if (!entry) throwSystemError(op::read(), dosName(file), ENOENT);
+    if (entry->directory) throwSystemError(op::read(), dosName(file), EISDIR);
+    if (entry->symlink || !entry->readable) throwSystemError(op::read(), dosName(file), EIO);
     return std::make_unique<ImageReader>(open, entry->extent, dosName(file));
 }
 
-std::unique_ptr<Writer> ImageDrive::create(const DrivePath& file) { throwSystemError(kWrite, dosName(file), EROFS); }
-void ImageDrive::makeDirectory(const DrivePath& dir) { throwSystemError(kWrite, dosName(dir), EROFS); }
-void ImageDrive::remove(const DrivePath& file) { throwSystemError(cp437("Löschen"), dosName(file), EROFS); }
+std::unique_ptr<Writer> ImageDrive::create(const DrivePath& file) { throwSystemError(op::write(), dosName(file), EROFS); }
+void ImageDrive::makeDirectory(const DrivePath& dir) { throwSystemError(op::create(), dosName(dir), EROFS); }
+void ImageDrive::remove(const DrivePath& file) { throwSystemError(op::remove(), dosName(file), EROFS); }
 
 }  // namespace dos

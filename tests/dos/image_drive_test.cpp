@@ -15,7 +15,11 @@
 #include <vector>
 
 #include "dos/cp437.h"
+#include "dos/dos.h"
+#include "dos/drives.h"
 #include "dos/errors.h"
+#include "dos/host_drive.h"
+#include "dos/tree_listing.h"
 #include "support/rig.h"
 
 namespace fs = std::filesystem;
@@ -131,24 +135,65 @@ TEST_F(ImageDriveTest, NamesComeFromRockRidgeElseJolietElseIso9660) {
     }
 }
 
-TEST_F(ImageDriveTest, WholeTreeMatchesTheDirectoryItWasMadeFrom) {
-    fs::path t = bbsTree();
-    // Deeper than ISO 9660 allows: Rock Ridge moves such directories and links them back.
-    rig::writeFile(t / "a" / "b" / "c" / "d" / "e" / "f" / "g" / "h" / "i" / "j" / "tief.txt", "z");
-    std::vector<std::string> expected;
-    for (auto it = fs::recursive_directory_iterator(t); it != fs::recursive_directory_iterator(); ++it) {
-        std::string path = dos::utf8ToCp437(fs::relative(it->path(), t).string());
-        std::replace(path.begin(), path.end(), '/', '\\');
-        expected.push_back(path + (it->is_directory() ? "\\" : ""));
-    }
-    std::sort(expected.begin(), expected.end());
+// The listing F8 writes: the same lines as for the directory the image was made from.
+TEST_F(ImageDriveTest, ListingMatchesTheDirectoryItWasMadeFrom) {
+    struct Case {
+        std::string options;
+        bool plainNames;  // ISO 9660 names only: the tree keeps to upper-case 8.3 names
+    };
+    const std::vector<Case> cases = {{"-R -J -hide-rr-moved", false}, {"-J", false}, {"", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("genisoimage " + c.options);
+        fs::path t = temp.path() / ("tree" + std::to_string(&c - cases.data()));
+        if (c.plainNames) {
+            rig::writeFile(t / "GAMES" / "DOOM" / "DOOM.ZIP", bigFile);
+            rig::writeFile(t / "GAMES" / "FILES.BBS", "DOOM.ZIP   Ein Spiel\r\n");
+            rig::writeFile(t / "TOOLS" / "FILES.BBS", "PKZIP.EXE  Packer\r\n");
+            rig::writeFile(t / "README", "x");
+        } else {
+            fs::rename(bbsTree(), t);
+        }
+        if (c.options.starts_with("-R")) {
+            // Deeper than ISO 9660 allows: Rock Ridge moves such directories and links them back.
+            rig::writeFile(t / "a" / "b" / "c" / "d" / "e" / "f" / "g" / "h" / "i" / "j" / "tief.txt", "z");
+            fs::create_symlink("README", t / "Verweis");
+        }
+        fs::path image = temp.path() / "cd.iso";
+        makeImage(t, image, c.options);
 
+        const auto imageLines = dos::writeTreeListing(dos::ImageDrive(image), 'E', temp.path() / "BILD");
+        const auto treeLines = dos::writeTreeListing(dos::HostDrive(t), 'E', temp.path() / "BAUM");
+        EXPECT_EQ(imageLines, treeLines);
+        EXPECT_EQ(rig::readFile(temp.path() / "BILD"), rig::readFile(temp.path() / "BAUM"));
+    }
+}
+
+// What F8, F2, F4 and F5 ask of a drive, asked of a drive letter mapped to an image.
+TEST_F(ImageDriveTest, TheDosServicesWorkOnAnImageLetter) {
+    fs::path t = bbsTree();
+    rig::writeFile(t / "dsinfo" / "dskat.txt", "k");
     fs::path image = temp.path() / "cd.iso";
-    makeImage(t, image, "-R -J -hide-rr-moved");
-    dos::ImageDrive drive(image);
-    std::vector<std::string> listed = tree(drive);
-    std::erase_if(listed, [](const std::string& p) { return p.starts_with(".rr_moved"); });
-    EXPECT_EQ(listed, expected);
+    makeImage(t, image, "-R -J");
+    rig::writeFile(temp.path() / "kaputt.iso", "kein Abbild");
+    dos::DriveTable table;
+    table.map('F', image.string());
+    table.map('G', (temp.path() / "kaputt.iso").string());
+    dos::Dos services{dos::Drives(table)};
+
+    EXPECT_TRUE(services.driveReady('F'));
+    EXPECT_EQ(services.freeBytes('F'), 0u);
+    EXPECT_EQ(services.totalBytes('F'), fs::file_size(image));
+    EXPECT_EQ(services.findFirst("F:\\*.*").size(), 6u);
+    EXPECT_TRUE(services.exists("f:\\DSINFO\\DSKAT.TXT"));
+    EXPECT_FALSE(services.exists("F:\\dskat.txt"));
+    EXPECT_EQ(services.findFirst("F:\\TOOLS\\FILES.BBS").size(), 1u);
+    EXPECT_EQ(readAll(*services.openRead("F:\\GAMES\\DOOM\\DOOM.ZIP"), 4096), bigFile);
+    EXPECT_THROW(services.create("F:\\NEU.TXT"), dos::Error);
+    EXPECT_THROW(services.openRead("F:\\GAMES\\QUAKE.ZIP"), dos::Error);
+
+    EXPECT_FALSE(services.driveReady('G'));
+    EXPECT_TRUE(services.findFirst("G:\\*.*").empty());
+    EXPECT_EQ(services.totalBytes('G'), 0u);
 }
 
 TEST_F(ImageDriveTest, FilesAreReadByteExactInAnyChunkSize) {
