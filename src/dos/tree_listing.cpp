@@ -44,7 +44,9 @@ private:
     void listDirectory(DrivePath& dir, bool isRoot) {
         std::vector<Sorted> entries;
         try {
-            for (auto& entry : drive_.listNames(dir)) {
+            auto listed = drive_.listNames(dir);
+            entries.reserve(listed.size());
+            for (auto& entry : listed) {
                 if (entry.name.empty() || entry.name[0] == '.') continue;  // hidden
                 entries.push_back({upcase(entry.name), std::move(entry)});
             }
@@ -52,9 +54,10 @@ private:
             if (isRoot || !skippable(e)) throw;
             return;
         }
-        std::sort(entries.begin(), entries.end(), [](const Sorted& a, const Sorted& b) {
+        const auto inOrder = [](const Sorted& a, const Sorted& b) {
             return a.key != b.key ? a.key < b.key : a.entry.name < b.entry.name;
-        });
+        };
+        if (!std::is_sorted(entries.begin(), entries.end(), inOrder)) std::sort(entries.begin(), entries.end(), inOrder);
 
         const std::size_t prefix = line_.size();
         for (const auto& e : entries) {
