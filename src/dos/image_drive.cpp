@@ -48,7 +48,11 @@ DrivePath childOf(const DrivePath& dir, const std::string& name) {
     return child;
 }
 
-Entry toEntry(const IsoEntry& e) { return Entry{e.name, e.directory, e.symlink, e.directory ? 0 : e.extent.size}; }
+Entry toEntry(IsoEntry e) { return Entry{std::move(e.name), e.directory, e.symlink, e.directory ? 0 : e.extent.size}; }
+
+bool isAscii(const std::string& name) {
+    return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 
 }  // namespace
@@ -236,7 +240,7 @@ std::optional<ImageDrive::Directory> ImageDrive::findDirectory(const Volume& vol
     }
     for (std::size_t depth = known; depth < dir.size(); ++depth) {
         DrivePath parent(dir.begin(), dir.begin() + std::ptrdiff_t(depth));
-        entriesOf(volume, parent, current);  // notes the subdirectories
+        readDirectory(volume, parent, current);  // notes the subdirectories
         auto it = directories_.find(childOf(parent, dir[depth]));
         if (it == directories_.end()) return std::nullopt;
         current = it->second;
@@ -244,11 +248,11 @@ std::optional<ImageDrive::Directory> ImageDrive::findDirectory(const Volume& vol
     return current;
 }
 
-// The entries of a directory with code page 437 names. A subdirectory that leads back to a
-// directory above it (only a damaged image has one) is left out, so no walk goes round.
-const std::vector<IsoEntry>& ImageDrive::entriesOf(const Volume& volume, const DrivePath& dirPath,
-                                                  const Directory& dir) const {
-    if (lastValid_ && lastPath_ == dirPath) return lastEntries_;
+// The entries of a directory with code page 437 names; its subdirectories are noted. A
+// subdirectory that leads back to a directory above it (only a damaged image has one) is
+// left out, so no walk goes round.
+std::vector<IsoEntry> ImageDrive::readDirectory(const Volume& volume, const DrivePath& dirPath,
+                                                const Directory& dir) const {
     auto entries = volume.directories().read(dir.extent);
     if (!entries) throwSystemError(op::read(), dosName(dirPath), EIO);
 
@@ -258,22 +262,25 @@ const std::vector<IsoEntry>& ImageDrive::entriesOf(const Volume& volume, const D
         return e.directory && std::find(above.begin(), above.end(), e.extent.block) != above.end();
     });
     for (auto& e : *entries) {
-        e.name = utf8ToCp437(e.name);
+        if (!isAscii(e.name)) e.name = utf8ToCp437(e.name);
         if (e.directory) directories_.try_emplace(childOf(dirPath, e.name), Directory{e.extent, above});
     }
-    lastPath_ = dirPath;
-    lastEntries_ = std::move(*entries);
-    lastValid_ = true;
-    return lastEntries_;
+    return std::move(*entries);
 }
 
+// Looking a name up goes to the same directory several times in a row (the exact spelling,
+// then the listing, then the file itself), so the directory read last is kept.
 std::optional<IsoEntry> ImageDrive::findEntry(const Volume& volume, const DrivePath& path) const {
     const DrivePath parentPath(path.begin(), path.end() - 1);
-    auto parent = findDirectory(volume, parentPath);
-    if (!parent) return std::nullopt;
-    const auto& entries = entriesOf(volume, parentPath, *parent);
-    auto it = std::find_if(entries.begin(), entries.end(), [&](const IsoEntry& e) { return e.name == path.back(); });
-    if (it == entries.end()) return std::nullopt;
+    if (!lastValid_ || lastPath_ != parentPath) {
+        auto parent = findDirectory(volume, parentPath);
+        if (!parent) return std::nullopt;
+        lastEntries_ = readDirectory(volume, parentPath, *parent);
+        lastPath_ = parentPath;
+        lastValid_ = true;
+    }
+    auto it = std::find_if(lastEntries_.begin(), lastEntries_.end(), [&](const IsoEntry& e) { return e.name == path.back(); });
+    if (it == lastEntries_.end()) return std::nullopt;
     return *it;
 }
 
@@ -294,10 +301,10 @@ std::vector<Entry> ImageDrive::list(const DrivePath& dir) const {
     auto open = volumeOrThrow(dir);
     auto found = findDirectory(*open, dir);
     if (!found) throwSystemError(op::read(), dosName(dir), ENOENT);
-    const auto& entries = entriesOf(*open, dir, *found);
+    auto entries = readDirectory(*open, dir, *found);
     std::vector<Entry> result;
     result.reserve(entries.size());
-    for (const auto& e : entries) result.push_back(toEntry(e));
+    for (auto& e : entries) result.push_back(toEntry(std::move(e)));
     return result;
 }
 

@@ -51,7 +51,7 @@ private:
     std::shared_ptr<Volume> volume() const;
     std::shared_ptr<Volume> volumeOrThrow(const DrivePath& path) const;
     std::optional<Directory> findDirectory(const Volume& volume, const DrivePath& dir) const;
-    const std::vector<IsoEntry>& entriesOf(const Volume& volume, const DrivePath& dirPath, const Directory& dir) const;
+    std::vector<IsoEntry> readDirectory(const Volume& volume, const DrivePath& dirPath, const Directory& dir) const;
     std::optional<IsoEntry> findEntry(const Volume& volume, const DrivePath& path) const;
 
     std::filesystem::path image_;

@@ -1,6 +1,7 @@
 #include "dos/iso_directory.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace dos {
@@ -26,6 +27,8 @@ constexpr std::uint32_t fileTypeMask = 0170000;
 constexpr std::uint32_t symlinkType = 0120000;
 
 constexpr std::uint32_t blocksPerRead = 16;
+constexpr std::uint64_t averageRecord = 64;      // a guess for reserving the entries
+constexpr std::uint64_t maximumReserve = 4096;
 constexpr int maximumContinuations = 8;
 constexpr std::uint32_t maximumContinuationBlocks = 4;
 
@@ -106,16 +109,17 @@ IsoDirectoryReader::IsoDirectoryReader(IsoBlockSource source, IsoNames names, un
 std::optional<std::vector<IsoEntry>> IsoDirectoryReader::read(const IsoExtent& dir) const {
     std::vector<IsoEntry> entries;
     const std::uint64_t blocks = blocksOf(dir.size);
-    std::vector<char> buffer(std::min<std::uint64_t>(blocks, blocksPerRead) * isoBlockSize);
+    entries.reserve(std::min<std::uint64_t>(dir.size / averageRecord, maximumReserve));
+    std::unique_ptr<char[]> buffer(new char[std::min<std::uint64_t>(blocks, blocksPerRead) * isoBlockSize]);
     bool continuesLast = false;  // the previous record announced a further extent of its file
 
     for (std::uint64_t done = 0; done < blocks;) {
         const auto count = std::uint32_t(std::min<std::uint64_t>(blocks - done, blocksPerRead));
         if (dir.block + done + count > UINT32_MAX + std::uint64_t(1)) return std::nullopt;
-        if (!source_(std::uint32_t(dir.block + done), count, buffer.data())) return std::nullopt;
+        if (!source_(std::uint32_t(dir.block + done), count, buffer.get())) return std::nullopt;
 
         for (std::uint32_t b = 0; b < count; ++b) {
-            const auto* block = reinterpret_cast<const unsigned char*>(buffer.data()) + b * isoBlockSize;
+            const auto* block = reinterpret_cast<const unsigned char*>(buffer.get()) + b * isoBlockSize;
             // A zero length pads the rest of a block; a record never crosses into the next one.
             for (std::size_t at = 0; at + shortestRecord <= isoBlockSize && block[at] != 0;) {
                 const std::size_t length = block[at];

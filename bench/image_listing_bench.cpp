@@ -1,0 +1,41 @@
+// The listing F8 makes of a CD image: the whole tree through the image drive, written as a
+// listing file. Prints the peak resident memory of the process and the line count.
+//
+//   image_listing_bench IMAGE LISTING   ->   peak_kib=3712 lines=20220
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+#ifdef CDARCHIV_HAVE_ISO9660
+#include "dos/errors.h"
+#include "dos/image_drive.h"
+#include "dos/tree_listing.h"
+#endif
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s IMAGE LISTING\n", argv[0]);
+        return 2;
+    }
+#ifndef CDARCHIV_HAVE_ISO9660
+    std::fprintf(stderr, "%s: built without libiso9660\n", argv[0]);
+    return 1;
+#else
+    try {
+        const dos::ImageDrive drive(argv[1]);
+        if (!drive.ready()) {
+            std::fprintf(stderr, "%s: no readable ISO 9660 image\n", argv[1]);
+            return 1;
+        }
+        const std::uint64_t lines = dos::writeTreeListing(drive, 'F', argv[2]);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("peak_kib=%ld lines=%llu\n", usage.ru_maxrss, static_cast<unsigned long long>(lines));
+    } catch (const dos::Error& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+#endif
+}
