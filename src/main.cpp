@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -65,6 +66,9 @@ int fail(const std::string& utf8Message) {
 }  // namespace
 
 int main() {
+    // A write past the file-size limit must fail like a full disk (and get its notice),
+    // not kill the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         return run();
     } catch (const pc::TerminalError& e) {

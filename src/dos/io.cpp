@@ -1,6 +1,7 @@
 #include "dos/io.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "dos/errors.h"
+#include "dos/host_directory.h"
 #include "dos/host_names.h"
 
 namespace fs = std::filesystem;
@@ -43,11 +45,13 @@ private:
     std::string name_;
 };
 
+constexpr std::string_view kTemporaryPrefix = ".cdarchiv-tmp-";
+
 // A name no DOS file can have (it starts with a dot), unique in the directory.
 std::string temporaryName() {
     static std::atomic<unsigned> counter{0};
     static const unsigned seed = std::random_device{}();
-    return ".cdarchiv-tmp-" + std::to_string(::getpid()) + "-" + std::to_string(seed) + "-" + std::to_string(counter++);
+    return std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" + std::to_string(seed) + "-" + std::to_string(counter++);
 }
 
 bool writeAll(int fd, const char* data, std::size_t n) {
@@ -168,6 +172,35 @@ void appendHostFile(const fs::path& file, const std::string& name, std::string_v
     int error = writeAll(fd, bytes.data(), bytes.size()) ? 0 : errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) throwSystemError(op::write(), name, error);
+}
+
+namespace {
+
+// The writer's process id in a temporary name, 0 when the name is none of ours.
+pid_t temporaryOwner(std::string_view name) {
+    if (name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix) return 0;
+    pid_t pid = 0;
+    for (char ch : name.substr(kTemporaryPrefix.size())) {
+        if (ch == '-') return pid;
+        if (ch < '0' || ch > '9' || pid > 10'000'000) return 0;
+        pid = pid * 10 + (ch - '0');
+    }
+    return 0;
+}
+
+bool processEnded(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+}  // namespace
+
+void removeStaleTemporaries(const std::filesystem::path& dir) {
+    std::vector<std::string> stale;
+    HostDirectory entries(dir);
+    if (!entries.isOpen()) return;
+    while (const dirent* entry = entries.next()) {
+        const pid_t owner = temporaryOwner(entry->d_name);
+        if (owner > 0 && processEnded(owner)) stale.emplace_back(entry->d_name);
+    }
+    for (const auto& name : stale) ::unlink((dir / name).c_str());
 }
 
 }  // namespace dos

@@ -30,6 +30,10 @@ public:
 // `name` is the DOS name used in error messages.
 std::unique_ptr<Reader> openHostFile(const std::filesystem::path& file, const std::string& name);
 std::unique_ptr<Writer> createHostFile(const std::filesystem::path& file, const std::string& name);
+// Removes the temporary files that writers of ended processes (a crash, a kill -9) left in
+// `dir`; those of running processes stay. Failures are ignored: the files are hidden and
+// never match a DOS name.
+void removeStaleTemporaries(const std::filesystem::path& dir);
 // Opens (creating it if missing), appends the bytes, closes. Throws dos::Error.
 void appendHostFile(const std::filesystem::path& file, const std::string& name, std::string_view bytes);
 

@@ -4,6 +4,7 @@
 
 #include "dos/cp437.h"
 #include "dos/errors.h"
+#include "dos/io.h"
 #include "frame/config_files.h"
 #include "frame/failure_notice.h"
 #include "frame/main_menu.h"
@@ -110,6 +111,7 @@ void createAktuellCfg(Programm& p) {
 }  // namespace
 
 void startSequence(Programm& p) {
+    dos::removeStaleTemporaries(p.dir);  // left by a run that was killed while writing
     p.tk.INITHARDWARE();
     assignToolkitSettings(p.tk);
     drawFrame(p.tk);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -108,4 +110,20 @@ TEST(StartUp, ATargetDirectoryThatCannotBeMadeIsToldAndStartUpGoesOn) {
     EXPECT_TRUE(told);
     EXPECT_EQ(readFile(r.file("ziel.cfg")), "C:\\CDARCHIV\r\n");
     EXPECT_EQ(readFile(r.file("aktuell.cfg")), "* LEER *\r\n");
+}
+
+TEST(StartUp, RemovesTheTemporaryFilesOfAKilledRunButNotThoseOfARunningOne) {
+    rig::Rig r;
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    waitpid(ended, nullptr, 0);
+    const std::string stale = ".cdarchiv-tmp-" + std::to_string(ended) + "-7-0";
+    const std::string live = ".cdarchiv-tmp-" + std::to_string(getpid()) + "-7-0";
+    rig::writeFile(r.file(stale), "half a listing");
+    rig::writeFile(r.file(live), "being written");
+    rig::writeFile(r.file(".cdarchiv-tmp-notes"), "not ours");
+    r.runHandler([](Programm&) {});
+    EXPECT_FALSE(std::filesystem::exists(r.file(stale)));
+    EXPECT_TRUE(std::filesystem::exists(r.file(live)));
+    EXPECT_TRUE(std::filesystem::exists(r.file(".cdarchiv-tmp-notes")));
 }
