@@ -73,7 +73,7 @@ public:
 
 private:
     Volume(int fd, const FileIdentity& identity) : fd_(fd), identity_(identity) {}
-    bool readVolumeDescriptors();
+    bool readVolumeDescriptors(const std::filesystem::path& image);
     bool chooseTree(iso9660_t* iso);
 
     int fd_;
@@ -91,7 +91,7 @@ std::shared_ptr<ImageDrive::Volume> ImageDrive::Volume::open(const std::filesyst
         return nullptr;
     }
     std::shared_ptr<Volume> volume(new Volume(fd, identityOf(st)));
-    if (!volume->readVolumeDescriptors()) return nullptr;
+    if (!volume->readVolumeDescriptors(image)) return nullptr;
     return volume;
 }
 
@@ -109,12 +109,14 @@ bool ImageDrive::Volume::readBlocks(std::uint32_t block, std::uint32_t count, ch
     return true;
 }
 
-bool ImageDrive::Volume::readVolumeDescriptors() {
+bool ImageDrive::Volume::readVolumeDescriptors(const std::filesystem::path& image) {
     static const bool silenced = (cdio_log_set_handler(ignoreLibraryMessages), true);
     (void)silenced;
-    // Through our descriptor, so the library reads the very file we read.
+    // Through our descriptor, so the library reads the very file we read (by its path only
+    // where /proc is missing).
     const std::string self = "/proc/self/fd/" + std::to_string(fd_);
     iso9660_t* iso = iso9660_open_ext(self.c_str(), ISO_EXTENSION_ALL);
+    if (!iso) iso = iso9660_open_ext(image.c_str(), ISO_EXTENSION_ALL);
     if (!iso) return false;
     const bool chosen = chooseTree(iso);
     iso9660_close(iso);

@@ -183,7 +183,7 @@ bool IsoDirectoryReader::readEntry(const unsigned char* record, std::size_t leng
         entry.directory = false;
         entry.extent.size = 0;
     }
-    return !entry.name.empty();
+    return !entry.name.empty() && entry.name != "." && entry.name != "..";
 }
 
 void IsoDirectoryReader::readSystemUse(const unsigned char* area, std::size_t length, RockRidge& rr, int hops) const {
