@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# A kill -9 in the middle of the work leaves every file as it was or complete, and the
+# program starts again cleanly: during the F3 dialogue and during a catalogue build (and,
+# once the program can archive, during archiving).
+set -u
+. "$(dirname "$0")/lib.sh"
+e2e_init "${1:-}"
+e2e_second_start
+
+data=$E2E_LIB_DIR/../../../shared/data/bfds-files.bbs
+[ -f "$data" ] || data=$E2E_LIB_DIR/../fixtures/files.bbs
+[ -f "$data" ] || { for i in $(seq 1 5000); do printf 'file%04d.zip  Beschreibung %d\r\n' "$i" "$i"; done >"$E2E_ROOT/files.bbs"; data=$E2E_ROOT/files.bbs; }
+
+program_pid() { pgrep -n -f "^$E2E_DIR/cdarchiv\$"; }
+kill_program() {
+    local pid
+    pid=$(program_pid) || e2e_fail "no program process"
+    kill -9 "$pid"
+    # Nothing can restore the terminal after a kill -9; the pane is thrown away below.
+    e2e_wait_for '^E2E-EXIT:137'
+}
+no_temporaries_after_restart() {
+    e2e_stop
+    e2e_start
+    e2e_wait_at 25 4 "<F1> HILFE"
+    ls -A "$E2E_DIR" | grep -q '^\.cdarchiv-tmp-' && e2e_fail "temporary files survived the restart"
+    e2e_keys Escape
+    e2e_wait_for_exit 0
+    e2e_stop
+}
+
+# The archive CD1 with 400 FILES.BBS files (hard links of one real file), loaded.
+printf 'CD1     \r\n' >"$E2E_DIR/!1"
+printf 'CD1     \r\n' >"$E2E_DIR/aktuell.cfg"
+printf '*.ARJ\r\n' >"$E2E_DIR/CD1.spe"
+{
+    for i in $(seq 1 400); do
+        mkdir -p "$E2E_E/AREA$i"
+        ln "$data" "$E2E_E/AREA$i/FILES.BBS" 2>/dev/null || cp "$data" "$E2E_E/AREA$i/FILES.BBS"
+        printf 'E:\\AREA%d\r\nE:\\AREA%d\\FILES.BBS\r\n' "$i" "$i"
+    done
+} >"$E2E_DIR/CD1"
+
+# F3: killed with the new suffix typed but not yet stored.
+cp "$E2E_DIR/CD1.spe" "$E2E_ROOT/spe.before"
+e2e_start
+e2e_wait_at 25 4 "<F1> HILFE"
+e2e_keys F3
+e2e_wait_for 'Geben Sie nun die Datei-Spezifikation'
+e2e_type "gi"
+kill_program
+cmp -s "$E2E_DIR/CD1.spe" "$E2E_ROOT/spe.before" || e2e_fail "the filter file changed though F3 was killed"
+no_temporaries_after_restart
+
+# The catalogue build: killed while it joins the FILES.BBS files.
+e2e_start
+e2e_wait_at 25 4 "<F1> HILFE"
+e2e_keys F4
+e2e_wait_for 'FILES.BBS-Dateien auf einer CD beinhalten'
+e2e_keys Enter
+e2e_wait_for 'Katalogisierung m'
+e2e_keys Enter
+e2e_wait_for 'Ja, solche Katalog-Dateien gibt es'
+e2e_keys Enter
+e2e_wait_for 'Soll ich einen Katalog'
+e2e_type j
+e2e_wait_for 'Bitte legen Sie die CD1-CD'
+e2e_keys Enter
+e2e_wait_for 'Erstelle CD1-Katalog'
+kill_program
+if [ -e "$E2E_DIR/CD1.DAT" ]; then
+    # Finished before the kill: then it is whole, every FILES.BBS and the end mark.
+    expected=$(( $(tr -d '\032' <"$data" | wc -c) * 400 + 1 ))
+    [ "$(wc -c <"$E2E_DIR/CD1.DAT")" -eq "$expected" ] || e2e_fail "a half catalogue was left behind"
+    echo "note: the build had finished before the kill"
+else
+    echo "note: killed in the middle of the build, no catalogue left"
+fi
+no_temporaries_after_restart
+
+echo "PASS: kill -9 leaves files as before or complete"
