@@ -1,0 +1,66 @@
+// F6, and F8 with every slot taken: deletes one archive with all its files.
+#include <string>
+
+#include "archive/archive.h"
+#include "archive/slots.h"
+#include "dos/cp437.h"
+#include "dos/find.h"
+#include "frame/message_area.h"
+#include "frame/programm.h"
+
+using dos::cp437;
+
+namespace {
+
+// Every slot's name (empty without name file), numbered in two columns of four.
+void printList(Programm& p) {
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        std::string& name = p.A1NAME_A8NAME[slot - 1];
+        name = readSlotName(p, slot);
+        const int row = 18 + (slot - 1) % 4;
+        const int col = slot <= 4 ? 4 : 22;
+        p.tk.PRINTF(row, col, "<" + std::to_string(slot) + "> " + name, 0x74);
+    }
+    p.tk.PRINTF(18, 40, cp437("Bitte geben Sie die Nummer"), 0x74);
+    p.tk.PRINTF(19, 40, cp437("des Archives ein, welches"), 0x74);
+    p.tk.PRINTF(20, 40, cp437("gelöscht werden soll!"), 0x74);
+    p.tk.PRINTF(21, 40, cp437("> <"), 0x74);
+}
+
+// The slot's name file (and anything else matching "!n.*"), then every file whose base
+// name is its CD name, except the program's own files.
+void deleteSlot(Programm& p, int slot) {
+    dos::removeMatching(p.dir, nameFileName(slot) + ".*");
+    for (const std::string& file : filesOfName(p, p.A1NAME_A8NAME[slot - 1])) dos::removeMatching(p.dir, file);
+}
+
+void finish(Programm& p) {
+    LOESCHEN(p);
+    TOENE(p);
+}
+
+}  // namespace
+
+void chooseArchiveToDelete(Programm& p) {
+    LOESCHEN(p);
+    printList(p);
+    p.tk.DBINP(21, 41, p.KANNWEG, 1);
+    p.KANNWEG = dos::removeBlanks(p.KANNWEG);
+    if (!p.KANNWEG.empty()) {
+        const char choice = p.KANNWEG[0];
+        if (choice >= '1' && choice <= '0' + kSlots) deleteSlot(p, choice - '0');
+        LOESCHEN(p);
+        BEEP(p);
+        notice(p, cp437("LÖSCHEN"), cp437("Archiv Nr. ") + p.KANNWEG + cp437(" gelöscht!"), cp437("Wat wech is, is wech..."));
+    }
+    finish(p);
+}
+
+void ARCHIVLOESCHEN(Programm& p) {
+    const int answer = p.tk.MSGCTRL(cp437(" Archiv löschen "), cp437("Solle eines der Archive"), cp437("gelöscht werden?"));
+    if (answer == 1) {
+        chooseArchiveToDelete(p);
+        return;
+    }
+    finish(p);
+}

@@ -1,0 +1,167 @@
+// F8 after the slot allocation: the CD is named, tested and listed into the program
+// directory, then registered in its slot and loaded.
+#include <charconv>
+#include <string>
+
+#include "archive/archive.h"
+#include "archive/cd_name.h"
+#include "archive/slots.h"
+#include "dos/cp437.h"
+#include "dos/errors.h"
+#include "dos/find.h"
+#include "dos/text_file.h"
+#include "dos/tree_listing.h"
+#include "frame/message_area.h"
+#include "frame/programm.h"
+
+using dos::cp437;
+
+namespace {
+
+void printDialogue(Programm& p) {
+    p.tk.PRINTF(18, 6, cp437("Die CD im Laufwerk ") + p.CDROMLAUFWERK + cp437(" muß einen Namen erhalten."), 0x5F);
+    p.tk.PRINTF(19, 6, cp437("Beispiel: Die CD hat den Titel PEGASUS"), 0x5F);
+    p.tk.PRINTF(20, 6, cp437("Sie sollten dann dieser auch den Namen PEGASUS geben."), 0x5F);
+    p.tk.PRINTF(22, 6, cp437("Wie möchten Sie die neue CD nennen? >"), 0x5E);
+    p.tk.PRINTF(24, 6, cp437("<ESC> ABBRUCH"), 0x5F);
+}
+
+// The main menu draws the F7 and F4 buttons again with the new loaded archive.
+void eraseLoadedArchiveButtons(Programm& p) {
+    const std::string blanks(44, ' ');
+    for (int row : {6, 7, 8, 10, 11, 12}) p.tk.PRINTF(row, 34, blanks, 0x77);
+}
+
+void twoBeeps(Programm& p) {
+    BEEP(p);
+    BEEP(p);
+}
+
+// Asks until the name is admissible and free. False when the user gave up (a blank or
+// inadmissible name).
+bool askName(Programm& p) {
+    for (;;) {
+        p.tk.DBINP(22, 43, p.CDNAME, 8);
+        if (!isAdmissibleCdName(p.CDNAME)) return false;
+        if (!nameInUse(p, p.CDNAME)) return true;
+        // Another archive's listing, a configuration file or the program itself would be
+        // overwritten by this CD's listing.
+        BEEP(p);
+        notice(p, cp437("ARCHIVIEREN"), cp437("Der Name ") + dos::upcase(dos::trimRight(p.CDNAME)) + cp437(" ist schon vergeben!"),
+               cp437("Bitte geben Sie der CD einen anderen Namen."));
+        p.CDNAME.clear();
+    }
+}
+
+// A drive letter and a colon, nothing else: only then is the drive looked at.
+bool isDriveDesignation(const std::string& drive) {
+    if (drive.size() != 2 || drive[1] != ':') return false;
+    const char letter = drive[0];
+    return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+}
+
+// The drive test and the two kinds of CD that cannot be archived; each refusal beeps twice
+// and says why.
+bool cdCanBeArchived(Programm& p) {
+    const std::string& drive = p.CDROMLAUFWERK;
+    if (!isDriveDesignation(drive) || !p.dos.exists(drive + "\\*.*")) {
+        twoBeeps(p);
+        notice(p, cp437("Laufwerk ") + drive, cp437("ist nicht bereit!"));
+        return false;
+    }
+    if (p.dos.exists(drive + "\\dsinfo\\dskat.txt")) {
+        twoBeeps(p);
+        notice(p, cp437("DS-CD Nr. 1 - Verzeichnisstruktur FALSCH!"), cp437("Keine Archivierung möglich!"));
+        return false;
+    }
+    if (p.dos.exists(drive + "\\dskat.txt")) {
+        twoBeeps(p);
+        notice(p, cp437("Vermutlich DS-CD Nr. 2"),
+               cp437("Mal gepackte, mal ungepackte Dateien - Keine Archivierung möglich!"));
+        return false;
+    }
+    return true;
+}
+
+// The listing of the whole CD into its listing file, put in place only when complete.
+// An empty listing is removed again. Returns why it failed, empty on success.
+std::string writeListing(Programm& p) {
+    const char letter = dos::upcase(p.CDROMLAUFWERK[0]);
+    const std::string name = dos::trimRight(p.CDNAME);
+    try {
+        const auto drive = p.dos.drives().drive(letter);
+        if (!drive) return cp437("Das Laufwerk ist nicht mehr bereit.");
+        if (dos::writeTreeListing(*drive, letter, listingFile(p, name)) > 0) return {};
+        dos::removeFile(p.dir, name);
+        return cp437("Auf der CD wurde kein Eintrag gefunden.");
+    } catch (const dos::Error& error) {
+        return cp437("Fehler beim ") + error.operation() + ": " + error.reason();
+    }
+}
+
+long readNumber(const std::string& text) {
+    const std::size_t start = text.find_first_not_of(' ');
+    long number = 0;
+    if (start != std::string::npos) std::from_chars(text.data() + start, text.data() + text.size(), number);
+    return number;
+}
+
+// archiv.nr holds the slot number minus one; it becomes the slot number, and the name
+// file makes the slot taken.
+void registerArchive(Programm& p) {
+    const auto counter = p.datei("archiv.nr");
+    const long previous = dos::existsInDirectory(p.dir, "archiv.nr") ? readNumber(dos::readFirstItem(counter)) : readNumber(p.ZAHL);
+    p.ZAHL = std::to_string(previous + 1);
+    dos::writeTextFile(counter, {p.ZAHL});
+
+    p.NAMEDERCD = p.CDNAME.substr(0, 8);
+    p.CDNUMMERNAME = "!" + p.ZAHL;
+    dos::writeTextFile(p.datei("aktuell.cfg"), {p.NAMEDERCD});
+    dos::writeTextFile(p.datei(p.CDNUMMERNAME), {p.NAMEDERCD});
+    p.AKTUELL = dos::removeBlanks(p.NAMEDERCD);
+}
+
+void showFinished(Programm& p) {
+    p.tk.PRINTF(23, 55, std::string(22, ' '), 0x5F);
+    p.tk.PRINTF(22, 55, cp437("FERTIG !!!    "), 0xDF);
+    TOENE(p);
+    p.tk.pc().sleep(1.5);
+    notice(p, cp437("WICHTIGER HINWEIS"), cp437("Rufen Sie nun <F3> auf, um die Datei-Endung"), cp437("zu bestimmen!"));
+}
+
+}  // namespace
+
+void ARCHIVNEU(Programm& p) {
+    toolkit::Window window(p.tk, 17, 4, 8, 74, 0x5F, 1, 0);
+    printDialogue(p);
+    if (!askName(p)) {
+        BEEP(p);
+        p.CDNAME.clear();
+        window.close();
+        eraseLoadedArchiveButtons(p);
+        return;
+    }
+
+    p.tk.SETBLINK(0);
+    p.CDNAME = dos::upcase(p.CDNAME);
+    TOENE(p);
+    notice(p, cp437("ARCHIVIEREN"), cp437("Bitte CD ") + p.CDNAME, cp437("einlegen..."));
+    if (!cdCanBeArchived(p)) return;  // the name stays in the field for the next try
+
+    TOENE(p);
+    p.tk.PRINTF(22, 55, cp437("Bitte warten!     "), 0xDE);
+    p.tk.PRINTF(23, 55, cp437("CD wird archiviert..."), 0xDE);
+    p.tk.SETBLINK(1);
+    p.tk.pc().present();  // the listing of a large CD takes a while: show the wait first
+    if (const std::string failure = writeListing(p); !failure.empty()) {
+        twoBeeps(p);
+        notice(p, cp437("Die CD ") + dos::trimRight(p.CDNAME) + cp437(" konnte nicht archiviert werden:"), failure);
+        return;
+    }
+
+    registerArchive(p);
+    showFinished(p);
+    p.CDNAME.clear();
+    window.close();
+    eraseLoadedArchiveButtons(p);
+}

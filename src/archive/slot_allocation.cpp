@@ -1,0 +1,34 @@
+// F8's first step: the lowest free slot, or the offer to delete an archive when all eight
+// are taken.
+#include <string>
+
+#include "archive/archive.h"
+#include "archive/slots.h"
+#include "dos/cp437.h"
+#include "dos/text_file.h"
+#include "frame/message_area.h"
+#include "frame/programm.h"
+
+using dos::cp437;
+
+void BALKEN(Programm& p) {
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        if (slotOccupied(p, slot)) continue;
+        p.ZAHL = std::to_string(slot - 1);
+        dos::writeTextFile(p.datei("archiv.nr"), {p.ZAHL});
+        ARCHIVNEU(p);
+        return;
+    }
+
+    for (int slot = 1; slot <= kSlots; ++slot)
+        if (slotOccupied(p, slot)) p.ZAHLGES = slot;
+    BEEP(p);
+    const int answer = p.tk.MSGCTRL(cp437(" Archiv-Erstellung "), cp437("Maximal sind 8 Archive möglich!"),
+                                    cp437("Ein Archiv löschen?"));
+    if (answer == 1) {
+        chooseArchiveToDelete(p);
+        return;
+    }
+    LOESCHEN(p);
+    TOENE(p);
+}

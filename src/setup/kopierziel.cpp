@@ -1,0 +1,81 @@
+// F9: the copy target, stored in ziel.cfg and shown on the F9 button; a missing directory
+// is created (one level).
+#include <string>
+
+#include "archive/slots.h"
+#include "dos/cp437.h"
+#include "dos/errors.h"
+#include "dos/text_file.h"
+#include "frame/main_menu.h"
+#include "frame/message_area.h"
+#include "frame/programm.h"
+#include "setup/setup.h"
+
+using dos::cp437;
+
+namespace {
+
+bool isDriveLetter(char ch) { return ch >= 'A' && ch <= 'Z'; }
+
+// "X:" or "X:\" for any drive letter.
+bool isDriveRoot(const std::string& target) {
+    return (target.size() == 2 || (target.size() == 3 && target[2] == '\\')) && isDriveLetter(target[0]) &&
+           target[1] == ':';
+}
+
+// "A:" to "N:" and "A:\" to "N:\" are taken as they stand.
+bool isAcceptedRoot(const std::string& target) { return isDriveRoot(target) && target[0] <= 'N'; }
+
+bool endsWithSeparator(const std::string& target) {
+    return !target.empty() && (target.back() == '\\' || target.back() == '/');
+}
+
+// The target as a directory: an accepted root, an existing entry, or a directory made
+// now. False when it cannot be made: a root after N:, a trailing backslash, a missing
+// parent, an unmapped drive.
+bool provideTarget(Programm& p, const std::string& target) {
+    if (isAcceptedRoot(target)) return true;
+    if (isDriveRoot(target) || endsWithSeparator(target)) return false;
+    if (p.dos.exists(target)) return true;
+    try {
+        p.dos.makeDirectory(target);
+    } catch (const dos::Error&) {
+        return false;
+    }
+    return true;
+}
+
+void redrawButtonF9(Programm& p) {
+    const std::string blanks(43, ' ');
+    for (int row = 3; row <= 5; ++row) p.tk.PRINTF(row, 34, blanks, 0x77);
+    drawButtonF9(p);
+}
+
+}  // namespace
+
+void KOPIERZIEL(Programm& p) {
+    toolkit::Window window(p.tk, 19, 4, 6, 74, 0x75, 1, 0);
+    p.tk.PRINTF(20, 6, cp437("Wohin sollen die Daten kopiert werden?"), 0x7E);
+    p.tk.PRINTF(22, 6, cp437("Also zum Beispiel:  C:\\ROMTAR  oder D:\\  oder A:\\  etc."), 0x7E);
+    p.tk.PRINTF(23, 6, cp437("      Bitte nicht:  C   oder C:   oder F:Test   etc."), 0x74);
+
+    std::string target;
+    for (;;) {  // NOCHEINMALZIEL; Esc is taken like Enter
+        p.tk.DBINP(20, 46, p.ZIELI, 17);
+        p.ZIELI = dos::removeBlanks(p.ZIELI);
+        if (p.ZIELI.empty()) return;  // nothing typed: the target stays as it is
+        target = dos::upcase(p.ZIELI);
+        if (p.ZIELI.size() != 1 && provideTarget(p, target)) break;
+        BEEP(p);
+    }
+
+    dos::writeTextFile(p.datei("ziel.cfg"), {target});
+    window.close();
+    p.ZIEL = target;
+    p.ZIELVERZEICHNIS = target;
+    redrawButtonF9(p);
+
+    if (!anyArchive(p))
+        notice(p, cp437("WICHTIGER HINWEIS"), cp437("Da Sie noch keine CD archiviert haben, so sollten"),
+               cp437("Sie nun den Menüpunkt <F8> wählen!"));
+}
