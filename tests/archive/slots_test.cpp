@@ -1,0 +1,136 @@
+// The slot store and the slot allocation of F8.
+#include <gtest/gtest.h>
+
+#include "archive/archive.h"
+#include "archive/slots.h"
+#include "archive_helpers.h"
+
+namespace {
+
+TEST(SlotStore, PatternTestCountsStrayFilesNameFileTestDoesNot) {
+    rig::Rig r;
+    store::writeSlot(r, 1, "PEGASUS ");
+    rig::writeFile(r.file("!5.TXT"), "stray");
+    const Programm& p = r.programm();
+
+    EXPECT_TRUE(anyArchive(p));
+    EXPECT_TRUE(slotOccupied(p, 1));
+    EXPECT_TRUE(nameFileExists(p, 1));
+    EXPECT_TRUE(slotOccupied(p, 5));
+    EXPECT_FALSE(nameFileExists(p, 5));
+    EXPECT_FALSE(slotOccupied(p, 2));
+    EXPECT_EQ(readSlotName(p, 1), "PEGASUS ");
+    EXPECT_EQ(readSlotName(p, 5), "");
+    EXPECT_EQ(listingFile(p, "PEGASUS "), r.file("PEGASUS"));
+}
+
+TEST(SlotStore, EmptyStoreHasNoArchive) {
+    rig::Rig r;
+    EXPECT_FALSE(anyArchive(r.programm()));
+}
+
+TEST(SlotStore, FilesOfNameAreThoseWithItsBaseNameButNeverTheProgramsOwn) {
+    rig::Rig r;
+    for (const char* name : {"PEGASUS", "PEGASUS.spe", "pegasus.DAT", "PEGASUSX", "XPEGASUS.DAT", "cdrom.cfg", "CDROM.DAT"})
+        rig::writeFile(r.file(name), "x");
+    const Programm& p = r.programm();
+
+    auto sorted = [](std::vector<std::string> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    EXPECT_EQ(sorted(filesOfName(p, "PEGASUS ")), (std::vector<std::string>{"PEGASUS", "PEGASUS.spe", "pegasus.DAT"}));
+    EXPECT_EQ(filesOfName(p, "CDROM   "), std::vector<std::string>{"CDROM.DAT"});
+    EXPECT_TRUE(filesOfName(p, "        ").empty());
+}
+
+TEST(SlotStore, NameInUseForAnyEntryOfThatBaseNameAndForTheProgramsNames) {
+    rig::Rig r;
+    rig::writeFile(r.file("ORION.DAT"), "x");
+    std::filesystem::create_directories(r.file("VEGA"));
+    const Programm& p = r.programm();
+
+    for (const char* name : {"orion   ", "VEGA", "CDROM", "ziel", "LAUFWERKE", "cdarchiv", "RT", "FINDE", "FILLI", "SUCH", "!3"})
+        EXPECT_TRUE(nameInUse(p, name)) << name;
+    for (const char* name : {"PEGASUS ", "ORIO", "!9", "RTX"}) EXPECT_FALSE(nameInUse(p, name)) << name;
+}
+
+struct Allocation {
+    std::vector<std::string> files;  // in the program directory
+    const char* archivNr;            // the chosen slot minus one
+};
+
+class SlotAllocation : public ::testing::TestWithParam<Allocation> {};
+
+TEST_P(SlotAllocation, LowestFreeSlotIsRecordedAndTheNamingDialogueFollows) {
+    rig::Rig r;
+    for (const std::string& file : GetParam().files) rig::writeFile(r.file(file), "X       \r\n");
+
+    EXPECT_TRUE(r.runHandler(BALKEN));  // the script ends in the name field
+
+    EXPECT_EQ(store::content(r, "archiv.nr"), std::string(GetParam().archivNr) + "\r\n");
+    EXPECT_EQ(r.text(22, 6, 37), "Wie möchten Sie die neue CD nennen? >");
+    EXPECT_EQ(store::beeps(r), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, SlotAllocation,
+                         ::testing::Values(Allocation{{}, "0"}, Allocation{{"!1", "!2", "!4"}, "2"},
+                                           Allocation{{"!1", "!2", "!3", "!4", "!5.TXT"}, "5"},
+                                           Allocation{{"!2", "!3", "!4", "!5", "!6", "!7", "!8"}, "0"}));
+
+void fillAllSlots(const rig::Rig& r) {
+    for (int slot = 1; slot <= kSlots; ++slot) store::writeSlot(r, slot, "CD" + std::to_string(slot) + "     ");
+}
+
+// Notes whether the question stood on the screen, and how many beeps came before it.
+struct QuestionSeen {
+    bool shown = false;
+    long beepsBefore = -1;
+};
+
+void watchQuestion(rig::Rig& r, QuestionSeen& seen) {
+    r.at([&r, &seen](const pc::TextScreen& screen) {
+        seen.shown = store::shows(screen, " Archiv-Erstellung ") && store::shows(screen, "Maximal sind 8 Archive möglich!") &&
+                     store::shows(screen, "Ein Archiv löschen?");
+        seen.beepsBefore = store::beeps(r);
+    });
+}
+
+TEST(FullStore, DecliningLeavesEverythingAsItWas) {
+    for (std::uint16_t answer : {pc::charKey('n'), pc::key::Esc}) {
+        rig::Rig r;
+        fillAllSlots(r);
+        QuestionSeen seen;
+        watchQuestion(r, seen);
+        r.press(answer);
+
+        EXPECT_FALSE(r.runHandler(BALKEN));
+
+        EXPECT_TRUE(seen.shown);
+        EXPECT_EQ(seen.beepsBefore, 1);
+        EXPECT_EQ(store::sweeps(r), 1);
+        EXPECT_EQ(store::content(r, "archiv.nr"), "0\r\n");
+        EXPECT_EQ(r.text(18, 2, 76), std::string(76, ' '));
+        EXPECT_EQ(r.attr(18, 2), 0x77);
+        for (int slot = 1; slot <= kSlots; ++slot) EXPECT_TRUE(store::exists(r, "!" + std::to_string(slot)));
+    }
+}
+
+TEST(FullStore, YesGoesStraightToTheDeletionList) {
+    rig::Rig r;
+    fillAllSlots(r);
+    QuestionSeen seen;
+    watchQuestion(r, seen);
+    r.press(pc::charKey('j'));
+
+    EXPECT_TRUE(r.runHandler(BALKEN));  // the script ends in the number field
+
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.beepsBefore, 1);
+    EXPECT_EQ(r.text(18, 4, 12), "<1> CD1     ");
+    EXPECT_EQ(r.text(21, 22, 12), "<8> CD8     ");
+    EXPECT_EQ(r.text(18, 40, 26), "Bitte geben Sie die Nummer");
+    EXPECT_FALSE(store::shows(r.screen(), " Archiv löschen "));
+}
+
+}  // namespace

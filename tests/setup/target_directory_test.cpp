@@ -1,0 +1,115 @@
+// F9: the copy target directory.
+#include <gtest/gtest.h>
+
+#include "../archive/archive_helpers.h"
+#include "setup/setup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Target {
+    const char* what;
+    const char* typed;      // ended with Enter
+    const char* stored;     // in ziel.cfg
+    const char* made;       // directory created below the root, "" for none
+};
+
+class TargetEntry : public ::testing::TestWithParam<Target> {};
+
+TEST_P(TargetEntry, IsStoredInCapitalsAndMadeWhenMissing) {
+    const Target& c = GetParam();
+    rig::Rig r;
+    r.mapDrive('D', r.drive('D'));
+    fs::create_directories(r.drive('C') / "Daten");
+    store::writeSlot(r, 1, "PEGASUS ");
+    r.type(c.typed);
+    r.press(pc::key::Enter);
+
+    EXPECT_FALSE(r.runHandler(KOPIERZIEL));
+
+    EXPECT_EQ(store::content(r, "ziel.cfg"), std::string(c.stored) + "\r\n");
+    EXPECT_EQ(r.programm().ZIEL, c.stored);
+    EXPECT_EQ(r.programm().ZIELVERZEICHNIS, c.stored);
+    if (*c.made) {
+        EXPECT_TRUE(fs::is_directory(r.root() / c.made)) << c.made;
+    }
+    EXPECT_FALSE(fs::exists(r.drive('C') / "DATEN"));  // the existing spelling is kept
+    EXPECT_EQ(store::beeps(r), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, TargetEntry,
+    ::testing::Values(Target{"existing", "c:\\daten", "C:\\DATEN", ""}, Target{"missing", "d:\\neu", "D:\\NEU", "d/NEU"},
+                      Target{"drive", "c:", "C:", ""}, Target{"root", "C:\\", "C:\\", ""}, Target{"rootN", "n:\\", "N:\\", ""},
+                      Target{"blanks", "c:\\ my dir", "C:\\MYDIR", "c/MYDIR"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// One character, and entries whose directory cannot be made: a beep and the field again.
+class TargetRefused : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TargetRefused, BeepsAndAsksAgainWithAnEmptyField) {
+    rig::Rig r;
+    fs::create_directories(r.drive('C') / "DATEN");
+    bool fieldEmptyAgain = false;
+    r.type(GetParam());
+    r.press(pc::key::Enter);
+    r.at([&](const pc::TextScreen& s) { fieldEmptyAgain = s.text(20, 46, 17) == std::string(17, ' ') && s.text(20, 6, 5) == "Wohin"; });
+
+    EXPECT_TRUE(r.runHandler(KOPIERZIEL));  // the script ends in the field
+
+    EXPECT_TRUE(fieldEmptyAgain);
+    EXPECT_EQ(store::beeps(r), 1);
+    EXPECT_EQ(store::content(r, "ziel.cfg"), "C:\\CDARCHIV\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, TargetRefused,
+                         ::testing::Values("C", " x ", "O:\\", "z:", "C:\\DATEN\\", "C:\\NO\\SUCH", "X:\\DIR"));
+
+TEST(TargetSetup, AnEmptyEntryLeavesTheTargetAsItWas) {
+    rig::Rig r;
+    r.press(pc::key::Esc);
+
+    EXPECT_FALSE(r.runHandler(KOPIERZIEL));
+
+    EXPECT_EQ(store::content(r, "ziel.cfg"), "C:\\CDARCHIV\r\n");
+    EXPECT_EQ(store::beeps(r), 0);
+    EXPECT_FALSE(store::shows(r.screen(), "Wohin sollen die Daten kopiert werden?"));
+    EXPECT_FALSE(store::shows(r.screen(), "Da Sie noch keine CD archiviert haben, so sollten"));
+}
+
+TEST(TargetSetup, ButtonShowsTheNewTargetAfterErasingTheOld) {
+    rig::Rig r;
+    store::writeSlot(r, 1, "PEGASUS ");
+    r.type("c:");
+    r.press(pc::key::Enter);
+
+    EXPECT_FALSE(r.runHandler(KOPIERZIEL));
+
+    EXPECT_EQ(r.text(4, 36, 25), "<F9> Zielverzeichnis = C:");
+    EXPECT_EQ(r.text(4, 63, 14), std::string(14, ' '));
+    EXPECT_EQ(r.attr(4, 70), 0x77);
+    EXPECT_EQ(r.attr(3, 76), 0x77);
+}
+
+TEST(TargetSetup, WithoutAnArchiveTheHintToF8Follows) {
+    for (bool archived : {false, true}) {
+        rig::Rig r;
+        if (archived) store::writeSlot(r, 1, "PEGASUS ");
+        bool hint = false;
+        r.type("c:\\daten");
+        r.press(pc::key::Enter);
+        r.at([&](const pc::TextScreen& s) {
+            hint = store::shows(s, "Da Sie noch keine CD archiviert haben, so sollten") &&
+                   store::shows(s, "Sie nun den Menüpunkt <F8> wählen!");
+        });
+        if (!archived) r.press(pc::key::Enter);
+
+        EXPECT_FALSE(r.runHandler(KOPIERZIEL));
+
+        EXPECT_EQ(hint, !archived);
+        EXPECT_EQ(r.tk().settings.DIAERRTITLE, archived ? " Fehler " : "WICHTIGER HINWEIS");
+    }
+}
+
+}  // namespace
