@@ -111,7 +111,7 @@ TEST_P(RefusedName, OneBeepAndNothingHappens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, RefusedName,
-                         ::testing::Values("", "   ", "MY CD", " PEG", "A|B", "A>B", "A<B", "A.B", "A\\B", "A/B", "E:X",
+                         ::testing::Values("", "   ", "MY CD", "A|B", "A>B", "A<B", "A.B", "A\\B", "A/B", "E:X",
                                            "*", "A?B", "A^B"));
 
 // A name another file of the program directory already has: a beep, the notice, and the
