@@ -34,7 +34,7 @@ TEST_F(LoadDialogue, ButtonsStandAtTheirSlotsPlaces) {
     EXPECT_EQ(dialogue.text(21, 61, 14), "Alt+H VEGA    ");
     EXPECT_EQ(dialogue.text(18, 25, 4), "MARK");
     EXPECT_EQ(dialogue.text(21, 7, 5), "     ");
-    EXPECT_EQ(dialogue.text(23, 36, 13), "Alt+X ABBRUCH");
+    EXPECT_EQ(dialogue.text(23, 37, 13), "Alt+X ABBRUCH");  // the flat button pads its text
     // "Alt+" and the slot letter in the key colour, the name in the text colour.
     EXPECT_EQ(dialogue.attr(18, 7), dialogue.attr(18, 11));
     EXPECT_NE(dialogue.attr(18, 7), dialogue.attr(18, 13));

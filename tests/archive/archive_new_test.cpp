@@ -128,7 +128,7 @@ TEST_P(TakenName, IsRefusedWithANoticeAndAskedForAgain) {
     bool noticeShown = false;
     bool fieldEmptyAgain = false;
     r.type(GetParam());
-    r.press(pc::key::Enter);
+    if (std::string_view(GetParam()).size() < 8) r.press(pc::key::Enter);  // eight characters end the field
     r.at([&](const pc::TextScreen& s) { noticeShown = store::shows(s, "ist schon vergeben!"); });
     r.press(pc::key::Enter);
     r.at([&](const pc::TextScreen& s) { fieldEmptyAgain = s.text(22, 43, 8) == std::string(8, ' '); });
@@ -144,7 +144,7 @@ TEST_P(TakenName, IsRefusedWithANoticeAndAskedForAgain) {
     EXPECT_EQ(store::content(r, "aktuell.cfg"), "* LEER *\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, TakenName, ::testing::Values("pegasus", "PeGaSuS", "cdrom", "AKTUELL", "laufwerke",
+INSTANTIATE_TEST_SUITE_P(Names, TakenName, ::testing::Values("pegasus", "PeGaSuS", "cdrom", "AKTUELL", "ziel",
                                                              "cdarchiv", "rt", "!3", "finde"));
 
 TEST(ArchiveNew, AfterATakenNameAnotherNameIsArchived) {

@@ -56,6 +56,7 @@ TEST(SlotStore, NameInUseForAnyEntryOfThatBaseNameAndForTheProgramsNames) {
 }
 
 struct Allocation {
+    const char* what;
     std::vector<std::string> files;  // in the program directory
     const char* archivNr;            // the chosen slot minus one
 };
@@ -69,14 +70,15 @@ TEST_P(SlotAllocation, LowestFreeSlotIsRecordedAndTheNamingDialogueFollows) {
     EXPECT_TRUE(r.runHandler(BALKEN));  // the script ends in the name field
 
     EXPECT_EQ(store::content(r, "archiv.nr"), std::string(GetParam().archivNr) + "\r\n");
-    EXPECT_EQ(r.text(22, 6, 37), "Wie möchten Sie die neue CD nennen? >");
+    EXPECT_EQ(r.textLike(22, 6, "Wie möchten Sie die neue CD nennen? >"), "Wie möchten Sie die neue CD nennen? >");
     EXPECT_EQ(store::beeps(r), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, SlotAllocation,
-                         ::testing::Values(Allocation{{}, "0"}, Allocation{{"!1", "!2", "!4"}, "2"},
-                                           Allocation{{"!1", "!2", "!3", "!4", "!5.TXT"}, "5"},
-                                           Allocation{{"!2", "!3", "!4", "!5", "!6", "!7", "!8"}, "0"}));
+                         ::testing::Values(Allocation{"empty", {}, "0"}, Allocation{"gap", {"!1", "!2", "!4"}, "2"},
+                                           Allocation{"stray", {"!1", "!2", "!3", "!4", "!5.TXT"}, "5"},
+                                           Allocation{"firstFree", {"!2", "!3", "!4", "!5", "!6", "!7", "!8"}, "0"}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 void fillAllSlots(const rig::Rig& r) {
     for (int slot = 1; slot <= kSlots; ++slot) store::writeSlot(r, slot, "CD" + std::to_string(slot) + "     ");

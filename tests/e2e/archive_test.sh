@@ -68,7 +68,7 @@ expect_file PEGASUS 'E:\\GAMES\r\nE:\\README.TXT\r\nE:\\TOOLS\r\nE:\\GAMES\\DOOM
 # F7: the archive's button, chosen by a click.
 e2e_keys F7
 e2e_wait_at 18 7 "Alt+A PEGASUS"
-e2e_expect_at 23 36 "Alt+X ABBRUCH"
+e2e_expect_at 23 37 "Alt+X ABBRUCH"
 e2e_click 18 12
 e2e_wait_at 18 7 "             "
 expect_file aktuell.cfg 'PEGASUS \r\n'
