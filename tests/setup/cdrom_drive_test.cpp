@@ -32,8 +32,8 @@ TEST_P(DriveEntry, IsStoredInCapitalsAndShownOnTheButton) {
     EXPECT_EQ(dialogue.attr(23, 12), 0x74);
     EXPECT_EQ(dialogue.attr(19, 4), 0x75);
 
-    EXPECT_EQ(store::content(r, "cdrom.cfg"), std::string(c.stored) + "\r\n");
-    EXPECT_EQ(r.programm().CDROMLAUFWERK, c.stored);
+    EXPECT_EQ(store::content(r, "cdrom.cfg"), dos::cp437(c.stored) + "\r\n");
+    EXPECT_EQ(r.programm().CDROMLAUFWERK, dos::cp437(c.stored));
     EXPECT_EQ(r.text(4, 6, 26), "<F10> CD-ROM-Laufwerk = " + std::string(c.stored));
     EXPECT_NE(r.text(20, 6, 10), "Geben Sie ");  // the window is closed
 }
