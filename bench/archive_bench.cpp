@@ -64,11 +64,11 @@ int main(int argc, char** argv) {
     pc::Pc pc(console, speaker, clock);
     dos::DriveTable table;
     table.map('E', cd.string());
-    dos::Dos dos(dos::Drives(table));
-    toolkit::Toolkit tk(pc, dos, programDir);
+    dos::Dos services{dos::Drives(table)};
+    toolkit::Toolkit tk(pc, services, programDir);
     tk.INITHARDWARE();
     tk.INITWINDOWS();
-    Programm p(tk, dos);
+    Programm p(tk, services);
     p.CDROMLAUFWERK = "E:";
 
     const auto start = std::chrono::steady_clock::now();
