@@ -3,8 +3,7 @@
 # program directory) of 100,000 entries, against `find DIR > file` on the same tree in the
 # same run. Warm cache, best of 3 wall times each. Goal: at most 1.3 times find.
 set -euo pipefail
-bin_dir=${1:?the directory of the benchmark drivers}
-driver=$bin_dir/archive_bench
+driver=${BENCH_BIN:?the directory of the benchmark drivers}/archive_bench
 [ -x "$driver" ] || { echo "archive.sh: $driver is missing" >&2; exit 1; }
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/cdarchiv-bench-archive-XXXXXX")

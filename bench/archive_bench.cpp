@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     tk.INITHARDWARE();
     tk.INITWINDOWS();
     Programm p(tk, services);
-    p.CDROMLAUFWERK = "E:";
+    p.CDROMLAUFWERK.append("E:");
 
     const auto start = std::chrono::steady_clock::now();
     BALKEN(p);
