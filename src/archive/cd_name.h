@@ -3,8 +3,10 @@
 
 #include <string_view>
 
-// The 8-character name field, trailing blanks aside, is not empty and holds only
-// characters of a DOS file name without extension: letters (the code page 437 ones too),
-// digits and ! # $ % & ' ( ) - @ _ ` { } ~. No blank, dot, path or drive separator,
-// wildcard, redirection or pipe character, and no '^', which buttons take as markup.
+// Letters (the code page 437 ones too), digits and ! # $ % & ' ( ) - @ _ ` { } ~: what a
+// DOS file or directory name may hold, less '^', which buttons take as markup.
+bool isDosNameChar(unsigned char ch);
+
+// The 8-character name field, trailing blanks aside, is not empty and holds only DOS name
+// characters: no blank, dot, path or drive separator, wildcard, redirection or pipe.
 bool isAdmissibleCdName(std::string_view field);

@@ -1,5 +1,6 @@
 // F9: the copy target, stored in ziel.cfg and shown on the F9 button; a missing directory
 // is created (one level).
+#include <optional>
 #include <string>
 
 #include "archive/slots.h"
@@ -10,39 +11,26 @@
 #include "frame/message_area.h"
 #include "frame/programm.h"
 #include "setup/setup.h"
+#include "setup/target_path.h"
 
 using dos::cp437;
 
 namespace {
 
-bool isDriveLetter(char ch) { return ch >= 'A' && ch <= 'Z'; }
-
-// "X:" or "X:\" for any drive letter.
-bool isDriveRoot(const std::string& target) {
-    return (target.size() == 2 || (target.size() == 3 && target[2] == '\\')) && isDriveLetter(target[0]) &&
-           target[1] == ':';
-}
-
-// "A:" to "N:" and "A:\" to "N:\" are taken as they stand.
-bool isAcceptedRoot(const std::string& target) { return isDriveRoot(target) && target[0] <= 'N'; }
-
-bool endsWithSeparator(const std::string& target) {
-    return !target.empty() && (target.back() == '\\' || target.back() == '/');
-}
-
-// The target as a directory: an accepted root, an existing entry, or a directory made
-// now. False when it cannot be made: a root after N:, a trailing backslash, a missing
-// parent, an unmapped drive.
-bool provideTarget(Programm& p, const std::string& target) {
-    if (isAcceptedRoot(target)) return true;
-    if (isDriveRoot(target) || endsWithSeparator(target)) return false;
-    if (p.dos.exists(target)) return true;
+// The target as a directory: an accepted root as typed, an existing entry or a directory
+// made now, from the root of its drive. None when it cannot be made: a root after N:, a
+// trailing backslash, a character no DOS name holds, a missing parent, an unmapped drive.
+std::optional<std::string> provideTarget(Programm& p, const std::string& entry) {
+    if (isAcceptedRoot(entry)) return entry;
+    if (!isDirectoryPath(entry)) return std::nullopt;
+    const std::string target = absoluteTarget(entry, p.dos.currentDrive());
+    if (p.dos.exists(target)) return target;
     try {
         p.dos.makeDirectory(target);
     } catch (const dos::Error&) {
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return target;
 }
 
 void redrawButtonF9(Programm& p) {
@@ -59,20 +47,20 @@ void KOPIERZIEL(Programm& p) {
     p.tk.PRINTF(22, 6, cp437("Also zum Beispiel:  C:\\ROMTAR  oder D:\\  oder A:\\  etc."), 0x7E);
     p.tk.PRINTF(23, 6, cp437("      Bitte nicht:  C   oder C:   oder F:Test   etc."), 0x74);
 
-    std::string target;
+    std::optional<std::string> target;
     for (;;) {  // NOCHEINMALZIEL; Esc is taken like Enter
         p.tk.DBINP(20, 46, p.ZIELI, 17);
         p.ZIELI = dos::removeBlanks(p.ZIELI);
         if (p.ZIELI.empty()) return;  // nothing typed: the target stays as it is
-        target = dos::upcase(p.ZIELI);
-        if (p.ZIELI.size() != 1 && provideTarget(p, target)) break;
+        target = p.ZIELI.size() == 1 ? std::nullopt : provideTarget(p, dos::upcase(p.ZIELI));
+        if (target) break;
         BEEP(p);
     }
 
-    dos::writeTextFile(p.datei("ziel.cfg"), {target});
+    dos::writeTextFile(p.datei("ziel.cfg"), {*target});
     window.close();
-    p.ZIEL = target;
-    p.ZIELVERZEICHNIS = target;
+    p.ZIEL = *target;
+    p.ZIELVERZEICHNIS = *target;
     redrawButtonF9(p);
 
     if (!anyArchive(p))

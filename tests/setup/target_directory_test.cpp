@@ -42,7 +42,10 @@ INSTANTIATE_TEST_SUITE_P(
     Entries, TargetEntry,
     ::testing::Values(Target{"existing", "c:\\daten", "C:\\DATEN", ""}, Target{"missing", "d:\\neu", "D:\\NEU", "d/NEU"},
                       Target{"drive", "c:", "C:", ""}, Target{"root", "C:\\", "C:\\", ""}, Target{"rootN", "n:\\", "N:\\", ""},
-                      Target{"blanks", "c:\\ my dir", "C:\\MYDIR", "c/MYDIR"}),
+                      Target{"blanks", "c:\\ my dir", "C:\\MYDIR", "c/MYDIR"},
+                      Target{"relative", "neu", "C:\\NEU", "c/NEU"}, Target{"fromRoot", "\\daten", "C:\\DATEN", ""},
+                      Target{"driveRelative", "d:tmp", "D:\\TMP", "d/TMP"}, Target{"slashes", "d:/neu", "D:\\NEU", "d/NEU"},
+                      Target{"extension", "c:\\daten.alt", "C:\\DATEN.ALT", "c/DATEN.ALT"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // One character, and entries whose directory cannot be made: a beep and the field again.
@@ -64,7 +67,8 @@ TEST_P(TargetRefused, BeepsAndAsksAgainWithAnEmptyField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, TargetRefused,
-                         ::testing::Values("C", " x ", "O:\\", "z:", "C:\\DATEN\\", "C:\\NO\\SUCH", "X:\\DIR"));
+                         ::testing::Values("C", " x ", "O:\\", "z:", "C:\\DATEN\\", "C:\\NO\\SUCH", "X:\\DIR", "C:\\A,B",
+                                           "C:\\*", "C:\\DATEN?", "3:H", "C:\\.X", "C:\\A\\\\B", "C:\\A^B"));
 
 TEST(TargetSetup, AnEmptyEntryLeavesTheTargetAsItWas) {
     rig::Rig r;
