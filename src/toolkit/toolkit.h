@@ -62,8 +62,9 @@ public:
 
     // --- buttons and input (buttons.cpp, input.cpp)
     // Three-row raised button; colours from the background under its top-left corner; '^'
-    // marks the next character hot. A released left click inside yields `key`. Returns the
-    // area number, 0 when 100 areas exist. A button at the same place replaces the old area.
+    // marks the next character hot. A left click inside (pressed and released there) yields
+    // `key`. Returns the area number, 0 when 100 areas exist. A button at the same place
+    // replaces the old area.
     int MBOX2(int row, int col, std::string_view text, std::uint16_t key);
     int MBOX(int row, int col, std::string_view text, std::uint16_t key);  // flat, shadow
     // A mouse area without a drawing (row/col/rows/cols on the screen); same rules as buttons.
