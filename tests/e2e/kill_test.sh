@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A kill -9 in the middle of the work leaves every file as it was or complete, and the
-# program starts again cleanly: during the F3 dialogue and during a catalogue build (and,
-# once the program can archive, during archiving).
+# program starts again cleanly: during the F3 dialogue, during a catalogue build and during
+# archiving.
 set -u
 . "$(dirname "$0")/lib.sh"
 e2e_init "${1:-}"
@@ -75,6 +75,31 @@ if [ -e "$E2E_DIR/CD1.DAT" ]; then
     echo "note: the build had finished before the kill"
 else
     echo "note: killed in the middle of the build, no catalogue left"
+fi
+no_temporaries_after_restart
+
+# Archiving: killed while the listing of a large CD is written.
+mkdir -p "$E2E_E/BIG"
+(cd "$E2E_E/BIG" && for d in $(seq 1 50); do mkdir "D$d"; seq -f "D$d/FILE%05g.ZIP" 1 5000; done | xargs touch)
+entries=$(find "$E2E_E" -mindepth 1 | wc -l)
+cp "$E2E_DIR/aktuell.cfg" "$E2E_ROOT/aktuell.before"
+e2e_start
+e2e_wait_at 25 4 "<F1> HILFE"
+e2e_keys F8
+e2e_wait_for 'Wie m.chten Sie die neue CD nennen'
+e2e_type "bigcd"
+e2e_keys Enter
+e2e_wait_for 'Bitte CD BIGCD'
+e2e_keys Enter
+e2e_wait_for 'Bitte warten!'
+kill_program
+if [ -e "$E2E_DIR/!2" ]; then
+    [ "$(wc -l <"$E2E_DIR/BIGCD")" -eq "$entries" ] || e2e_fail "a registered archive with a half listing"
+    echo "note: archiving had finished before the kill"
+else
+    [ -e "$E2E_DIR/BIGCD" ] && [ "$(wc -l <"$E2E_DIR/BIGCD")" -ne "$entries" ] && e2e_fail "a half listing was left behind"
+    cmp -s "$E2E_DIR/aktuell.cfg" "$E2E_ROOT/aktuell.before" || e2e_fail "aktuell.cfg changed for an archive never registered"
+    echo "note: killed in the middle of archiving, nothing registered"
 fi
 no_temporaries_after_restart
 

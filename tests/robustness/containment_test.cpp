@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "dos/errors.h"
@@ -28,32 +29,51 @@ TEST(Containment, ProgramDirectoryNamesNeverLeadOutOfIt) {
 }
 
 // A hand-edited loaded-archive name or slot name that climbs out of the program directory
-// finds nothing there to search: the secret catalogue beside it is never read.
+// finds nothing there: the catalogue and the listing beside it are never read, and no
+// filter file is written beside them.
 struct HostileArchive {
     const char* file;  // the program directory's file that names the archive
     const char* content;
-    std::uint16_t key;  // F4 searches the loaded archive, F5 all slots
+    std::uint16_t key;  // F4 and F5 search, F3 stores a filter, F2 copies by the listing
 };
+
+void PrintTo(const HostileArchive& c, std::ostream* os) {
+    *os << c.file << " holding " << c.content << ", key F" << ((c.key >> 8) - 0x3A);
+}
 
 class HostileArchiveNames : public ::testing::TestWithParam<HostileArchive> {};
 
-TEST_P(HostileArchiveNames, NeverReachACatalogueOutsideTheProgramDirectory) {
+std::set<std::string> namesIn(const std::filesystem::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST_P(HostileArchiveNames, NeverReachFilesOutsideTheProgramDirectory) {
     rig::Rig r;
     r.prepareSecondStart();
-    rig::writeFile(r.root() / "outside.dat", rig::crlf({"SECRET line outside the program directory"}));
-    rig::writeFile(r.root() / "outside", rig::crlf({"E:\\FILES.BBS"}));
+    const std::string catalogue = rig::crlf({"SECRET line outside the program directory"});
+    const std::string listing = rig::crlf({"E:\\SECRET.ZIP"});
+    rig::writeFile(r.root() / "outside.dat", catalogue);
+    rig::writeFile(r.root() / "outside", listing);
+    rig::writeFile(r.drive('E') / "SECRET.ZIP", "secret");
     rig::writeFile(r.file(GetParam().file), rig::crlf({GetParam().content}));
+    const std::set<std::string> rootBefore = namesIn(r.root());
     r.press(GetParam().key);
     r.type("secret");
     r.press(pc::key::Enter);
+    r.press(pc::key::Enter);
     r.run();
+
     for (const char* result : {"finde.dat", "finde.ein"}) {
         if (std::filesystem::exists(r.file(result))) {
             EXPECT_EQ(rig::readFile(r.file(result)).find("SECRET"), std::string::npos) << result;
         }
     }
-    EXPECT_EQ(r.find("SECRET line"), std::nullopt);
-    EXPECT_EQ(rig::readFile(r.root() / "outside.dat"), rig::crlf({"SECRET line outside the program directory"}));
+    EXPECT_FALSE(std::filesystem::exists(r.drive('C') / "CDARCHIV" / "SECRET.ZIP"));
+    EXPECT_EQ(namesIn(r.root()), rootBefore);
+    EXPECT_EQ(rig::readFile(r.root() / "outside.dat"), catalogue);
+    EXPECT_EQ(rig::readFile(r.root() / "outside"), listing);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,6 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HostileArchive{"aktuell.cfg", "..\\outside", pc::key::F4},
                       HostileArchive{"aktuell.cfg", "../outside", pc::key::F4},
                       HostileArchive{"!1", "../outside", pc::key::F5},
-                      HostileArchive{"!1", "..\\outside", pc::key::F5}));
+                      HostileArchive{"!1", "..\\outside", pc::key::F5},
+                      HostileArchive{"aktuell.cfg", "../outside", pc::key::F3},
+                      HostileArchive{"aktuell.cfg", "../outside", pc::key::F2},
+                      HostileArchive{"aktuell.cfg", "..\\outside", pc::key::F2}));
 
 }  // namespace
