@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "pc/code_page.h"
+
 namespace dos {
 
 // a-z and the seven letter pairs ä Ä, ö Ö, ü Ü, é É, ñ Ñ, å Å, ç Ç; nothing else changes.
@@ -17,16 +19,12 @@ bool containsCaseBlind(std::string_view text, std::string_view pattern);
 // Trailing blanks removed ("PEGASUS " -> "PEGASUS").
 std::string trimRight(std::string_view text);
 
-// UTF-8 -> code page 437; a character without a code page 437 form becomes '?'.
-std::string utf8ToCp437(std::string_view utf8);
-// Code page 437 -> UTF-8 (for host file names and our own UTF-8 files).
-std::string cp437ToUtf8(std::string_view cp437);
-// The glyph a code page 437 byte shows on screen (0x01-0x1F and 0x7F as the IBM glyphs,
-// 0x00 and 0xFF as blanks).
-char32_t glyph(unsigned char ch);
-// True when a UTF-8 host name has characters without a code page 437 form (their '?'
-// then matches any one character).
-bool hasUnmappable(std::string_view utf8);
+// The conversions at the edges belong to the PC's character set (pc/code_page.h); these
+// are the DOS layer's names for them.
+inline std::string utf8ToCp437(std::string_view utf8) { return pc::utf8ToCp437(utf8); }
+inline std::string cp437ToUtf8(std::string_view cp437) { return pc::cp437ToUtf8(cp437); }
+inline char32_t glyph(unsigned char ch) { return pc::glyph(ch); }
+inline bool hasUnmappable(std::string_view utf8) { return pc::hasUnmappable(utf8); }
 
 // The one helper for user-visible literals: source files are UTF-8, program texts cp437.
 inline std::string cp437(std::string_view utf8) { return utf8ToCp437(utf8); }

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "dos/cp437.h"
+#include "pc/code_page.h"
 #include "pc/text_screen.h"
 
 namespace pc {
@@ -139,7 +139,7 @@ TerminalDecoder::Step decodeUtf8(std::string_view bytes) {
         if (i == bytes.size()) return dropStep(0);
         if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) return dropStep(i);
     }
-    std::string cp437 = dos::utf8ToCp437(bytes.substr(0, length));
+    std::string cp437 = utf8ToCp437(bytes.substr(0, length));
     if (cp437.size() != 1 || cp437[0] == '?') return dropStep(length);  // no code page 437 form
     return keyStep(length, charKey(static_cast<std::uint8_t>(cp437[0])));
 }

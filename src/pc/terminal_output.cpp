@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/cp437.h"
+#include "pc/code_page.h"
 
 namespace pc {
 
@@ -17,31 +17,13 @@ int ansiColour(int cga) {
     return kAnsi[static_cast<std::size_t>(cga & 7)];
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // The UTF-8 form of every code page 437 glyph. Nothing that a terminal would take as a
 // control character ever goes out.
 const std::array<std::string, 256>& glyphs() {
     static const std::array<std::string, 256> table = [] {
         std::array<std::string, 256> t;
         for (int ch = 0; ch < 256; ++ch) {
-            char32_t c = (ch == 0x00 || ch == 0xFF) ? U' ' : dos::glyph(static_cast<unsigned char>(ch));
+            char32_t c = (ch == 0x00 || ch == 0xFF) ? U' ' : glyph(static_cast<unsigned char>(ch));
             if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c > 0x10FFFF) c = U' ';
             appendUtf8(t[static_cast<std::size_t>(ch)], c);
         }

@@ -9,6 +9,7 @@
 
 #include "dos/cp437.h"
 #include "frame/main_menu.h"
+#include "pc/code_page.h"
 #include "pc/input.h"
 
 namespace fs = std::filesystem;
@@ -54,21 +55,7 @@ std::string crlf(const std::vector<std::string>& lines) {
 }
 
 std::string screenText(const pc::TextScreen& screen, int row, int col, int len) {
-    std::string out;
-    for (char ch : screen.text(row, col, len)) {
-        char32_t c = dos::glyph(static_cast<unsigned char>(ch));
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return pc::glyphsToUtf8(screen.text(row, col, len));
 }
 
 std::optional<std::pair<int, int>> findText(const pc::TextScreen& screen, std::string_view utf8) {
