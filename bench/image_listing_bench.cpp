@@ -1,10 +1,12 @@
-// The listing F8 makes of a CD image: the whole tree through the image drive, written as a
-// listing file. Prints the peak resident memory of the process and the line count.
+// The listing F8 makes of a CD image: opens the image and writes the whole tree through the
+// image drive as a listing file. Prints the wall time of that work, the peak resident memory
+// of the process and the line count.
 //
-//   image_listing_bench IMAGE LISTING   ->   peak_kib=3712 lines=20220
+//   image_listing_bench IMAGE LISTING   ->   seconds=0.0062 peak_kib=3712 lines=20220
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 
 #ifdef CDARCHIV_HAVE_ISO9660
@@ -23,15 +25,18 @@ int main(int argc, char** argv) {
     return 1;
 #else
     try {
+        const auto start = std::chrono::steady_clock::now();
         const dos::ImageDrive drive(argv[1]);
         if (!drive.ready()) {
             std::fprintf(stderr, "%s: no readable ISO 9660 image\n", argv[1]);
             return 1;
         }
         const std::uint64_t lines = dos::writeTreeListing(drive, 'F', argv[2]);
+        const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
-        std::printf("peak_kib=%ld lines=%llu\n", usage.ru_maxrss, static_cast<unsigned long long>(lines));
+        std::printf("seconds=%.5f peak_kib=%ld lines=%llu\n", seconds.count(), usage.ru_maxrss,
+                    static_cast<unsigned long long>(lines));
     } catch (const dos::Error& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -200,8 +200,11 @@ private:
 ImageDrive::ImageDrive(std::filesystem::path image) : image_(std::move(image)) {}
 ImageDrive::~ImageDrive() = default;
 
-// The open image, opened again when another file has been put at the path.
-std::shared_ptr<ImageDrive::Volume> ImageDrive::volume() const {
+// The open image. Whether another file has been put at the path (a disc change) is looked
+// at when the drive is asked whether it is ready, as everything above does before it goes
+// to a drive, and whenever no image is open; a walk over the tree in between sees one disc.
+std::shared_ptr<ImageDrive::Volume> ImageDrive::volume(bool lookForChange) const {
+    if (volume_ && !lookForChange) return volume_;
     const auto identity = identityOf(image_);
     if (volume_ && identity && volume_->identity() == *identity) return volume_;
     if (!volume_ && identity && failed_ == identity) return nullptr;
@@ -221,7 +224,7 @@ std::shared_ptr<ImageDrive::Volume> ImageDrive::volumeOrThrow(const DrivePath& p
     return open;
 }
 
-bool ImageDrive::ready() const { return volume() != nullptr; }
+bool ImageDrive::ready() const { return volume(true) != nullptr; }
 
 std::uint64_t ImageDrive::totalBytes() const {
     auto open = volume();

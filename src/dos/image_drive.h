@@ -3,7 +3,8 @@
 // Names come from Rock Ridge when the image has it, else from Joliet, else the ISO 9660
 // names without ";1" and a lone trailing dot; all as code page 437. Files are read in
 // blocks. The image stays open for all reads and is opened again only when the file at
-// the path changes (another image put in its place), so it behaves like a disc change.
+// the path changes (another image put in its place): like a disc change, that is noticed
+// when the drive is next asked whether it is ready.
 // Available when the program is built with libiso9660 (CDARCHIV_HAVE_ISO9660).
 
 #include <filesystem>
@@ -48,7 +49,7 @@ private:
         std::vector<std::uint32_t> ancestors;  // blocks of the directories above, root first
     };
 
-    std::shared_ptr<Volume> volume() const;
+    std::shared_ptr<Volume> volume(bool lookForChange = false) const;
     std::shared_ptr<Volume> volumeOrThrow(const DrivePath& path) const;
     std::optional<Directory> findDirectory(const Volume& volume, const DrivePath& dir) const;
     std::vector<IsoEntry> readDirectory(const Volume& volume, const DrivePath& dirPath, const Directory& dir) const;

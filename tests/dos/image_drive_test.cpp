@@ -351,6 +351,7 @@ TEST_F(ImageDriveTest, AnotherImagePutInPlaceIsAnotherDisc) {
 
     makeImage(second, temp.path() / "staged.iso", "-R");
     fs::rename(temp.path() / "staged.iso", image);
+    ASSERT_TRUE(drive.ready());  // where the change is noticed, as with a real drive
     EXPECT_EQ(names(drive.list({})), std::vector<std::string>{"ZWEI.TXT"});
     EXPECT_EQ(readAll(*drive.openRead({"ZWEI.TXT"}), 10), "22");
     EXPECT_EQ(readAll(*stillOpen, 10), "1");
