@@ -54,7 +54,6 @@ bool isAscii(const std::string& name) {
     return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-
 }  // namespace
 
 // The open image. The library recognises the volume and its descriptors; the blocks are read

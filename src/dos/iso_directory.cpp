@@ -93,6 +93,20 @@ std::string jolietToUtf8(const unsigned char* name, std::size_t length) {
     return out;
 }
 
+// A file of 4 GiB or more is recorded as several records of one name, each but the last
+// marked as continued; they make one entry, readable when its parts follow each other.
+void addEntry(std::vector<IsoEntry>& entries, IsoEntry entry, bool continuesLast) {
+    if (!continuesLast || entries.empty() || entries.back().name != entry.name) {
+        entries.push_back(std::move(entry));
+        return;
+    }
+    IsoEntry& file = entries.back();
+    const bool adjoins = file.extent.size % isoBlockSize == 0 &&
+                         file.extent.block + file.extent.size / isoBlockSize == entry.extent.block;
+    file.readable = file.readable && entry.readable && adjoins;
+    file.extent.size += entry.extent.size;
+}
+
 }  // namespace
 
 struct IsoDirectoryReader::RockRidge {
@@ -127,15 +141,7 @@ std::optional<std::vector<IsoEntry>> IsoDirectoryReader::read(const IsoExtent& d
                 IsoEntry entry;
                 bool multiExtent = false;
                 if (readEntry(block + at, length, entry, multiExtent)) {
-                    if (continuesLast && !entries.empty() && entries.back().name == entry.name) {
-                        IsoEntry& file = entries.back();
-                        bool adjoins = file.extent.size % isoBlockSize == 0 &&
-                                       file.extent.block + file.extent.size / isoBlockSize == entry.extent.block;
-                        file.readable = file.readable && entry.readable && adjoins;
-                        file.extent.size += entry.extent.size;
-                    } else {
-                        entries.push_back(std::move(entry));
-                    }
+                    addEntry(entries, std::move(entry), continuesLast);
                     continuesLast = multiExtent;
                 }
                 at += length;
