@@ -12,6 +12,8 @@ namespace {
 // size. The kernel copies into and out of a page-aligned buffer markedly faster.
 constexpr std::uint64_t kBlocksPerChunk = 64;
 constexpr std::uint64_t kChunkSize = kBlocksPerChunk * kCopyBlockSize;
+// When the kernel copies host to host, no buffer limits the step: 8 MiB per call.
+constexpr std::uint64_t kBlocksPerKernelCopy = 2048;
 
 struct alignas(4096) Chunk {
     char bytes[kChunkSize];
@@ -59,21 +61,44 @@ private:
 
     void copyBlocks() {
         const std::uint64_t blocks = size_ / kCopyBlockSize;
-        std::uint64_t done = 0;
-        while (done < blocks) {
-            // The first block alone: a source that cannot even be read that far is the
-            // wrong CD, anything after it a failed copy.
-            const std::uint64_t count = done == 0 ? 1 : std::min(kBlocksPerChunk, blocks - done);
-            readExactly(source_, chunk_->bytes, count * kCopyBlockSize);
+        // The first block is read alone: a source that cannot even be read that far is the
+        // wrong CD, anything after it a failed copy.
+        readExactly(source_, chunk_->bytes, kCopyBlockSize);
+        progress_(kCopyBlockSize, false);
+        writing_ = true;
+        moveBytes(0, kCopyBlockSize, true);
+        for (std::uint64_t done = 1; done < blocks;) {
+            const std::uint64_t count = std::min(chunkEnd(done), blocks) - done;
             for (std::uint64_t i = 1; i <= count; ++i) progress_((done + i) * kCopyBlockSize, false);
-            writing_ = true;
-            target_.write(chunk_->bytes, static_cast<std::size_t>(count * kCopyBlockSize));
+            moveBytes(done * kCopyBlockSize, count * kCopyBlockSize, false);
             done += count;
         }
-        const std::uint64_t rest = size_ - blocks * kCopyBlockSize;
-        readExactly(source_, chunk_->bytes, rest);
-        if (rest > 0) target_.write(chunk_->bytes, static_cast<std::size_t>(rest));
+        moveBytes(blocks * kCopyBlockSize, size_ - blocks * kCopyBlockSize, false);
         progress_(size_, true);
+    }
+
+    // Chunks end on multiples of their size: the page cache copies aligned ranges faster.
+    std::uint64_t chunkEnd(std::uint64_t block) const {
+        const std::uint64_t step = kernelCopy_ ? kBlocksPerKernelCopy : kBlocksPerChunk;
+        return (block / step + 1) * step;
+    }
+
+    // Host to host the kernel copies the bytes itself (from their place in the source);
+    // otherwise they pass through the chunk, read in order. `inChunk`: the bytes are there
+    // already.
+    void moveBytes(std::uint64_t offset, std::uint64_t n, bool inChunk) {
+        if (n == 0) return;
+        if (kernelCopy_ && target_.copyFrom(source_, offset, n)) return;
+        kernelCopy_ = false;
+        if (inChunk) {
+            target_.write(chunk_->bytes, static_cast<std::size_t>(n));
+            return;
+        }
+        for (std::uint64_t moved = 0; moved < n; moved += kChunkSize) {
+            const std::uint64_t part = std::min(kChunkSize, n - moved);
+            readExactly(source_, chunk_->bytes, part);
+            target_.write(chunk_->bytes, static_cast<std::size_t>(part));
+        }
     }
 
     dos::Reader& source_;
@@ -82,6 +107,7 @@ private:
     const std::uint64_t size_;
     std::unique_ptr<Chunk> chunk_;
     bool writing_ = false;
+    bool kernelCopy_ = true;
 };
 
 }  // namespace

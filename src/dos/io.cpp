@@ -38,6 +38,7 @@ public:
         }
     }
     std::uint64_t size() const override { return size_; }
+    int hostDescriptor() const override { return fd_; }
 
 private:
     int fd_;
@@ -103,6 +104,30 @@ public:
         buffer_.insert(buffer_.end(), data, data + n);
     }
 
+    bool copyFrom(Reader& source, std::uint64_t offset, std::uint64_t n) override {
+        const int in = source.hostDescriptor();
+        if (in < 0 || fd_ < 0 || !kernelCopy_) return false;
+        flush();
+        std::uint64_t done = 0;
+        while (done < n) {
+            loff_t from = static_cast<loff_t>(offset + done);
+            const ssize_t got = ::copy_file_range(in, &from, fd_, nullptr, static_cast<std::size_t>(n - done), 0);
+            if (got > 0) {
+                done += static_cast<std::uint64_t>(got);
+            } else if (got == 0) {
+                fail(EIO);  // the source is shorter than it said
+            } else if (errno == EINTR) {
+                continue;
+            } else if (done == 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+                kernelCopy_ = false;  // these file systems cannot: read and write instead
+                return false;
+            } else {
+                fail(errno);
+            }
+        }
+        return true;
+    }
+
     void commit() override {
         flush();
         const int fd = fd_;
@@ -140,6 +165,7 @@ private:
     fs::path temporary_;
     int fd_ = -1;
     std::vector<char> buffer_;
+    bool kernelCopy_ = true;
 };
 
 }  // namespace

@@ -18,6 +18,8 @@ public:
     // Up to n bytes; 0 at the end. Throws dos::Error on a read error.
     virtual std::size_t read(char* buffer, std::size_t n) = 0;
     virtual std::uint64_t size() const = 0;
+    // The open host file behind this reader; -1 when there is none (a file on a CD image).
+    virtual int hostDescriptor() const { return -1; }
 };
 
 class Writer {
@@ -25,6 +27,15 @@ public:
     virtual ~Writer() = default;  // without commit(): the temporary file is removed
     virtual void write(const char* data, std::size_t n) = 0;  // throws dos::Error
     virtual void commit() = 0;  // flushes, then renames the temporary file over the target
+    // Appends n bytes of `source`, from its byte `offset` on, inside the kernel, where both
+    // are host files that allow it; false (and nothing copied) where they do not. Throws
+    // dos::Error, also when the source ends early. The reader's own position is not used.
+    virtual bool copyFrom(Reader& source, std::uint64_t offset, std::uint64_t n) {
+        (void)source;
+        (void)offset;
+        (void)n;
+        return false;
+    }
 };
 
 // `name` is the DOS name used in error messages.
