@@ -64,16 +64,7 @@ e2e_wait_at 20 8 "             "
 
 # F4: the catalogue is built from the FILES.BBS files inside the image, then searched.
 e2e_keys F4
-e2e_wait_for 'FILES.BBS-Dateien auf einer CD beinhalten'
-e2e_keys Enter
-e2e_wait_for 'Katalogisierung m'
-e2e_keys Enter
-e2e_wait_for 'Ja, solche Katalog-Dateien gibt es'
-e2e_keys Enter
-e2e_wait_for 'Soll ich einen Katalog'
-e2e_type j
-e2e_wait_for 'Bitte legen Sie die PEGASUS-CD'
-e2e_keys Enter
+e2e_accept_catalogue_offer PEGASUS
 e2e_wait_for 'PEGASUS-Katalog-Archiv'
 e2e_keys Enter
 e2e_wait_for 'Beim n.chsten Aufruf mit <F4>'

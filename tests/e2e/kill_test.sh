@@ -56,16 +56,7 @@ no_temporaries_after_restart
 e2e_start
 e2e_wait_at 25 4 "<F1> HILFE"
 e2e_keys F4
-e2e_wait_for 'FILES.BBS-Dateien auf einer CD beinhalten'
-e2e_keys Enter
-e2e_wait_for 'Katalogisierung m'
-e2e_keys Enter
-e2e_wait_for 'Ja, solche Katalog-Dateien gibt es'
-e2e_keys Enter
-e2e_wait_for 'Soll ich einen Katalog'
-e2e_type j
-e2e_wait_for 'Bitte legen Sie die CD1-CD'
-e2e_keys Enter
+e2e_accept_catalogue_offer CD1
 e2e_wait_for 'Erstelle CD1-Katalog'
 kill_program
 if [ -e "$E2E_DIR/CD1.DAT" ]; then

@@ -165,3 +165,19 @@ e2e_expect_terminal_restored() {
     e2e_wait_for '^E2E-STTY-DONE'
     cmp -s "$E2E_ROOT/stty.before" "$E2E_ROOT/stty.after" || e2e_fail "terminal modes differ after the program"
 }
+
+# e2e_accept_catalogue_offer CD: after F4 on an archive without a catalogue, goes through
+# the offer's boxes, answers "Ja" and confirms the box that asks for the CD; the build of
+# the catalogue then starts.
+e2e_accept_catalogue_offer() {
+    e2e_wait_for 'FILES.BBS-Dateien auf einer CD beinhalten'
+    e2e_keys Enter
+    e2e_wait_for 'Katalogisierung m'
+    e2e_keys Enter
+    e2e_wait_for 'Ja, solche Katalog-Dateien gibt es'
+    e2e_keys Enter
+    e2e_wait_for 'Soll ich einen Katalog'
+    e2e_type j
+    e2e_wait_for "Bitte legen Sie die $1-CD"
+    e2e_keys Enter
+}

@@ -23,16 +23,7 @@ e2e_wait_at 25 4 "<F1> HILFE"
 
 # F4 without a catalogue: the offer, "Ja", the build.
 e2e_keys F4
-e2e_wait_for 'FILES.BBS-Dateien auf einer CD beinhalten'
-e2e_keys Enter
-e2e_wait_for 'Katalogisierung m'
-e2e_keys Enter
-e2e_wait_for 'Ja, solche Katalog-Dateien gibt es'
-e2e_keys Enter
-e2e_wait_for 'Soll ich einen Katalog'
-e2e_type j
-e2e_wait_for 'Bitte legen Sie die CD1-CD'
-e2e_keys Enter
+e2e_accept_catalogue_offer CD1
 e2e_wait_for 'CD1-Katalog-Archiv'
 e2e_expect_at 22 6 "Füge [2] Dateien zusammen"
 e2e_keys Enter
