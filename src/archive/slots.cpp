@@ -40,7 +40,11 @@ std::vector<std::string> entriesWithBaseName(const Programm& p, std::string_view
 
 }  // namespace
 
-std::string nameFileName(int slot) { return "!" + std::to_string(slot); }
+std::string nameFileName(int slot) {
+    std::string name = "!";
+    name += std::to_string(slot);  // not "!" + ...: GCC 12 warns falsely about that form
+    return name;
+}
 
 bool slotOccupied(const Programm& p, int slot) { return dos::existsInDirectory(p.dir, nameFileName(slot) + ".*"); }
 
