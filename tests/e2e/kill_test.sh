@@ -82,7 +82,7 @@ e2e_type "bigcd"
 e2e_keys Enter
 e2e_wait_for 'Bitte CD BIGCD'
 e2e_keys Enter
-e2e_wait_for 'Bitte warten!'
+e2e_wait_for 'Bitte warten!|FERTIG'  # a fast machine may finish before the pane is read
 kill_program
 if [ -e "$E2E_DIR/!2" ]; then
     [ "$(wc -l <"$E2E_DIR/BIGCD")" -eq "$entries" ] || e2e_fail "a registered archive with a half listing"
