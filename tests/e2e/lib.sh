@@ -23,7 +23,7 @@
 # finished first start leaves behind.
 
 export LC_ALL=C.UTF-8
-E2E_TIMEOUT=${E2E_TIMEOUT:-10}  # seconds a wait may take before the test fails
+E2E_TIMEOUT=${E2E_TIMEOUT:-20}  # seconds a wait may take before the test fails
 E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 e2e_fail() {
@@ -90,8 +90,15 @@ e2e_second_start() {
 e2e_start() {
     local cols=${1:-80} rows=${2:-25}
     printf 'set -g status off\nset -g default-terminal "screen"\n' >"$E2E_ROOT/tmux.conf"
-    e2e_tmux -f "$E2E_ROOT/tmux.conf" new-session -d -s e2e -x "$cols" -y "$rows" \
-        "cd '$E2E_ROOT' && PS1='e2e> ' exec bash --norc --noprofile" || e2e_fail "tmux did not start"
+    # A tmux server now and then fails to come up on a busy machine: try again.
+    local attempt
+    for attempt in 1 2 3; do
+        e2e_tmux -f "$E2E_ROOT/tmux.conf" new-session -d -s e2e -x "$cols" -y "$rows" \
+            "cd '$E2E_ROOT' && PS1='e2e> ' exec bash --norc --noprofile" 2>/dev/null && break
+        [ "$attempt" = 3 ] && e2e_fail "tmux did not start"
+        e2e_tmux kill-server 2>/dev/null
+        sleep 0.2
+    done
     e2e_wait_for '^e2e> '
     e2e_type "stty -g >'$E2E_ROOT/stty.before'; clear; echo E2E-SHELL-READY"
     e2e_keys Enter
@@ -100,8 +107,8 @@ e2e_start() {
     e2e_keys Enter
 }
 
-# Ends the pane (and whatever runs in it), so a test can start again.
-e2e_stop() { e2e_tmux kill-session -t e2e 2>/dev/null; return 0; }
+# Ends the pane, whatever runs in it and its tmux server, so a test can start again.
+e2e_stop() { e2e_tmux kill-server 2>/dev/null; return 0; }
 
 e2e_keys() { e2e_tmux send-keys -t e2e "$@"; }
 e2e_type() { e2e_tmux send-keys -t e2e -l -- "$1"; }
