@@ -1,8 +1,5 @@
 // cdarchiv: wires the real back ends together, runs the program, restores the terminal.
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <csignal>
 #include <cstdlib>
 #include <exception>
@@ -17,6 +14,7 @@
 #include "dos/drives.h"
 #include "dos/errors.h"
 #include "frame/main_menu.h"
+#include "frame/program_directory.h"
 #include "frame/programm.h"
 #include "pc/clock.h"
 #include "pc/pc.h"
@@ -25,34 +23,22 @@
 #include "pc/terminal_console.h"
 #include "toolkit/toolkit.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-// The directory of the running program: every file of the program lives there.
-fs::path programDirectory() {
-    std::error_code error;
-    fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    if (error) throw std::runtime_error("Programmverzeichnis nicht gefunden (/proc/self/exe: " + error.message() + ")");
-    return exe.parent_path();
-}
-
-fs::path homeDirectory() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const passwd* user = getpwuid(getuid()); user && user->pw_dir) return user->pw_dir;
-    return "/";
-}
 
 int run() {
     pc::Terminal terminal;
-    fs::path dir = programDirectory();
-    dos::Dos dosServices(dos::Drives(dos::DriveTable::load(dir / "laufwerke.cfg", homeDirectory())));
+    const frame::ProgramEnvironment environment = frame::ProgramEnvironment::ofThisProcess();
+    const frame::ProgramPlaces places = frame::findProgramPlaces(environment);
+    frame::createProgramDirectory(places);
+    const std::filesystem::path& dir = places.directory;
+    dos::Dos dosServices(dos::Drives(dos::DriveTable::load(dir / "laufwerke.cfg", environment.home)));
     pc::SystemClock clock;
     auto speaker = pc::openSpeaker(clock);
     pc::TerminalConsole console(terminal, clock);
     pc::Pc pc(console, *speaker, clock);
     toolkit::Toolkit tk(pc, dosServices, dir);
     Programm programm(tk, dosServices);
+    programm.helpFile = places.helpFile;
     runProgram(programm);
     return 0;
 }

@@ -70,7 +70,7 @@ std::uint16_t readKey(Programm& p) {
 void showHelp(Programm& p) {
     p.tk.SETHELPPALETTE(3);
     p.tk.settings.HELPTITLE = dos::cp437(" RT-HILFE ");
-    p.tk.HELP("rt.pth", dos::cp437("Das erste Mal"));
+    p.tk.HELP(p.helpFile, dos::cp437("Das erste Mal"));
 }
 
 void startHandler(Programm& p, std::uint16_t key, Handler handler) {

@@ -15,11 +15,12 @@
 
 struct Programm {
     Programm(toolkit::Toolkit& toolkit, dos::Dos& dosServices)
-        : tk(toolkit), dos(dosServices), dir(toolkit.EXEDIR()) {}
+        : tk(toolkit), dos(dosServices), dir(toolkit.EXEDIR()), helpFile(dir / "rt.pth") {}
 
     toolkit::Toolkit& tk;
     dos::Dos& dos;
-    std::filesystem::path dir;  // the program directory (host path)
+    std::filesystem::path dir;       // the program directory (host path)
+    std::filesystem::path helpFile;  // shown on F1: beside the program or in its share directory
 
     // A file of the program directory, found case-blind like every DOS name.
     std::filesystem::path datei(std::string_view name) const;

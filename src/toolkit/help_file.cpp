@@ -86,20 +86,19 @@ HelpFile parseHelp(const std::vector<std::string>& lines, int tabSize) {
     return help;
 }
 
-std::optional<HelpFile> loadHelp(const std::vector<std::filesystem::path>& dirs, std::string_view name, int tabSize) {
-    for (const auto& dir : dirs) {
-        std::vector<std::string> lines;
-        try {
-            const std::unique_ptr<dos::Reader> reader = dos::openHostFile(dos::entryPath(dir, name), std::string(name));
-            dos::LineReader lineReader(*reader);
-            for (std::string line; lineReader.next(line);) lines.push_back(dos::utf8ToCp437(line));
-        } catch (const dos::Error&) {
-            continue;
-        }
-        HelpFile help = parseHelp(lines, tabSize);
-        if (!help.topics.empty()) return help;
+std::optional<HelpFile> loadHelp(const std::filesystem::path& file, int tabSize) {
+    const std::string name = file.filename().string();
+    std::vector<std::string> lines;
+    try {
+        const std::unique_ptr<dos::Reader> reader = dos::openHostFile(dos::entryPath(file.parent_path(), name), name);
+        dos::LineReader lineReader(*reader);
+        for (std::string line; lineReader.next(line);) lines.push_back(dos::utf8ToCp437(line));
+    } catch (const dos::Error&) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    HelpFile help = parseHelp(lines, tabSize);
+    if (help.topics.empty()) return std::nullopt;
+    return help;
 }
 
 }  // namespace toolkit

@@ -33,8 +33,8 @@ struct HelpFile {
 // without a closing "]]" is plain text.
 HelpFile parseHelp(const std::vector<std::string>& lines, int tabSize);
 
-// Reads `name` from the first directory that has it; nothing when none has a readable
-// file with at least one topic.
-std::optional<HelpFile> loadHelp(const std::vector<std::filesystem::path>& dirs, std::string_view name, int tabSize);
+// Reads the help file (its name matched case-blind in its directory); nothing when it is
+// missing, unreadable or has no topic.
+std::optional<HelpFile> loadHelp(const std::filesystem::path& file, int tabSize);
 
 }  // namespace toolkit

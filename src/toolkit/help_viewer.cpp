@@ -199,14 +199,10 @@ void missingHelpNotice(Toolkit& tk, std::string_view file) {
 
 }  // namespace
 
-void Toolkit::HELP(std::string_view file, std::string_view topic) {
-    std::vector<std::filesystem::path> dirs;
-    std::error_code ec;
-    if (auto cwd = std::filesystem::current_path(ec); !ec) dirs.push_back(cwd);
-    dirs.push_back(programDir_);
-    const std::optional<HelpFile> help = loadHelp(dirs, file, settings.HLPTABSIZE);
+void Toolkit::HELP(const std::filesystem::path& file, std::string_view topic) {
+    const std::optional<HelpFile> help = loadHelp(file, settings.HLPTABSIZE);
     if (!help) {
-        missingHelpNotice(*this, file);
+        missingHelpNotice(*this, dos::utf8ToCp437(file.filename().string()));
         return;
     }
     const Window window(*this, kTop, kLeft, kRows, kCols, settings.HELPFRAMEATTR, 2, settings.HELPSHADOW);

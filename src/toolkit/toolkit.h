@@ -104,7 +104,8 @@ public:
     void SETHELPPALETTE(int n);
 
     // --- help (help_viewer.cpp)
-    void HELP(std::string_view file, std::string_view topic);
+    // `file` is the help file's full path; nothing is looked up in the current directory.
+    void HELP(const std::filesystem::path& file, std::string_view topic);
 
     // --- DOS queries (queries.cpp)
     const std::filesystem::path& EXEDIR() const { return programDir_; }

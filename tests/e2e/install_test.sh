@@ -1,24 +1,63 @@
 #!/usr/bin/env bash
-# `cmake --install BUILD --prefix DIR` makes DIR a ready program directory: the program
-# starts from there and finds its help file.
+# An installed program: `cmake --install BUILD --prefix P` puts the program in P/bin and its
+# help file in P/share/cdarchiv. Started by an unprivileged user with a home of its own, it
+# keeps that user's files in ~/.local/share/cdarchiv (made on the first start), leads
+# through the first-start guidance and shows its own help on F1, never a help file of the
+# current directory; nothing is written into P or into the current directory.
 set -u
 program=${1:?the built program}
 command -v cmake >/dev/null 2>&1 || { echo "SKIP: cmake is not installed"; exit 0; }
-prefix=$(mktemp -d "${TMPDIR:-/tmp}/cdarchiv-install-XXXXXX")
-trap 'rm -rf "$prefix"' EXIT
-cmake --install "$(dirname "$program")" --prefix "$prefix" >/dev/null || { echo "FAIL: install failed"; exit 1; }
-[ -x "$prefix/cdarchiv" ] && [ -f "$prefix/rt.pth" ] || { echo "FAIL: $prefix lacks the program or rt.pth"; exit 1; }
-
 . "$(dirname "$0")/lib.sh"
-e2e_init "$prefix/cdarchiv"
-e2e_second_start
+e2e_init "$program"
+
+prefix=$E2E_ROOT/prefix
+cmake --install "$(dirname "$program")" --prefix "$prefix" >/dev/null || e2e_fail "install failed"
+[ -x "$prefix/bin/cdarchiv" ] && [ -f "$prefix/share/cdarchiv/rt.pth" ] ||
+    e2e_fail "$prefix lacks bin/cdarchiv or share/cdarchiv/rt.pth"
+[ -e "$prefix/bin/rt.pth" ] && e2e_fail "the help file was installed beside the program"
+
+touch "$E2E_ROOT/installed"
+home=$E2E_ROOT/home
+mkdir -p "$home"
+# A foreign help file where the program is started (the temporary root) is never shown.
+printf '@@ Das erste Mal\r\nFREMDE HILFE\r\n' >"$E2E_ROOT/rt.pth"
+chmod 755 "$E2E_ROOT"
+# The temporary root's entries but the test's own tmux and stty files.
+root_entries() { (cd "$E2E_ROOT" && ls -A | grep -vx -e tmux.conf -e stty.before -e stty.after | sort); }
+before=$(root_entries)
+launch="env -u CDARCHIV_DIR -u XDG_DATA_HOME HOME='$home' "
+if [ "$(id -u)" = 0 ]; then
+    command -v setpriv >/dev/null 2>&1 || { echo "SKIP: setpriv is not installed"; exit 0; }
+    chown 65534:65534 "$home"
+    launch+="setpriv --reuid=65534 --regid=65534 --clear-groups "
+fi
+chmod -R a+rX "$prefix"
+E2E_LAUNCH=$launch
+E2E_RUN=$prefix/bin/cdarchiv
+
 e2e_start
-e2e_wait_at 25 67 "<ESC> ENDE"
+for line in "Beim ersten Mal helfe ich Ihnen" "Wählen Sie zunächst den Menüpunkt" "Richten Sie danach mit <F9>"; do
+    e2e_wait_for "$line"
+    e2e_keys Enter
+done
+e2e_wait_at 20 8 "<F8>  zum Archivieren der ersten CD aufrufen."
 e2e_keys F1
 e2e_wait_for ' RT-HILFE '
-e2e_wait_for 'Das erste Mal'
+e2e_wait_for 'cdarchiv merkt sich die Pfadlisten'
+e2e_screen | grep -q 'FREMDE HILFE' && e2e_fail "the help file of the current directory was shown"
 e2e_keys Escape
 e2e_wait_at 4 6 "<F10> CD-ROM-Laufwerk = E:"
 e2e_keys Escape
 e2e_wait_for_exit 0
-echo "PASS: installed program directory"
+e2e_expect_terminal_restored
+
+data=$home/.local/share/cdarchiv
+for name in cdrom.cfg ziel.cfg archiv.nr aktuell.cfg laufwerke.cfg; do
+    [ -f "$data/$name" ] || e2e_fail "$name is not in $data"
+done
+[ "$(stat -c %u "$data")" = "$(stat -c %u "$home")" ] || e2e_fail "$data does not belong to the user"
+[ -d "$home/CDARCHIV" ] || e2e_fail "C:\\CDARCHIV was not made in the user's home"
+[ "$(find "$prefix" -newer "$E2E_ROOT/installed" -type f | wc -l)" = 0 ] ||
+    e2e_fail "something was written into the installation"
+[ "$before" = "$(root_entries)" ] || e2e_fail "something was written into the current directory"
+echo "PASS: installed program"

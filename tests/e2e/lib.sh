@@ -86,7 +86,8 @@ e2e_second_start() {
 # e2e_start [COLUMNS ROWS]: a plain shell in a detached pane (80 x 25 unless given), its
 # terminal modes noted, then the program started from the temporary root (not from the
 # program directory, so nothing is found there by accident). E2E_LAUNCH, if set, is put
-# before the program's path (e.g. a command that runs it as another user).
+# before the program's path (e.g. a command that runs it as another user); E2E_RUN, if set,
+# is the program to run instead of the one in E2E_DIR (e.g. an installed one).
 e2e_start() {
     local cols=${1:-80} rows=${2:-25}
     printf 'set -g status off\nset -g default-terminal "screen"\n' >"$E2E_ROOT/tmux.conf"
@@ -103,7 +104,7 @@ e2e_start() {
     e2e_type "stty -g >'$E2E_ROOT/stty.before'; clear; echo E2E-SHELL-READY"
     e2e_keys Enter
     e2e_wait_for '^E2E-SHELL-READY'
-    e2e_type "${E2E_LAUNCH:-}'$E2E_DIR/cdarchiv'; echo E2E-EXIT:\$?"
+    e2e_type "${E2E_LAUNCH:-}'${E2E_RUN:-$E2E_DIR/cdarchiv}'; echo E2E-EXIT:\$?"
     e2e_keys Enter
 }
 

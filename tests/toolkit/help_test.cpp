@@ -52,7 +52,7 @@ TEST(Help, OpensAtTheTopicWithTitleTextAndChosenReferenceAndEscRestores) {
         EXPECT_FALSE(s.cursorVisible());
     });
     r.press(pc::key::Esc);
-    EXPECT_FALSE(r.runUntilScriptEnds([&] { tk.HELP("rt.pth", "Das erste Mal"); }));
+    EXPECT_FALSE(r.runUntilScriptEnds([&] { tk.HELP(r.file("rt.pth"), "Das erste Mal"); }));
     EXPECT_EQ(tk.screen(), before);
 }
 
@@ -75,7 +75,7 @@ TEST(Help, FollowsReferencesByKeyAndClickAndGoesBack) {
     r.press(pc::key::Enter);  // the contents' one reference
     r.at(title);
     r.press(pc::key::Esc);
-    r.runUntilScriptEnds([&] { tk.HELP("rt.pth", "das ERSTE mal"); });
+    r.runUntilScriptEnds([&] { tk.HELP(r.file("rt.pth"), "das ERSTE mal"); });
     ASSERT_EQ(titles.size(), 5u);
     const auto centred = [](std::string t) { return std::string((76 - t.size()) / 2, ' ') + t; };
     EXPECT_EQ(titles[0].substr(0, titles[0].find_last_not_of(' ') + 1), centred("Zweites"));
@@ -108,7 +108,7 @@ TEST(Help, ScrollsByLineAndPage) {
     r.press(pc::key::Home);
     r.at(first);
     r.press(pc::key::Esc);
-    r.runUntilScriptEnds([&] { tk.HELP("rt.pth", "Das erste Mal"); });
+    r.runUntilScriptEnds([&] { tk.HELP(r.file("rt.pth"), "Das erste Mal"); });
     EXPECT_EQ(firstRows, (std::vector<std::string>{"Zeile 18", "Zeile 17", "Zeile 18", "Zeile 24", "Erst F10"}));
 }
 
@@ -123,24 +123,24 @@ TEST(Help, AMissingFileGivesANoticeAndReturns) {
         EXPECT_TRUE(rig::findText(s, "Die Hilfedatei fehlt.pth fehlt oder ist nicht lesbar.").has_value());
     });
     r.press(pc::key::Enter);
-    EXPECT_FALSE(r.runUntilScriptEnds([&] { tk.HELP("fehlt.pth", "Das erste Mal"); }));
+    EXPECT_FALSE(r.runUntilScriptEnds([&] { tk.HELP(r.file("fehlt.pth"), "Das erste Mal"); }));
     EXPECT_EQ(tk.screen(), before);
     EXPECT_EQ(tk.settings.DIAERRTITLE, "LÖSCHEN");
 }
 
-TEST(Help, TheCurrentDirectoryComesBeforeTheProgramDirectory) {
+// A help file in the current directory is never shown: only the file the caller names.
+TEST(Help, TheCurrentDirectoryIsNeverRead) {
     rig::Rig r;
     rig::TempDir here;
     rig::writeFile(here.path() / "hilfe.pth", rig::crlf({"@@ Von hier", "x"}));
-    rig::writeFile(r.file("hilfe.pth"), rig::crlf({"@@ Vom Programm", "x"}));
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(here.path());
-    std::string shown;
-    r.at([&](const pc::TextScreen& s) { shown = s.text(kTitleRow, 37, 8); });
-    r.press(pc::key::Esc);
-    r.runUntilScriptEnds([&] { r.tk().HELP("hilfe.pth", ""); });
+    bool notice = false;
+    r.at([&](const pc::TextScreen& s) { notice = rig::findText(s, "Die Hilfedatei hilfe.pth fehlt").has_value(); });
+    r.press(pc::key::Enter);
+    r.runUntilScriptEnds([&] { r.tk().HELP(r.file("hilfe.pth"), ""); });
     std::filesystem::current_path(previous);
-    EXPECT_EQ(shown, "Von hier");
+    EXPECT_TRUE(notice);
 }
 
 // The program's own help text: every reference leads somewhere, every line fits the
