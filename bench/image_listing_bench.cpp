@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: no readable ISO 9660 image\n", argv[1]);
             return 1;
         }
-        const std::uint64_t lines = dos::writeTreeListing(drive, 'F', argv[2]);
+        const std::uint64_t lines = dos::writeTreeListing(drive, 'F', argv[2]).lines;
         const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);

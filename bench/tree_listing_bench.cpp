@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     try {
         const dos::HostDrive drive(argv[1]);
         const auto start = std::chrono::steady_clock::now();
-        const std::uint64_t lines = dos::writeTreeListing(drive, 'E', argv[2]);
+        const std::uint64_t lines = dos::writeTreeListing(drive, 'E', argv[2]).lines;
         const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);

@@ -18,6 +18,8 @@ using dos::cp437;
 
 namespace {
 
+constexpr std::size_t kLongestNoticeLine = 70;
+
 void printDialogue(Programm& p) {
     p.tk.PRINTF(18, 6, cp437("Die CD im Laufwerk ") + p.CDROMLAUFWERK + cp437(" muß einen Namen erhalten."), 0x5F);
     p.tk.PRINTF(19, 6, cp437("Beispiel: Die CD hat den Titel PEGASUS"), 0x5F);
@@ -84,19 +86,24 @@ bool cdCanBeArchived(Programm& p) {
 }
 
 // The listing of the whole CD into its listing file, put in place only when complete.
-// An empty listing is removed again. Returns why it failed, empty on success.
-std::string writeListing(Programm& p) {
+// An empty listing is removed again. Sets `failure` to why it failed.
+dos::TreeListingResult writeListing(Programm& p, std::string& failure) {
     const char letter = dos::upcase(p.CDROMLAUFWERK[0]);
     const std::string name = dos::trimRight(p.CDNAME);
     try {
         const auto drive = p.dos.drives().drive(letter);
-        if (!drive) return cp437("Das Laufwerk ist nicht mehr bereit.");
-        if (dos::writeTreeListing(*drive, letter, listingFile(p, name)) > 0) return {};
+        if (!drive) {
+            failure = cp437("Das Laufwerk ist nicht mehr bereit.");
+            return {};
+        }
+        const dos::TreeListingResult listed = dos::writeTreeListing(*drive, letter, listingFile(p, name));
+        if (listed.lines > 0) return listed;
         dos::removeFile(p.dir, name);
-        return cp437("Auf der CD wurde kein Eintrag gefunden.");
+        failure = cp437("Auf der CD wurde kein Eintrag gefunden.");
     } catch (const dos::Error& error) {
-        return cp437("Fehler beim ") + error.operation() + ": " + error.reason();
+        failure = cp437("Fehler beim ") + error.operation() + ": " + error.reason();
     }
+    return {};
 }
 
 long readNumber(const std::string& text) {
@@ -121,11 +128,25 @@ void registerArchive(Programm& p) {
     p.AKTUELL = dos::removeBlanks(p.NAMEDERCD);
 }
 
-void showFinished(Programm& p) {
+// The folders the listing could not enter: the archive holds the rest of the CD.
+void showUnreadableFolders(Programm& p, const dos::TreeListingResult& listed) {
+    if (listed.unreadableFolders == 0) return;
+    const std::string line1 = listed.unreadableFolders == 1
+                                  ? cp437("Ein Verzeichnis der CD konnte nicht gelesen werden:")
+                                  : std::to_string(listed.unreadableFolders) +
+                                        cp437(" Verzeichnisse der CD konnten nicht gelesen werden, zuerst:");
+    std::string line2 = listed.firstUnreadable;
+    if (line2.size() > kLongestNoticeLine) line2 = "..." + line2.substr(line2.size() - (kLongestNoticeLine - 3));
+    BEEP(p);
+    titledNotice(p, cp437("UNVOLLSTÄNDIG"), line1, line2);
+}
+
+void showFinished(Programm& p, const dos::TreeListingResult& listed) {
     p.tk.PRINTF(23, 55, std::string(22, ' '), 0x5F);
     p.tk.PRINTF(22, 55, cp437("FERTIG !!!    "), 0xDF);
     TOENE(p);
     p.tk.pc().sleep(1.5);
+    showUnreadableFolders(p, listed);
     notice(p, cp437("WICHTIGER HINWEIS"), cp437("Rufen Sie nun <F3> auf, um die Datei-Endung"), cp437("zu bestimmen!"));
 }
 
@@ -153,14 +174,16 @@ void ARCHIVNEU(Programm& p) {
     p.tk.PRINTF(23, 55, cp437("CD wird archiviert..."), 0xDE);
     p.tk.SETBLINK(1);
     p.tk.pc().present();  // the listing of a large CD takes a while: show the wait first
-    if (const std::string failure = writeListing(p); !failure.empty()) {
+    std::string failure;
+    const dos::TreeListingResult listed = writeListing(p, failure);
+    if (!failure.empty()) {
         twoBeeps(p);
         notice(p, cp437("Die CD ") + dos::trimRight(p.CDNAME) + cp437(" konnte nicht archiviert werden:"), failure);
         return;
     }
 
     registerArchive(p);
-    showFinished(p);
+    showFinished(p, listed);
     p.CDNAME.clear();
     window.close();
     eraseLoadedArchiveButtons(p);

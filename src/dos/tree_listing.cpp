@@ -18,9 +18,11 @@ namespace {
 
 constexpr std::size_t kOutputBuffer = 1 << 20;
 
-// A subdirectory that cannot be read (no permission, gone meanwhile) is skipped; any other
-// failure, a read error above all, ends the listing.
-bool skippable(const Error& e) { return e.code() == EACCES || e.code() == EPERM || e.code() == ENOENT || e.code() == ENOTDIR; }
+// A subdirectory that cannot be read (no permission, gone meanwhile, a damaged sector) is
+// skipped and counted; any other failure ends the listing.
+bool skippable(const Error& e) {
+    return e.code() == EACCES || e.code() == EPERM || e.code() == ENOENT || e.code() == ENOTDIR || e.code() == EIO;
+}
 
 class TreeLister {
 public:
@@ -28,11 +30,11 @@ public:
         buffer_.reserve(kOutputBuffer + 4096);
     }
 
-    std::uint64_t run() {
+    TreeListingResult run() {
         DrivePath root;
         listDirectory(root, true);
         flush();
-        return lines_;
+        return result_;
     }
 
 private:
@@ -52,6 +54,7 @@ private:
             }
         } catch (const Error& e) {
             if (isRoot || !skippable(e)) throw;
+            if (result_.unreadableFolders++ == 0) result_.firstUnreadable = line_;
             return;
         }
         const auto inOrder = [](const Sorted& a, const Sorted& b) {
@@ -84,7 +87,7 @@ private:
     void emit() {
         buffer_ += line_;
         buffer_ += "\r\n";
-        ++lines_;
+        ++result_.lines;
         if (buffer_.size() >= kOutputBuffer) flush();
     }
 
@@ -97,16 +100,16 @@ private:
     Writer& out_;
     std::string line_;  // the path of the directory being listed, "E:\GAMES"
     std::string buffer_;
-    std::uint64_t lines_ = 0;
+    TreeListingResult result_;
 };
 
 }  // namespace
 
-std::uint64_t writeTreeListing(const Drive& drive, char letter, const fs::path& listingFile) {
+TreeListingResult writeTreeListing(const Drive& drive, char letter, const fs::path& listingFile) {
     auto out = createHostFile(listingFile, utf8ToCp437(listingFile.filename().string()));
-    const std::uint64_t lines = TreeLister(drive, upcase(letter), *out).run();
+    TreeListingResult result = TreeLister(drive, upcase(letter), *out).run();
     out->commit();
-    return lines;
+    return result;
 }
 
 }  // namespace dos

@@ -25,3 +25,13 @@ void notice(Programm& p, std::string_view title, std::string_view line1, std::st
     p.tk.settings.DIAERRTITLE = std::string(title);
     p.tk.ERRCTRL(line1, line2);
 }
+
+void titledNotice(Programm& p, std::string_view title, std::string_view line1, std::string_view line2) {
+    struct TitleBack {
+        std::string& setting;
+        std::string previous;
+        ~TitleBack() { setting = std::move(previous); }
+    } back{p.tk.settings.DIAERRTITLE, p.tk.settings.DIAERRTITLE};
+    back.setting = std::string(title);
+    p.tk.ERRCTRL(line1, line2);
+}

@@ -16,3 +16,6 @@ void BEEP(Programm& p);
 void notice(Programm& p, std::string_view line1, std::string_view line2);
 // Sets DIAERRTITLE, then shows the notice.
 void notice(Programm& p, std::string_view title, std::string_view line1, std::string_view line2);
+// A notice under a title of its own; afterwards DIAERRTITLE is what it was before, so the
+// notices that follow show the title they would have shown without this one.
+void titledNotice(Programm& p, std::string_view title, std::string_view line1, std::string_view line2);

@@ -7,6 +7,7 @@
 
 #include "archive/archive.h"
 #include "archive_helpers.h"
+#include "support/without_file_capabilities.h"
 
 namespace {
 
@@ -89,6 +90,39 @@ TEST(ArchiveNew, EightCharactersEndTheFieldAndEscAfterTypingStillArchives) {
 
         EXPECT_EQ(store::content(r, "!1"), escape ? "PEGASUS \r\n" : "ANDROMED\r\n");
     }
+}
+
+// Folders of the CD that cannot be read: the rest is archived, and a notice after "FERTIG"
+// says how many were skipped and which came first.
+TEST(ArchiveNew, UnreadableFoldersAreSaidAfterFinishing) {
+    rig::Rig r;
+    makeCd(r);
+    rig::writeFile(r.drive('E') / "GAMES" / "SECRET" / "A.TXT", "x");
+    rig::writeFile(r.drive('E') / "ZZZ" / "B.TXT", "x");
+    std::filesystem::permissions(r.drive('E') / "GAMES" / "SECRET", std::filesystem::perms::none);
+    std::filesystem::permissions(r.drive('E') / "ZZZ", std::filesystem::perms::none);
+    pc::TextScreen told;
+    r.type("pegasus");
+    r.press(pc::key::Enter);
+    r.press(pc::key::Enter);
+    r.at([&](const pc::TextScreen& s) { told = s; });
+    r.press(pc::key::Enter);
+    r.press(pc::key::Enter);
+    {
+        const rig::WithoutFileCapabilities likeAnyUser;
+        EXPECT_FALSE(r.runHandler(BALKEN));
+    }
+    std::filesystem::permissions(r.drive('E') / "GAMES" / "SECRET", std::filesystem::perms::owner_all);
+    std::filesystem::permissions(r.drive('E') / "ZZZ", std::filesystem::perms::owner_all);
+
+    EXPECT_EQ(told.text(22, 55, 10), "FERTIG !!!");
+    EXPECT_TRUE(store::shows(told, "2 Verzeichnisse der CD konnten nicht gelesen werden, zuerst:"));
+    EXPECT_TRUE(store::shows(told, "E:\\GAMES\\SECRET"));
+    EXPECT_TRUE(store::shows(told, "UNVOLLSTÄNDIG"));
+    EXPECT_EQ(store::content(r, "!1"), "PEGASUS \r\n");
+    EXPECT_EQ(store::content(r, "PEGASUS"), rig::crlf({"E:\\GAMES", "E:\\README.TXT", "E:\\ZZZ", "E:\\GAMES\\DOOM.ZIP",
+                                                        "E:\\GAMES\\SECRET"}));
+    EXPECT_EQ(r.tk().settings.DIAERRTITLE, "WICHTIGER HINWEIS");
 }
 
 // Blank names and names that are no DOS file name: one beep, nothing written, no listing.

@@ -11,6 +11,7 @@
 #include "dos/errors.h"
 #include "dos/host_drive.h"
 #include "support/rig.h"
+#include "support/without_file_capabilities.h"
 
 namespace {
 
@@ -33,11 +34,12 @@ protected:
     std::string write() {
         fs::create_directories(listing().parent_path());
         dos::HostDrive drive(cd());
-        dos::writeTreeListing(drive, 'e', listing());
+        result = dos::writeTreeListing(drive, 'e', listing());
         return rig::readFile(listing());
     }
 
     rig::TempDir dir;
+    dos::TreeListingResult result;
 };
 
 TEST_F(TreeListing, OrderFormatAndHiddenNames) {
@@ -63,13 +65,29 @@ TEST_F(TreeListing, SymbolicLinksAreListedNeverFollowed) {
     EXPECT_EQ(text.find("E:\\Games\\loop\\"), std::string::npos);
 }
 
-TEST_F(TreeListing, UnreadableDirectoryIsListedAndSkipped) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every directory";
+TEST_F(TreeListing, UnreadableDirectoriesAreListedSkippedAndCounted) {
+    rig::writeFile(cd() / "Zzz" / "inside.txt", "z");
     fs::permissions(cd() / "Games" / "Quake", fs::perms::none);
-    const std::string text = write();
+    fs::permissions(cd() / "Zzz", fs::perms::none);
+    std::string text;
+    {
+        const rig::WithoutFileCapabilities likeAnyUser;
+        text = write();
+    }
+    fs::permissions(cd() / "Games" / "Quake", fs::perms::owner_all);
+    fs::permissions(cd() / "Zzz", fs::perms::owner_all);
     EXPECT_NE(text.find("E:\\Games\\Quake\r\n"), std::string::npos);
     EXPECT_EQ(text.find("pak0.pak"), std::string::npos);
+    EXPECT_EQ(text.find("inside.txt"), std::string::npos);
     EXPECT_NE(text.find("E:\\BBS\\FILES.BBS\r\n"), std::string::npos);
+    EXPECT_EQ(result.unreadableFolders, 2u);
+    EXPECT_EQ(result.firstUnreadable, "E:\\Games\\Quake");  // in listing order
+    EXPECT_EQ(result.lines, 9u);
+}
+
+TEST_F(TreeListing, AWholeTreeHasNoUnreadableFolder) {
+    write();
+    EXPECT_EQ(result, (dos::TreeListingResult{9, 0, ""}));
 }
 
 TEST_F(TreeListing, FailureLeavesNoListingBehind) {
