@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t total = 0;
     while (lines.next(next)) {
         total += next.size();
-        if (total > size) __builtin_trap();
+        if (total > size || next.size() > dos::kLongestTextLine) __builtin_trap();
     }
     return 0;
 }

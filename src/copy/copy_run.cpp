@@ -10,7 +10,6 @@
 #include "copy/copy_window.h"
 #include "copy/loaded_archive.h"
 #include "dos/cp437.h"
-#include "dos/io.h"
 #include "dos/text_file.h"
 #include "frame/message_area.h"
 #include "frame/programm.h"
@@ -55,12 +54,7 @@ bool askName(Programm& p) {
 std::optional<std::string> searchListing(Programm& p) {
     p.AKTUELL = loadedArchiveFromFile(p);
     const std::string searchText = dos::readFirstItem(p.datei(kSearchTextFile));
-    auto listing = dos::openHostFile(p.datei(p.AKTUELL), p.AKTUELL);
-    dos::LineReader lines(*listing);
-    std::string line;
-    while (lines.next(line))
-        if (dos::containsCaseBlind(line, searchText)) return line;
-    return std::nullopt;
+    return firstListingLineHolding(p, p.AKTUELL, searchText);
 }
 
 // Names until one is found; nothing when the run ends instead.

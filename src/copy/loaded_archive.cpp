@@ -1,6 +1,7 @@
 #include "copy/loaded_archive.h"
 
 #include "dos/cp437.h"
+#include "dos/line_scan.h"
 #include "dos/text_file.h"
 #include "frame/message_area.h"
 #include "frame/programm.h"
@@ -23,4 +24,13 @@ bool requireLoadedArchive(Programm& p, const std::string& name, bool needsListin
     if (problem.empty()) return true;
     notice(p, cp437("WICHTIGER HINWEIS"), problem, cp437("Erst mit <F8> archivieren oder mit <F7> laden!"));
     return false;
+}
+
+std::optional<std::string> firstListingLineHolding(Programm& p, const std::string& archive, std::string_view searchText) {
+    std::optional<std::string> hit;
+    dos::scanLines(p.datei(archive), archive, searchText, [&](const dos::FoundLine& line) {
+        hit.emplace(line.start);
+        return false;
+    });
+    return hit;
 }

@@ -1,5 +1,7 @@
 #include "dos/text_file.h"
 
+#include <algorithm>
+
 #include "dos/cp437.h"
 #include "dos/errors.h"
 #include "dos/host_names.h"
@@ -23,13 +25,15 @@ std::string_view firstLine(std::string_view content) {
 
 std::string displayName(const fs::path& file) { return utf8ToCp437(file.filename().string()); }
 
-// The start of a file, up to its first line end (files read this way are small).
+// The start of a file, up to its first line end but no more than the longest line kept.
 std::string readUpToFirstLineEnd(const fs::path& file) {
     const std::string name = displayName(file);
     auto reader = openHostFile(file, name);
     std::string content;
     char chunk[4096];
-    while (std::size_t got = reader->read(chunk, sizeof chunk)) {
+    while (content.size() < kLongestTextLine) {
+        const std::size_t got = reader->read(chunk, std::min(sizeof chunk, kLongestTextLine - content.size()));
+        if (got == 0) break;
         const std::string_view part(chunk, got);
         content.append(part);
         if (firstLine(part).size() < part.size()) break;
@@ -64,7 +68,7 @@ std::string lineRead(std::string_view content) { return std::string(firstLine(co
 std::string readFirstItem(const fs::path& file) { return itemRead(readUpToFirstLineEnd(file)); }
 std::string readFirstLine(const fs::path& file) { return lineRead(readUpToFirstLineEnd(file)); }
 
-LineReader::LineReader(Reader& reader) : reader_(reader) {}
+LineReader::LineReader(Reader& reader, std::size_t longestLine) : reader_(reader), longestLine_(longestLine) {}
 
 bool LineReader::next(std::string& line) {
     line.clear();
@@ -75,7 +79,8 @@ bool LineReader::next(std::string& line) {
         }
         std::size_t end = pos_;
         while (end < buffer_.size() && !endsLine(buffer_[end])) ++end;
-        line.append(buffer_, pos_, end - pos_);
+        const std::size_t room = longestLine_ - std::min(longestLine_, line.size());
+        line.append(buffer_, pos_, std::min(end - pos_, room));
         if (end < buffer_.size()) {
             const char stop = buffer_[end];
             pos_ = end + 1;

@@ -1,6 +1,7 @@
 #pragma once
 // Text files: code page 437, CR LF line ends (bare LF accepted), Ctrl-Z (0x1A) ends the text.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -17,18 +18,25 @@ std::string itemRead(std::string_view content);
 // Line read: the whole first line up to CR (or the end or Ctrl-Z), commas and blanks kept.
 std::string lineRead(std::string_view content);
 
-// Item read / line read of the first line of a file. Throws dos::Error.
+// Item read / line read of the first line of a file, of which at most kLongestTextLine
+// bytes are read. Throws dos::Error.
 std::string readFirstItem(const std::filesystem::path& file);
 std::string readFirstLine(const std::filesystem::path& file);
 
-// Streams lines of any length from a reader in bounded memory; CR LF or bare LF; stops at 0x1A.
+// The most of one line that the readers below keep; the rest of a longer line is skipped.
+// Searches that must see whole lines scan them instead (dos/line_scan.h).
+inline constexpr std::size_t kLongestTextLine = 16 * 1024;
+
+// Streams lines of any length from a reader in bounded memory; CR LF, CR or bare LF; stops
+// at 0x1A. A line longer than `longestLine` comes back cut to that length.
 class LineReader {
 public:
-    explicit LineReader(Reader& reader);
+    explicit LineReader(Reader& reader, std::size_t longestLine = kLongestTextLine);
     bool next(std::string& line);  // false at the end
 
 private:
     Reader& reader_;
+    std::size_t longestLine_;
     std::string buffer_;
     std::size_t pos_ = 0;
     bool ended_ = false;

@@ -20,7 +20,7 @@ using namespace search;
 
 // The block of one archive: its hits between two rules, the footer pointing up at them.
 void ALLESUCHEN(Programm& p, const std::string& catalogueName, const std::string& cdName,
-                const CaseBlindFinder& term, SearchWindow& window) {
+                const dos::CaseBlindFinder& term, SearchWindow& window) {
     ResultFile result = ResultFile::appendingTo(p.datei(kAllArchivesResult), kAllArchivesResult);
     result.line(rule(kDoubleRule, kAllArchivesWidths.rule));
     searchCatalogue(p, catalogueName, term, result, p.GEFUNDEN, window);
@@ -31,7 +31,7 @@ void ALLESUCHEN(Programm& p, const std::string& catalogueName, const std::string
 }
 
 void searchAllSlots(Programm& p, SearchWindow& window) {
-    const CaseBlindFinder term(p.WORT);
+    const dos::CaseBlindFinder term(p.WORT);
     for (int slot = 1; slot <= kSlots; ++slot) {
         if (!nameFileExists(p, slot)) continue;
         const std::string cdName = dos::removeBlanks(readSlotName(p, slot));

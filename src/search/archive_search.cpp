@@ -21,7 +21,7 @@ constexpr std::size_t kTermFieldWidth = 25;
 void writeOneArchiveResult(Programm& p, const std::string& catalogueName, SearchWindow& window) {
     ResultFile result = ResultFile::replacing(p.datei(kOneArchiveResult), kOneArchiveResult);
     result.line(rule(kDoubleRule, kOneArchiveWidths.rule));
-    searchCatalogue(p, catalogueName, CaseBlindFinder(p.SUCHDATNURARCHIV), result, p.GEF, window);
+    searchCatalogue(p, catalogueName, dos::CaseBlindFinder(p.SUCHDATNURARCHIV), result, p.GEF, window);
     result.line(rule(kSingleRule, kOneArchiveWidths.rule));
     result.line(footerLine(p.SUCHDATNURARCHIV, p.AKTUELL));
     result.line(rule(kDoubleRule, kOneArchiveWidths.rule));

@@ -1,18 +1,19 @@
 #include "search/catalogue_search.h"
 
-#include "search/catalogue_scan.h"
+#include "dos/line_scan.h"
 #include "frame/programm.h"
 
 namespace search {
 
-void searchCatalogue(Programm& p, const std::string& catalogueName, const CaseBlindFinder& term,
+void searchCatalogue(Programm& p, const std::string& catalogueName, const dos::CaseBlindFinder& term,
                      ResultFile& result, std::uint64_t& hits, SearchWindow& window) {
     auto catalogue = dos::openHostFile(p.datei(catalogueName), catalogueName);
-    scanCatalogue(*catalogue, term, [&](std::string_view line) {
+    dos::scanLines(*catalogue, term, [&](const dos::FoundLine& line) {
         ++hits;
         window.showCount(hits);
-        result.line(line);
-    });
+        result.line(line.start);
+        return true;
+    }, kResultLineWidth);
 }
 
 }  // namespace search

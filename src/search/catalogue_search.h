@@ -2,10 +2,11 @@
 // The step both searches share: one catalogue read line by line, every matching line's
 // first 80 characters written to the result, each hit counted and shown.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "search/case_blind_finder.h"
+#include "dos/case_blind_finder.h"
 #include "search/result_file.h"
 #include "search/search_window.h"
 
@@ -13,8 +14,11 @@ struct Programm;
 
 namespace search {
 
+// How much of a matching line goes into a result file; the search itself sees the whole line.
+inline constexpr std::size_t kResultLineWidth = 80;
+
 // `catalogueName` is a file of the program directory. Throws dos::Error.
-void searchCatalogue(Programm& p, const std::string& catalogueName, const CaseBlindFinder& term,
+void searchCatalogue(Programm& p, const std::string& catalogueName, const dos::CaseBlindFinder& term,
                      ResultFile& result, std::uint64_t& hits, SearchWindow& window);
 
 }  // namespace search

@@ -1,20 +1,20 @@
 #include "search/listing_scan.h"
 
 #include "archive/slots.h"
-#include "dos/cp437.h"
-#include "dos/text_file.h"
+#include "dos/line_scan.h"
 #include "frame/programm.h"
 
 namespace search {
 
-bool namesFilesBbs(std::string_view listingLine) { return dos::containsCaseBlind(listingLine, "FILES.BBS"); }
+namespace {
+constexpr std::string_view kFilesBbs = "FILES.BBS";
+}  // namespace
 
 void forEachFilesBbs(Programm& p, const std::string& listingName, const std::function<bool(const std::string&)>& onPath) {
-    auto listing = dos::openHostFile(listingFile(p, listingName), listingName);
-    dos::LineReader lines(*listing);
-    std::string line;
-    while (lines.next(line))
-        if (namesFilesBbs(line) && !onPath(line)) return;
+    // A line longer than the hold names no file that could be opened; its start, handed on
+    // like any other path, then gives a gap in the catalogue.
+    dos::scanLines(listingFile(p, listingName), listingName, kFilesBbs,
+                   [&](const dos::FoundLine& line) { return onPath(std::string(line.start)); });
 }
 
 bool listingNamesFilesBbs(Programm& p, const std::string& listingName) {

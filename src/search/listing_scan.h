@@ -5,13 +5,11 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 
 struct Programm;
 
 namespace search {
 
-bool namesFilesBbs(std::string_view listingLine);
 // Streams the listing file `listingName` of the program directory; calls `onPath` for each
 // line naming a FILES.BBS until it returns false. Throws dos::Error.
 void forEachFilesBbs(Programm& p, const std::string& listingName, const std::function<bool(const std::string&)>& onPath);

@@ -67,9 +67,10 @@ private:
     std::size_t pos_ = 0;
 };
 
-std::vector<std::string> allLines(const std::string& text, std::size_t piece) {
+std::vector<std::string> allLines(const std::string& text, std::size_t piece,
+                                  std::size_t longestLine = dos::kLongestTextLine) {
     PieceReader reader(text, piece);
-    dos::LineReader lines(reader);
+    dos::LineReader lines(reader, longestLine);
     std::vector<std::string> out;
     for (std::string line; lines.next(line);) out.push_back(line);
     return out;
@@ -97,7 +98,16 @@ TEST(LineReader, LineEndsAndEndOfText) {
 
 TEST(LineReader, LongLinesAcrossManyChunks) {
     const std::string longLine(300000, 'x');
-    EXPECT_EQ(allLines(longLine + "\r\nshort\r\n", 70000), (std::vector<std::string>{longLine, "short"}));
+    EXPECT_EQ(allLines(longLine + "\r\nshort\r\n", 70000, 1000000), (std::vector<std::string>{longLine, "short"}));
+}
+
+TEST(LineReader, LinesBeyondTheLongestAreCutAndTheNextLineFollows) {
+    const std::string longLine(300000, 'x');
+    for (std::size_t piece : {1000, 70000})
+        EXPECT_EQ(allLines(longLine + "\r\nshort\r\n" + longLine, piece),
+                  (std::vector<std::string>{longLine.substr(0, dos::kLongestTextLine), "short",
+                                            longLine.substr(0, dos::kLongestTextLine)}));
+    EXPECT_EQ(allLines("abcdef\r\nab\r\n", 1, 3), (std::vector<std::string>{"abc", "ab"}));
 }
 
 TEST(TextFiles, WriteReplacesWholeAndKeepsTheExistingSpelling) {
@@ -128,6 +138,8 @@ TEST(TextFiles, FirstItemAndLineOfAFile) {
     EXPECT_EQ(dos::readFirstLine(dir.path() / "ziel.cfg"), "C:\\A,B");
     rig::writeFile(dir.path() / "leer.cfg", "");
     EXPECT_EQ(dos::readFirstItem(dir.path() / "leer.cfg"), "");
+    rig::writeFile(dir.path() / "lang.cfg", std::string(100000, 'A') + "\r\n");
+    EXPECT_EQ(dos::readFirstLine(dir.path() / "lang.cfg"), std::string(dos::kLongestTextLine, 'A'));
     try {
         dos::readFirstLine(dir.path() / "fehlt.cfg");
         FAIL() << "no error";

@@ -53,6 +53,22 @@ INSTANTIATE_TEST_SUITE_P(Search, ArchiveSearchLayout,
                                            LayoutCase{"no_hit", "arj", {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ArchiveSearch, ALineOfMegabytesIsMatchedAtItsEndAndWrittenCut) {
+    rig::Rig r;
+    r.prepareSecondStart();
+    writeArchive(r, 1, "CD1");
+    writeCatalogue(r, "CD1", {"readme", std::string(3 * 1024 * 1024, 'x') + "Akisoft", "akisoft 2"});
+    r.type("AKISOFT");
+    r.press(pc::key::Enter);
+    r.runHandler([](Programm& p) {
+        p.AKTUELL = "CD1";
+        NURARCHIV(p);
+    });
+    EXPECT_EQ(rig::readFile(r.file("finde.ein")),
+              rig::crlf({kDoubleRule69, std::string(80, 'x'), "akisoft 2", kSingleRule69, footer("AKISOFT", "CD1"),
+                         kDoubleRule69, "", endLine(57), ""}));
+}
+
 TEST(ArchiveSearch, TheFieldStartsWithTheTermTheSearchOverAllArchivesUsed) {
     rig::Rig r;
     r.prepareSecondStart();

@@ -1,15 +1,15 @@
 #pragma once
 // Finds a term in code page 437 text without regard to case, by the program's upper-casing
-// (a-z and the seven letter pairs). Built for scanning whole catalogue buffers: candidates
-// come from a vector scan for two of the term's bytes, in both cases, chosen as the ones
-// rarest in description texts; only candidates are compared in full.
+// (a-z and the seven letter pairs). Built for scanning whole buffers of catalogues and path
+// listings: candidates come from a vector scan for two of the term's bytes, in both cases,
+// chosen as the ones rarest in such texts; only candidates are compared in full.
 
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace search {
+namespace dos {
 
 class CaseBlindFinder {
 public:
@@ -35,4 +35,4 @@ private:
     Probe rare_, second_;
 };
 
-}  // namespace search
+}  // namespace dos

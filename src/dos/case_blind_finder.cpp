@@ -1,4 +1,4 @@
-#include "search/case_blind_finder.h"
+#include "dos/case_blind_finder.h"
 
 #include "dos/cp437.h"
 
@@ -6,7 +6,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace search {
+namespace dos {
 
 namespace {
 
@@ -17,10 +17,11 @@ unsigned char partnerOf(unsigned char upper, const std::array<unsigned char, 256
     return upper;
 }
 
-// How common an upper-cased byte is in description texts, roughly: blanks and the letters
-// of English and German words most, then digits and punctuation, rare letters, the rest.
+// How common an upper-cased byte is in description texts and path listings, roughly:
+// blanks and path separators and the letters of English and German words most, then
+// digits and punctuation, rare letters, the rest.
 int commonness(unsigned char upper) {
-    static constexpr std::string_view kByFrequency = " ETAONISRHLDCUM0123456789.-/:,()FGPYBWVKJXQZ";
+    static constexpr std::string_view kByFrequency = " \\ETAONISRHLDCUM0123456789.-/:,()FGPYBWVKJXQZ";
     const std::size_t rank = kByFrequency.find(static_cast<char>(upper));
     if (rank != std::string_view::npos) return 100 - static_cast<int>(rank);
     return upper < 0x80 ? 20 : 10;
@@ -30,7 +31,7 @@ int commonness(unsigned char upper) {
 
 CaseBlindFinder::CaseBlindFinder(std::string_view term) {
     for (int b = 0; b < 256; ++b)
-        upper_[static_cast<std::size_t>(b)] = static_cast<unsigned char>(dos::upcase(static_cast<char>(b)));
+        upper_[static_cast<std::size_t>(b)] = static_cast<unsigned char>(upcase(static_cast<char>(b)));
     term_.reserve(term.size());
     for (char ch : term) term_ += static_cast<char>(upper_[static_cast<unsigned char>(ch)]);
     if (term_.empty()) return;
@@ -85,4 +86,4 @@ const char* CaseBlindFinder::find(const char* begin, const char* end) const {
     return end;
 }
 
-}  // namespace search
+}  // namespace dos

@@ -1,11 +1,12 @@
-#include "search/catalogue_scan.h"
+#include "dos/line_scan.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
-namespace search {
+namespace dos {
 
 namespace {
 
@@ -27,23 +28,23 @@ const char* lastLineEnd(const char* from, const char* to) {
     return std::max(lf, cr);
 }
 
-// One pass over a catalogue. The buffer always starts at the beginning of a line, except
-// while a line longer than the whole buffer is crossed: then only its first characters, the
-// last bytes a match could still start in, and whether it matched so far are kept.
+// One pass over a text. The buffer always starts at the beginning of a line, except while a
+// line longer than the whole buffer is crossed: then only its first characters, the last
+// bytes a match could still start in, and whether it matched so far are kept.
 class Scan {
 public:
-    Scan(dos::Reader& reader, const CaseBlindFinder& finder, const std::function<void(std::string_view)>& onHit,
+    Scan(Reader& reader, const CaseBlindFinder& finder, const FoundLineVisitor& onLine, std::size_t hold,
          std::size_t bufferSize)
-        : reader_(reader), finder_(finder), onHit_(onHit),
-          buffer_(std::max(bufferSize, 2 * (finder.size() + kResultLineWidth))) {}
+        : reader_(reader), finder_(finder), onLine_(onLine), hold_(hold),
+          buffer_(std::max(bufferSize, 2 * (finder.size() + hold))) {}
 
     void run() {
-        for (;;) {
+        while (!stopped_) {
             fill();
             std::size_t pos = 0;
             if (inLongLine_) {
                 pos = continueLongLine();
-                if (inLongLine_) continue;
+                if (inLongLine_ || stopped_) continue;
             }
             const std::size_t limit = end_ ? length_ : completeLinesEnd(pos);
             searchLines(pos, limit);
@@ -86,26 +87,26 @@ private:
     void searchLines(std::size_t from, std::size_t to) {
         const char* p = data() + from;
         const char* stop = data() + to;
-        while (p < stop) {
+        while (p < stop && !stopped_) {
             const char* hit = finder_.find(p, stop);
             if (hit == stop) return;
             const char* endBefore = lastLineEnd(p, hit);
             const char* lineStart = endBefore ? endBefore + 1 : p;
             const char* lineEnd = firstLineEnd(hit, stop);
-            report(lineStart, lineEnd);
+            const auto length = static_cast<std::size_t>(lineEnd - lineStart);
+            report(std::string_view(lineStart, std::min(length, hold_)), length <= hold_);
             p = lineEnd + 1;
         }
     }
 
-    void report(const char* lineStart, const char* lineEnd) {
-        const auto length = std::min(static_cast<std::size_t>(lineEnd - lineStart), kResultLineWidth);
-        onHit_(std::string_view(lineStart, length));
+    void report(std::string_view start, bool whole) {
+        if (!onLine_(FoundLine{start, whole})) stopped_ = true;
     }
 
     // The whole buffer is one unfinished line.
     void startLongLine() {
         inLongLine_ = true;
-        longLineStart_.assign(data(), kResultLineWidth);
+        longLineStart_.assign(data(), hold_);
         const char* end = data() + length_;
         longLineHit_ = finder_.find(data(), end) != end;
         keepOverlap();
@@ -119,7 +120,7 @@ private:
         if (!longLineHit_ && finder_.find(data(), lineEnd) != lineEnd) longLineHit_ = true;
         if (ended || end_) {
             inLongLine_ = false;
-            if (longLineHit_) onHit_(longLineStart_);
+            if (longLineHit_) report(longLineStart_, false);
             return ended ? stop + 1 : length_;
         }
         keepOverlap();
@@ -134,12 +135,14 @@ private:
         length_ = keep;
     }
 
-    dos::Reader& reader_;
+    Reader& reader_;
     const CaseBlindFinder& finder_;
-    const std::function<void(std::string_view)>& onHit_;
+    const FoundLineVisitor& onLine_;
+    const std::size_t hold_;
     std::vector<char> buffer_;
     std::size_t length_ = 0;
     bool end_ = false;
+    bool stopped_ = false;
     bool inLongLine_ = false;
     bool longLineHit_ = false;
     std::string longLineStart_;
@@ -147,9 +150,15 @@ private:
 
 }  // namespace
 
-void scanCatalogue(dos::Reader& reader, const CaseBlindFinder& finder,
-                   const std::function<void(std::string_view)>& onHit, std::size_t bufferSize) {
-    Scan(reader, finder, onHit, bufferSize).run();
+void scanLines(Reader& reader, const CaseBlindFinder& term, const FoundLineVisitor& onLine, std::size_t hold,
+               std::size_t bufferSize) {
+    Scan(reader, term, onLine, hold, bufferSize).run();
 }
 
-}  // namespace search
+void scanLines(const std::filesystem::path& file, const std::string& name, std::string_view term,
+               const FoundLineVisitor& onLine, std::size_t hold) {
+    const std::unique_ptr<Reader> reader = openHostFile(file, name);
+    scanLines(*reader, CaseBlindFinder(term), onLine, hold);
+}
+
+}  // namespace dos
