@@ -3,18 +3,12 @@
 #include <string>
 
 #include "dos/cp437.h"
-
-bool isDosNameChar(unsigned char ch) {
-    if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9')) return true;
-    if (std::string_view("!#$%&'()-@_`{}~").find(static_cast<char>(ch)) != std::string_view::npos) return true;
-    // Code page 437 letters: Ç ü é ... Ü (0x80-0x9A), á í ó ú ñ Ñ (0xA0-0xA5), ß (0xE1).
-    return (ch >= 0x80 && ch <= 0x9A) || (ch >= 0xA0 && ch <= 0xA5) || ch == 0xE1;
-}
+#include "dos/name_chars.h"
 
 bool isAdmissibleCdName(std::string_view field) {
     const std::string name = dos::trimRight(field);
     if (name.empty()) return false;
     for (char ch : name)
-        if (!isDosNameChar(static_cast<unsigned char>(ch))) return false;
+        if (!dos::isDosNameChar(static_cast<unsigned char>(ch))) return false;
     return true;
 }

@@ -1,6 +1,6 @@
 #include "setup/target_path.h"
 
-#include "archive/cd_name.h"
+#include "dos/name_chars.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ bool isDirectoryName(std::string_view name) {
     if (name == "." || name == "..") return true;
     if (name.empty() || name.front() == '.') return false;
     for (char ch : name)
-        if (ch != '.' && !isDosNameChar(static_cast<unsigned char>(ch))) return false;
+        if (ch != '.' && !dos::isDosNameChar(static_cast<unsigned char>(ch))) return false;
     return true;
 }
 
