@@ -20,6 +20,9 @@ struct Entry {
     bool directory = false;
     bool symlink = false;    // listed, never followed into
     std::uint64_t size = 0;
+    // Tells directories apart on walks over the drive: two entries of one node are one
+    // directory (0 where the drive cannot tell).
+    std::uint64_t node = 0;
 };
 
 class Drive {

@@ -48,7 +48,12 @@ DrivePath childOf(const DrivePath& dir, const std::string& name) {
     return child;
 }
 
-Entry toEntry(IsoEntry e) { return Entry{std::move(e.name), e.directory, e.symlink, e.directory ? 0 : e.extent.size}; }
+// A directory is told apart from others by the block its records start at.
+std::uint64_t nodeOf(const IsoExtent& directory) { return std::uint64_t(directory.block) + 1; }
+
+Entry toEntry(IsoEntry e) {
+    return Entry{std::move(e.name), e.directory, e.symlink, e.directory ? 0 : e.extent.size, e.directory ? nodeOf(e.extent) : 0};
+}
 
 bool isAscii(const std::string& name) {
     return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -232,7 +237,7 @@ std::uint64_t ImageDrive::totalBytes() const {
 
 // Walks down from the deepest directory met before; each directory on the way is read once.
 std::optional<ImageDrive::Directory> ImageDrive::findDirectory(const Volume& volume, const DrivePath& dir) const {
-    Directory current{volume.root(), {}};
+    Directory current{volume.root()};
     std::size_t known = 0;
     for (std::size_t depth = dir.size(); depth > 0; --depth) {
         auto it = directories_.find(DrivePath(dir.begin(), dir.begin() + std::ptrdiff_t(depth)));
@@ -253,21 +258,15 @@ std::optional<ImageDrive::Directory> ImageDrive::findDirectory(const Volume& vol
 }
 
 // The entries of a directory with code page 437 names; its subdirectories are noted. A
-// subdirectory that leads back to a directory above it (only a damaged image has one) is
-// left out, so no walk goes round.
+// subdirectory may lead back to a directory above it or to one met elsewhere (only a
+// damaged image has one): it is listed as it stands, and walks tell it by its node.
 std::vector<IsoEntry> ImageDrive::readDirectory(const Volume& volume, const DrivePath& dirPath,
                                                 const Directory& dir) const {
     auto entries = volume.directories().read(dir.extent);
     if (!entries) throwSystemError(op::read(), dosName(dirPath), EIO);
-
-    std::vector<std::uint32_t> above = dir.ancestors;
-    above.push_back(dir.extent.block);
-    std::erase_if(*entries, [&](const IsoEntry& e) {
-        return e.directory && std::find(above.begin(), above.end(), e.extent.block) != above.end();
-    });
     for (auto& e : *entries) {
         if (!isAscii(e.name)) e.name = utf8ToCp437(e.name);
-        if (e.directory) directories_.try_emplace(childOf(dirPath, e.name), Directory{e.extent, above});
+        if (e.directory) directories_.try_emplace(childOf(dirPath, e.name), Directory{e.extent});
     }
     return std::move(*entries);
 }
@@ -291,7 +290,7 @@ std::optional<IsoEntry> ImageDrive::findEntry(const Volume& volume, const DriveP
 std::optional<Entry> ImageDrive::stat(const DrivePath& path) const {
     auto open = volume();
     if (!open) return std::nullopt;
-    if (path.empty()) return Entry{"", true, false, 0};
+    if (path.empty()) return Entry{"", true, false, 0, nodeOf(open->root())};
     try {
         auto entry = findEntry(*open, path);
         if (!entry) return std::nullopt;

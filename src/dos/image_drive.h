@@ -46,7 +46,6 @@ public:
 private:
     struct Directory {
         IsoExtent extent;
-        std::vector<std::uint32_t> ancestors;  // blocks of the directories above, root first
     };
 
     std::shared_ptr<Volume> volume(bool lookForChange = false) const;

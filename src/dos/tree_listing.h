@@ -3,9 +3,14 @@
 // directory, the full DOS path from the drive letter (E:\GAMES\DOOM.ZIP), CR LF, code page
 // 437. Each directory's entries sorted by their upper-cased names, all entries of a
 // directory before the contents of its subdirectories (in that same order). Hidden names
-// (starting with '.') are left out; symbolic links are listed, never followed; an
-// unreadable subdirectory is listed and skipped, and counted. Memory is bounded by the tree's
-// depth.
+// (starting with '.') are left out; symbolic links are listed, never followed.
+//
+// A CD can be made by anyone, so the walk is bounded whatever the drive holds: it goes
+// iteratively, enters each directory at most once (a further entry leading to a directory
+// already entered is listed, not entered again), and lists no line deeper than
+// `treeListingDepth` names or longer than `treeListingLine` characters. A folder left out
+// so, and a subdirectory that cannot be read, make the listing incomplete; it is still
+// written, and the result says how many folders are missing and names the first.
 
 #include <cstdint>
 #include <filesystem>
@@ -15,15 +20,21 @@
 
 namespace dos {
 
+inline constexpr std::size_t treeListingDepth = 64;    // names below the drive letter
+inline constexpr std::size_t treeListingLine = 4096;   // characters, CR LF not counted
+
 struct TreeListingResult {
     std::uint64_t lines = 0;
-    std::uint64_t unreadableFolders = 0;  // subdirectories that could not be read: listed, not entered
-    std::string firstUnreadable;          // the first of them as a DOS path, "E:\GAMES\QUAKE"
+    // Folders whose contents are missing from the listing (unreadable, too deep, or holding
+    // names too long for a line), and the first of them as a DOS path, "E:\GAMES\QUAKE".
+    std::uint64_t unreadableFolders = 0;
+    std::string firstUnreadable;
     bool operator==(const TreeListingResult&) const = default;
 };
 
 // Writes the listing to a temporary file renamed to `listingFile` only when complete.
-// Throws dos::Error (no listing file is left behind).
+// Throws dos::Error (no listing file is left behind) when the root cannot be read or
+// anything else fails.
 TreeListingResult writeTreeListing(const Drive& drive, char letter, const std::filesystem::path& listingFile);
 
 }  // namespace dos

@@ -20,6 +20,7 @@
 #include "dos/errors.h"
 #include "dos/host_drive.h"
 #include "dos/tree_listing.h"
+#include "support/iso_builder.h"
 #include "support/rig.h"
 
 namespace fs = std::filesystem;
@@ -161,8 +162,8 @@ TEST_F(ImageDriveTest, ListingMatchesTheDirectoryItWasMadeFrom) {
         fs::path image = temp.path() / "cd.iso";
         makeImage(t, image, c.options);
 
-        const auto imageLines = dos::writeTreeListing(dos::ImageDrive(image), 'E', temp.path() / "BILD");
-        const auto treeLines = dos::writeTreeListing(dos::HostDrive(t), 'E', temp.path() / "BAUM");
+        const auto imageLines = dos::writeTreeListing(dos::ImageDrive(image), 'E', temp.path() / "BILD").lines;
+        const auto treeLines = dos::writeTreeListing(dos::HostDrive(t), 'E', temp.path() / "BAUM").lines;
         EXPECT_EQ(imageLines, treeLines);
         EXPECT_EQ(rig::readFile(temp.path() / "BILD"), rig::readFile(temp.path() / "BAUM"));
     }
@@ -314,8 +315,9 @@ TEST_F(ImageDriveTest, DamagedDirectoriesNeverCrashOrLoop) {
     }
 }
 
-// A directory record pointing back at the root, as a damaged image may have it.
-TEST_F(ImageDriveTest, ADirectoryLeadingBackUpIsLeftOut) {
+// A directory record pointing back at the root, as a damaged image may have it: listed,
+// not entered.
+TEST_F(ImageDriveTest, ADirectoryLeadingBackUpIsListedNotEntered) {
     fs::path t = dir("cd");
     rig::writeFile(t / "GAMES" / "DOOM.ZIP", "d");
     rig::writeFile(t / "README", "r");
@@ -331,8 +333,61 @@ TEST_F(ImageDriveTest, ADirectoryLeadingBackUpIsLeftOut) {
     fs::path looped = temp.path() / "looped.iso";
     rig::writeFile(looped, image);
 
-    dos::ImageDrive drive(looped);
-    EXPECT_EQ(tree(drive), (std::vector<std::string>{"README"}));
+    const auto result = dos::writeTreeListing(dos::ImageDrive(looped), 'E', temp.path() / "LISTE");
+    EXPECT_EQ(rig::readFile(temp.path() / "LISTE"), rig::crlf({"E:\\GAMES", "E:\\README"}));
+    EXPECT_EQ(result.unreadableFolders, 0u);
+}
+
+// Directories whose records point at the next level's two directories from both of them:
+// 2^40 paths through 81 directories. Each directory is entered once, from the first record
+// in listing order that leads to it; the others are listed only.
+TEST_F(ImageDriveTest, DirectoriesSharedBetweenRecordsAreEnteredOnce) {
+    constexpr int levels = 40;
+    rig::IsoBuilder iso;
+    std::vector<std::size_t> above{0};
+    for (int level = 1; level <= levels; ++level) {
+        const std::size_t a = iso.addDirectory(), b = iso.addDirectory();
+        for (std::size_t parent : above) {
+            iso.link(parent, "A", a);
+            iso.link(parent, "B", b);
+        }
+        iso.addFile(a, "F" + std::to_string(level), "x");
+        above = {a, b};
+    }
+    fs::path image = temp.path() / "netz.iso";
+    rig::writeFile(image, iso.image());
+    ASSERT_LT(fs::file_size(image), 600'000u);
+
+    const auto result = dos::writeTreeListing(dos::ImageDrive(image), 'E', temp.path() / "LISTE");
+    // The root's two lines, then per level: the A directory's three and the B one's two; the
+    // last level has one file.
+    EXPECT_EQ(result.lines, 2u + 5u * (levels - 1) + 1u);
+    EXPECT_EQ(result.unreadableFolders, 0u);
+    const std::string listing = rig::readFile(temp.path() / "LISTE");
+    const std::string start = rig::crlf({"E:\\A", "E:\\B", "E:\\A\\A", "E:\\A\\B", "E:\\A\\F1"});
+    EXPECT_EQ(listing.substr(0, start.size()), start);
+    EXPECT_NE(listing.find("E:\\A\\B\\A\r\n"), std::string::npos);     // listed below B as well,
+    EXPECT_EQ(listing.find("E:\\A\\B\\A\\"), std::string::npos);       // entered below A only
+    EXPECT_EQ(listing.find("E:\\B\\A\\"), std::string::npos);
+}
+
+// A chain of 20,000 directories: the listing goes 64 names deep, is written, and says that
+// the folder below is missing.
+TEST_F(ImageDriveTest, AChainDeeperThanTheListingGoesIsCutAndCounted) {
+    constexpr std::size_t depth = 20'000;
+    rig::IsoBuilder iso;
+    for (std::size_t level = 1; level <= depth; ++level) iso.link(level - 1, "D", iso.addDirectory());
+    fs::path image = temp.path() / "kette.iso";
+    rig::writeFile(image, iso.image());
+
+    const auto result = dos::writeTreeListing(dos::ImageDrive(image), 'E', temp.path() / "LISTE");
+    EXPECT_EQ(result.lines, dos::treeListingDepth);
+    EXPECT_EQ(result.unreadableFolders, 1u);
+    std::string deepest = "E:";
+    for (std::size_t level = 0; level < dos::treeListingDepth; ++level) deepest += "\\D";
+    EXPECT_EQ(result.firstUnreadable, deepest);
+    const std::string listing = rig::readFile(temp.path() / "LISTE");
+    EXPECT_TRUE(listing.ends_with(deepest + "\r\n"));
 }
 
 TEST_F(ImageDriveTest, AnotherImagePutInPlaceIsAnotherDisc) {
