@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "cli/cli.h"
 #include "dos/cp437.h"
 #include "dos/dos.h"
 #include "dos/drives.h"
@@ -51,7 +52,9 @@ int fail(const std::string& utf8Message) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
+    // Arguments ask the command line, which needs no terminal and creates nothing.
+    if (argc > 1) return cli::main(argc, argv, [] { return frame::findProgramPlaces().directory; });
     // A write past the file-size limit must fail like a full disk (and get its notice),
     // not kill the program.
     std::signal(SIGXFSZ, SIG_IGN);

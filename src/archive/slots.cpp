@@ -48,13 +48,17 @@ std::string nameFileName(int slot) {
 
 bool slotOccupied(const Programm& p, int slot) { return dos::existsInDirectory(p.dir, nameFileName(slot) + ".*"); }
 
-bool nameFileExists(const Programm& p, int slot) { return dos::existsInDirectory(p.dir, nameFileName(slot)); }
+bool nameFileExists(const Programm& p, int slot) { return nameFileExists(p.dir, slot); }
+
+bool nameFileExists(const std::filesystem::path& dir, int slot) { return dos::existsInDirectory(dir, nameFileName(slot)); }
 
 bool anyArchive(const Programm& p) { return dos::existsInDirectory(p.dir, "!*.*"); }
 
-std::string readSlotName(const Programm& p, int slot) {
-    if (!nameFileExists(p, slot)) return {};
-    return dos::readFirstItem(p.datei(nameFileName(slot)));
+std::string readSlotName(const Programm& p, int slot) { return readSlotName(p.dir, slot); }
+
+std::string readSlotName(const std::filesystem::path& dir, int slot) {
+    if (!nameFileExists(dir, slot)) return {};
+    return dos::readFirstItem(dos::entryPath(dir, nameFileName(slot)));
 }
 
 void writeSlotName(const Programm& p, int slot, std::string_view name) {

@@ -21,12 +21,14 @@ std::string nameFileName(int slot);
 bool slotOccupied(const Programm& p, int slot);
 // The name file "!k" itself exists: the rule of deletion and the search over all archives.
 bool nameFileExists(const Programm& p, int slot);
+bool nameFileExists(const std::filesystem::path& dir, int slot);
 // Anything matches "!*.*".
 bool anyArchive(const Programm& p);
 
 // Item read of the name file's first line (trailing blanks kept, so normally 8
 // characters); empty when slot k has no name file.
 std::string readSlotName(const Programm& p, int slot);
+std::string readSlotName(const std::filesystem::path& dir, int slot);
 // Creates or replaces the name file of slot k with that one line.
 void writeSlotName(const Programm& p, int slot, std::string_view name);
 

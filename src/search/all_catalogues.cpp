@@ -1,7 +1,6 @@
 // F5: the catalogues of all archives searched for one term, the hits into finde.dat.
 #include <string>
 
-#include "archive/slots.h"
 #include "dos/cp437.h"
 #include "dos/text_file.h"
 #include "frame/message_area.h"
@@ -12,6 +11,7 @@
 #include "search/result_layout.h"
 #include "search/run_counter.h"
 #include "search/search.h"
+#include "search/searched_catalogues.h"
 #include "search/viewer.h"
 
 namespace {
@@ -32,12 +32,8 @@ void ALLESUCHEN(Programm& p, const std::string& catalogueName, const std::string
 
 void searchAllSlots(Programm& p, SearchWindow& window) {
     const dos::CaseBlindFinder term(p.WORT);
-    for (int slot = 1; slot <= kSlots; ++slot) {
-        if (!nameFileExists(p, slot)) continue;
-        const std::string cdName = dos::removeBlanks(readSlotName(p, slot));
-        const std::string catalogueName = cdName + ".dat";
-        if (existsNamed(p.dir, catalogueName)) ALLESUCHEN(p, catalogueName, cdName, term, window);
-    }
+    for (const SearchedCatalogue& catalogue : searchedCatalogues(p.dir))
+        ALLESUCHEN(p, catalogue.catalogueName, dos::removeBlanks(catalogue.slotName), term, window);
     dos::appendTextFile(p.datei(kAllArchivesResult), {endLine(kAllArchivesWidths.endLineRule), ""});
 }
 

@@ -1,0 +1,181 @@
+#include <unistd.h>
+
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "cli/archive_texts.h"
+#include "cli/cli.h"
+#include "cli/hit_writer.h"
+#include "dos/cp437.h"
+#include "dos/errors.h"
+#include "dos/find.h"
+#include "dos/line_scan.h"
+
+namespace fs = std::filesystem;
+
+namespace cli {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Aufruf:\n"
+    "  cdarchiv                    das Programm im Vollbild\n"
+    "  cdarchiv --search BEGRIFF   die Kataloge aller Archive nach BEGRIFF durchsuchen\n"
+    "  cdarchiv --locate TEXT      die Pfadlisten aller Archive nach TEXT durchsuchen\n"
+    "  cdarchiv --help             diese Hilfe\n"
+    "  cdarchiv --version          die Version\n"
+    "\n"
+    "Jeder Treffer steht auf einer Zeile: der Archivname, ein Tabulator, dann die ganze\n"
+    "Katalogzeile oder der Pfad. Die Archive kommen in der Reihenfolge ihrer Nummern, die\n"
+    "Zeilen in der Reihenfolge der Datei. Groß- und Kleinschreibung zählen nicht, auch bei\n"
+    "ä ö ü é ñ å ç. Leerzeichen im Suchbegriff fallen weg wie in der Suche mit F5\n"
+    "(WIN 95 sucht WIN95); der Text von --locate bleibt, wie er ist.\n"
+    "\n"
+    "Exit-Status: 0 etwas gefunden, 1 nichts gefunden, 2 falscher Aufruf oder\n"
+    "Dateien des Programmverzeichnisses nicht lesbar.\n";
+
+enum class Action { Help, Version, Search, Locate };
+
+struct Call {
+    Action action;
+    std::string text;  // UTF-8, the term of --search or --locate
+};
+
+class WrongCall : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+void say(std::string_view utf8Message) { std::cerr << "cdarchiv: " << utf8Message << '\n'; }
+
+std::string inQuotes(std::string_view utf8) { return "„" + std::string(utf8) + "“"; }
+
+std::string describe(const dos::Error& e) {
+    return dos::cp437ToUtf8("Fehler beim " + e.operation() + ": " + e.name() + ": " + e.reason());
+}
+
+// "--search TERM" or "--search=TERM".
+std::optional<Call> searchCall(const std::vector<std::string_view>& args, std::string_view option, Action action) {
+    const std::string_view first = args[0];
+    if (first == option) {
+        if (args.size() < 2) throw WrongCall(std::string(option) + " braucht einen Suchtext.");
+        if (args.size() > 2) throw WrongCall("zu viele Argumente ab " + inQuotes(args[2]) + ".");
+        return Call{action, std::string(args[1])};
+    }
+    if (first.starts_with(std::string(option) + "=")) {
+        if (args.size() > 1) throw WrongCall("zu viele Argumente ab " + inQuotes(args[1]) + ".");
+        return Call{action, std::string(first.substr(option.size() + 1))};
+    }
+    return std::nullopt;
+}
+
+Call parse(const std::vector<std::string_view>& args) {
+    if (auto call = searchCall(args, "--search", Action::Search)) return *call;
+    if (auto call = searchCall(args, "--locate", Action::Locate)) return *call;
+    const std::string_view first = args[0];
+    if (first != "--help" && first != "--version") throw WrongCall("unbekannte Option " + inQuotes(first) + ".");
+    if (args.size() > 1) throw WrongCall("zu viele Argumente ab " + inQuotes(args[1]) + ".");
+    return Call{first == "--help" ? Action::Help : Action::Version, {}};
+}
+
+// The term in the catalogues' character set. The term of --search loses its blanks as
+// F5's does; one that no line can hold is a wrong call rather than a quiet "nothing".
+std::string termOf(const Call& call) {
+    if (dos::hasUnmappable(call.text))
+        throw WrongCall("der Suchtext " + inQuotes(call.text) + " hat Zeichen, die es in Codepage 437 nicht gibt.");
+    std::string term = dos::utf8ToCp437(call.text);
+    if (term.find_first_of("\r\n\x1A") != std::string::npos)
+        throw WrongCall("der Suchtext hat ein Zeilenende; keine Zeile kann ihn enthalten.");
+    if (call.action == Action::Search) term = dos::removeBlanks(term);
+    if (term.empty()) throw WrongCall("der Suchtext ist leer.");
+    return term;
+}
+
+// The program directory must be there and readable; nothing is created in it.
+fs::path readableDirectory(const std::function<fs::path()>& programDirectory) {
+    const fs::path dir = programDirectory();
+    std::error_code error;
+    fs::directory_iterator probe(dir, error);
+    if (error) {
+        throw dos::Error(dos::op::read(), dos::utf8ToCp437("Programmverzeichnis " + dir.string()),
+                         dos::reasonFor(error.value()), error.value());
+    }
+    return dir;
+}
+
+// Scans every file; one that cannot be read is reported and the others are still
+// searched. True when all could be read.
+bool searchTexts(const fs::path& dir, const std::vector<ArchiveText>& texts, const std::string& term, HitWriter& out) {
+    bool allRead = true;
+    for (const ArchiveText& text : texts) {
+        std::size_t cutLines = 0;
+        try {
+            const fs::path path = dos::entryPath(dir, text.fileName);
+            dos::scanLines(path, dos::utf8ToCp437(path.filename().string()), term, [&](const dos::FoundLine& line) {
+                out.hit(text.archiveName, line.start);
+                if (!line.whole) ++cutLines;
+                return true;
+            });
+        } catch (const dos::Error& e) {
+            say(describe(e));
+            allRead = false;
+        }
+        if (cutLines > 0) {
+            say(dos::cp437ToUtf8(text.fileName) + ": " + std::to_string(cutLines) + " Zeile(n) länger als " +
+                std::to_string(dos::kLineHold / 1024) + " KiB, nur ihr Anfang ausgegeben.");
+        }
+    }
+    out.flush();
+    return allRead;
+}
+
+int search(const Call& call, const std::function<fs::path()>& programDirectory) {
+    const std::string term = termOf(call);
+    const fs::path dir = readableDirectory(programDirectory);
+    const std::vector<ArchiveText> texts = call.action == Action::Search ? catalogues(dir) : listings(dir);
+    HitWriter out(STDOUT_FILENO);
+    const bool allRead = searchTexts(dir, texts, term, out);
+    if (!allRead) return kFailed;
+    return out.wroteAny() ? kFound : kNothingFound;
+}
+
+int run(const Call& call, const std::function<fs::path()>& programDirectory) {
+    switch (call.action) {
+        case Action::Help:
+            std::cout << kUsage << std::flush;
+            return kFound;
+        case Action::Version:
+            std::cout << "cdarchiv " CDARCHIV_VERSION "\n" << std::flush;
+            return kFound;
+        case Action::Search:
+        case Action::Locate:
+            return search(call, programDirectory);
+    }
+    return kFailed;
+}
+
+}  // namespace
+
+int main(int argc, const char* const argv[], const std::function<fs::path()>& programDirectory) {
+    try {
+        const std::vector<std::string_view> args(argv + 1, argv + argc);
+        if (args.empty()) throw WrongCall("kein Argument.");
+        return run(parse(args), programDirectory);
+    } catch (const WrongCall& e) {
+        say(e.what());
+        say("Aufruf: cdarchiv --help");
+        return kFailed;
+    } catch (const dos::Error& e) {
+        say(describe(e));
+        return kFailed;
+    } catch (const std::exception& e) {
+        say(e.what());
+        return kFailed;
+    }
+}
+
+}  // namespace cli

@@ -1,0 +1,38 @@
+#pragma once
+// The answer of a command-line search: one line per hit, "NAME<TAB>LINE\n", in UTF-8,
+// written in large blocks. Catalogues come from any CD, so a line may hold control
+// characters: they go out as the glyphs the PC screen shows for them (an ESC as "←"),
+// never as control codes for the terminal. TAB stays TAB.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+// The answer could not be written (a full disk behind a redirection); what() is UTF-8.
+class OutputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Appends code page 437 text as printable UTF-8.
+void appendPrintable(std::string& out, std::string_view cp437);
+
+class HitWriter {
+public:
+    explicit HitWriter(int fd) : fd_(fd) {}
+
+    // name and line are code page 437. Throws OutputError.
+    void hit(std::string_view name, std::string_view line);
+    // Writes what is still buffered. Throws OutputError.
+    void flush();
+    bool wroteAny() const { return hits_ > 0; }
+
+private:
+    int fd_;
+    std::string buffer_;
+    std::size_t hits_ = 0;
+};
+
+}  // namespace cli

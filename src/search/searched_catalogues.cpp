@@ -1,0 +1,20 @@
+#include "search/searched_catalogues.h"
+
+#include "archive/slots.h"
+#include "dos/cp437.h"
+#include "search/named_file.h"
+
+namespace search {
+
+std::vector<SearchedCatalogue> searchedCatalogues(const std::filesystem::path& dir) {
+    std::vector<SearchedCatalogue> found;
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        if (!nameFileExists(dir, slot)) continue;
+        std::string slotName = readSlotName(dir, slot);
+        std::string catalogueName = dos::removeBlanks(slotName) + ".dat";
+        if (existsNamed(dir, catalogueName)) found.push_back({std::move(slotName), std::move(catalogueName)});
+    }
+    return found;
+}
+
+}  // namespace search
