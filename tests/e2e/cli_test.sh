@@ -94,6 +94,19 @@ expect 2 "ALPHA\tDOOM.ZIP    Das Spiel in voller Größe\nALPHA\t$long_utf8\nBET
 grep -q 'DELTA.DAT' "$work/err" || e2e_fail "the unreadable catalogue is not named: $(cat "$work/err")"
 rmdir "$dir/DELTA.DAT" && rm "$dir/!5"
 
+# A program directory that is not there is a failure, and it is not created: neither the
+# one CDARCHIV_DIR names nor the data directory of an installed program.
+CDARCHIV_DIR=$work/missing "$dir/cdarchiv" --search doom >/dev/null 2>"$work/err"
+[ $? = 2 ] || e2e_fail "a missing CDARCHIV_DIR: status is not 2"
+grep -q '^cdarchiv: .*Programmverzeichnis' "$work/err" || e2e_fail "a missing CDARCHIV_DIR: $(cat "$work/err")"
+[ -e "$work/missing" ] && e2e_fail "the command line created CDARCHIV_DIR"
+mkdir -p "$work/installed/bin" "$work/installed/share/cdarchiv" "$work/home"
+cp "$program" "$work/installed/bin/cdarchiv"
+cp "$dir/rt.pth" "$work/installed/share/cdarchiv/rt.pth"
+env -u CDARCHIV_DIR -u XDG_DATA_HOME HOME="$work/home" "$work/installed/bin/cdarchiv" --locate doom >/dev/null 2>&1
+[ $? = 2 ] || e2e_fail "an installed program without its data directory: status is not 2"
+[ -e "$work/home/.local" ] && e2e_fail "the command line created the data directory"
+
 # A program directory that cannot be read: status 2 and a clear message.
 if [ "$(id -u)" = 0 ]; then
     command -v setpriv >/dev/null 2>&1 || e2e_fail "setpriv is not installed"
