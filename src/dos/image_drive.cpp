@@ -175,6 +175,17 @@ public:
         return count;
     }
     std::uint64_t size() const override { return extent_.size; }
+    // The buffer is refilled from the block holding the new position.
+    bool seek(std::uint64_t offset) override {
+        offset = std::min(offset, extent_.size);
+        position_ = offset - offset % isoBlockSize;
+        bufferAt_ = bufferEnd_ = 0;
+        if (position_ == offset) return true;
+        refill();
+        bufferAt_ = std::size_t(offset - position_);
+        position_ = offset;
+        return true;
+    }
 
 private:
     static constexpr std::uint32_t blocksPerRead = 32;

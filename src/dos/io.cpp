@@ -38,6 +38,11 @@ public:
         }
     }
     std::uint64_t size() const override { return size_; }
+    bool seek(std::uint64_t offset) override {
+        if (offset > std::uint64_t(INT64_MAX)) return false;
+        if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) throwSystemError(op::read(), name_, errno);
+        return true;
+    }
     int hostDescriptor() const override { return fd_; }
 
 private:

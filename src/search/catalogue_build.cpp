@@ -1,17 +1,16 @@
-// The catalogue build: every FILES.BBS the listing names, read from the drive and joined
-// into AKTUELL + ".DAT". The catalogue appears only when the build is complete, so an
-// interrupted build never leaves a part of one that the searches would take as whole.
-#include <memory>
+// The catalogue build: every description the listing names (FILES.BBS, DESCRIPT.ION, the
+// FILE_ID.DIZ of archives), read from the drive and joined into AKTUELL + ".DAT". The
+// catalogue appears only when the build is complete, so an interrupted build never leaves a
+// part of one that the searches would take as whole.
 #include <string>
 
 #include "dos/cp437.h"
-#include "dos/errors.h"
 #include "dos/find.h"
 #include "dos/text_join.h"
 #include "frame/message_area.h"
 #include "frame/programm.h"
 #include "search/catalogue_check.h"
-#include "search/listing_scan.h"
+#include "search/catalogue_sources.h"
 #include "search/run_counter.h"
 
 namespace {
@@ -22,29 +21,23 @@ constexpr std::uint8_t kProgressAttr = 0x5E;  // yellow on magenta
 // opened (another CD in the drive, a directory). A read error half way through ends the
 // build, since the part already joined cannot be taken back.
 bool appendFilesBbs(Programm& p, dos::TextJoin& catalogue, const std::string& dosPath) {
-    const auto where = p.dos.resolve(dosPath);
-    if (!where || !where->exists) return false;
-    const auto entry = where->drive->stat(where->path);
-    if (!entry || entry->directory) return false;
-    std::unique_ptr<dos::Reader> source;
-    try {
-        source = where->drive->openRead(where->path);
-    } catch (const dos::Error&) {
-        return false;
-    }
+    const auto source = search::openListedFile(p, dosPath);
+    if (!source) return false;
     catalogue.append(*source);
     return true;
 }
 
-// Joins every FILES.BBS the listing names into the catalogue, which is put in place when at
-// least one could be read; returns how many were.
+// Joins every source the listing names into the catalogue, which is put in place when at
+// least one gave lines; returns how many did.
 std::uint64_t joinFilesBbs(Programm& p) {
     const search::RunCounter counting(p.DATEIZAHL);
     dos::TextJoin catalogue(p.datei(p.AKTUELL + ".DAT"));
     std::uint64_t joined = 0;
-    search::forEachFilesBbs(p, p.AKTUELL, [&](const std::string& dosPath) {
+    search::forEachCatalogueSource(p, p.AKTUELL, [&](const std::string& dosPath, search::CatalogueSource kind) {
         ++p.DATEIZAHL;
-        if (appendFilesBbs(p, catalogue, dosPath)) ++joined;
+        const bool appended = kind == search::CatalogueSource::FilesBbs ? appendFilesBbs(p, catalogue, dosPath)
+                                                                         : search::appendDescription(p, catalogue, dosPath, kind);
+        if (appended) ++joined;
         p.tk.PRINTF(22, 6, dos::cp437("Füge [") + std::to_string(p.DATEIZAHL) + dos::cp437("] Dateien zusammen"), kProgressAttr);
         p.tk.pc().presentIfDue();
         return true;

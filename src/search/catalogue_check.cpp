@@ -6,7 +6,7 @@
 #include "frame/message_area.h"
 #include "frame/programm.h"
 #include "search/catalogue_check.h"
-#include "search/listing_scan.h"
+#include "search/catalogue_sources.h"
 #include "search/named_file.h"
 
 namespace {
@@ -46,7 +46,7 @@ void LIESNICHT(Programm& p) {
     }
     if (search::existsNamed(p.dir, dos::trimRight(p.AKTUELL) + ".DAT")) return;
     p.AKTUELL = dos::removeBlanks(p.AKTUELL);
-    if (search::listingNamesFilesBbs(p, p.AKTUELL))
+    if (search::listingNamesCatalogueSource(p, p.AKTUELL))
         offer(p);
     else
         TEXTNICHTSCHREIBEN(p);

@@ -7,6 +7,7 @@
 #include "frame/programm.h"
 #include "pc/input.h"
 #include "search/archive_files.h"
+#include "search/catalogue_rig.h"
 #include "search/catalogue_check.h"
 #include "support/rig.h"
 
@@ -14,27 +15,6 @@ namespace {
 
 using namespace searchtest;
 namespace fs = std::filesystem;
-
-// Runs the catalogue check for the archive CD1 as the menu would enter it.
-void runCheck(rig::Rig& r, const std::string& loaded = "CD1") {
-    r.runHandler([loaded](Programm& p) {
-        p.AKTUELL = loaded;
-        p.CDROMLAUFWERK = "E:";
-        LIESNICHT(p);
-    });
-}
-
-// The screens seen at the waits a test asks for, in order.
-struct Seen {
-    std::vector<pc::TextScreen> screens;
-    void expect(rig::Rig& r) {
-        r.at([this](const pc::TextScreen& s) { screens.push_back(s); });
-    }
-    std::optional<std::pair<int, int>> where(std::size_t i, const std::string& text) const {
-        return i < screens.size() ? rig::findText(screens[i], text) : std::nullopt;
-    }
-    bool shows(std::size_t i, const std::string& text) const { return where(i, text).has_value(); }
-};
 
 TEST(CatalogueCheck, NoArchiveLoadedOnlySaysSo) {
     rig::Rig r;
@@ -113,16 +93,6 @@ TEST_P(OfferDeclined, LeavesNoFileAndClosesTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Search, OfferDeclined, ::testing::Values(pc::charKey('n'), pc::key::Esc));
-
-// Answers the offer with "Ja" and confirms every box after it.
-void acceptOffer(rig::Rig& r, Seen& seen, int boxesAfter) {
-    for (int box = 0; box < 3; ++box) r.press(pc::key::Enter);
-    r.type("j");
-    for (int box = 0; box < boxesAfter; ++box) {
-        seen.expect(r);
-        r.press(pc::key::Enter);
-    }
-}
 
 TEST(CatalogueBuild, JoinsEveryFilesBbsOfTheListingFromTheDrive) {
     rig::Rig r;
