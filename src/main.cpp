@@ -41,6 +41,7 @@ int run() {
     Programm programm(tk, dosServices);
     programm.helpFile = places.helpFile;
     runProgram(programm);
+    console.leave();  // the cleared end screen, before the terminal is restored
     return 0;
 }
 

@@ -9,10 +9,6 @@
 
 namespace pc {
 
-namespace {
-bool fitsTheScreen(TerminalSize size) { return size.columns >= kColumns && size.rows >= kRows; }
-}  // namespace
-
 TerminalConsole::TerminalConsole(Terminal& terminal, Clock& clock)
     : terminal_(terminal), clock_(clock), caps_{terminal.linuxConsole()} {}
 
@@ -43,11 +39,21 @@ void TerminalConsole::attend() {
     draw();
 }
 
-bool TerminalConsole::tooSmall() const { return !fitsTheScreen(terminal_.size()); }
+void TerminalConsole::leave() {
+    const TerminalSize size = terminal_.size();
+    terminal_.write(renderClearedTerminal(size.columns, size.rows));
+    view_.valid = false;
+}
+
+std::optional<ScreenPlacement> TerminalConsole::placement() const {
+    const TerminalSize size = terminal_.size();
+    return placeScreen(size.columns, size.rows, screen_.topRowInUse());
+}
 
 void TerminalConsole::draw() {
-    TerminalSize size = terminal_.size();
-    if (!fitsTheScreen(size)) {
+    const std::optional<ScreenPlacement> at = placement();
+    if (!at) {
+        const TerminalSize size = terminal_.size();
         if (noticeShownFor_ && *noticeShownFor_ == size) return;
         terminal_.write(renderTooSmall(size.columns, size.rows));
         noticeShownFor_ = size;
@@ -55,16 +61,25 @@ void TerminalConsole::draw() {
         return;
     }
     noticeShownFor_.reset();
-    std::string bytes = renderScreen(view_, screen_, caps_);
+    std::string bytes = renderScreen(view_, screen_, caps_, *at);
     if (!bytes.empty()) terminal_.write(bytes);
 }
 
 // Input that arrives while the notice hides the screen is dropped: nobody saw what it
-// would act on.
+// would act on. Mouse positions map onto the screen where it stands; clicks beside it are
+// dropped.
 std::optional<InputEvent> TerminalConsole::nextEvent() {
-    std::optional<InputEvent> event = decoder_.next(clock_.nowMicros());
-    while (event && tooSmall()) event = decoder_.next(clock_.nowMicros());
-    return event;
+    for (;;) {
+        std::optional<InputEvent> event = decoder_.next(clock_.nowMicros());
+        if (!event) return std::nullopt;
+        const std::optional<ScreenPlacement> at = placement();
+        if (!at) continue;
+        if (!event->isMouse()) return event;
+        if (const std::optional<MouseEvent> onScreen = mouseOnScreen(*at, event->mouse)) {
+            event->mouse = *onScreen;
+            return event;
+        }
+    }
 }
 
 int TerminalConsole::millisUntilDeadline() {

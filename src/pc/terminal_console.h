@@ -2,8 +2,9 @@
 // The console of the real program: the text screen on the terminal through the diffing
 // writer, keys and mouse from it through the decoder. Waiting blocks in poll() on the
 // terminal (with the Esc time-out when a sequence is unfinished), never spins. A resize
-// redraws everything; while the terminal is smaller than 80 x 25 a notice stands in place
-// of the screen and input is set aside unseen.
+// redraws everything; the screen stands where screen_placement.h puts it, and while the
+// terminal is smaller than 80 x 24 a notice stands in place of the screen and input is set
+// aside unseen.
 
 #include <optional>
 
@@ -23,10 +24,14 @@ public:
     std::optional<InputEvent> poll() override;
     InputEvent wait() override;
 
+    // The program's end: the whole terminal cleared to light grey on black, the cursor at
+    // its top left, so a terminal without an alternate screen is left clean.
+    void leave();
+
 private:
     void attend();  // after a resize or a continue: everything anew
     void draw();
-    bool tooSmall() const;
+    std::optional<ScreenPlacement> placement() const;  // nothing while too small
     std::optional<InputEvent> nextEvent();
     void readInput(int timeoutMillis);
     int millisUntilDeadline();

@@ -281,24 +281,19 @@ TerminalDecoder::Step TerminalDecoder::decodeX10Mouse(std::string_view bytes) {
 }
 
 // The button code of both report forms: bits 0-1 the button (3 = none), 32 motion,
-// 64 wheel; 4, 8 and 16 are Shift, Meta and Ctrl. Presses and wheel notches outside the
-// 80 x 25 screen are dropped; drags and releases are held to its edge, so a press inside
-// always gets its release.
+// 64 wheel; 4, 8 and 16 are Shift, Meta and Ctrl. Positions stay terminal positions: the
+// console maps them onto the screen (screen_placement.h).
 std::optional<InputEvent> TerminalDecoder::mouseReport(int code, int col, int row, bool released) {
     int button = code & 3;
     bool motion = (code & 32) != 0;
-    bool inside = row <= kRows && col <= kColumns;
     if (code & 128) return std::nullopt;  // buttons 8 to 11
     if (code & 64) {
-        if (released || !inside || button > 1) return std::nullopt;
+        if (released || button > 1) return std::nullopt;
         return InputEvent::mouseEvent(button == 0 ? MouseAction::WheelUp : MouseAction::WheelDown, row, col);
     }
-    row = std::min(row, kRows);
-    col = std::min(col, kColumns);
     if (released) return InputEvent::mouseEvent(MouseAction::Release, row, col, button == 3 ? heldButton_ : button);
     if (button == 3) return std::nullopt;  // motion with no button held
     if (motion) return InputEvent::mouseEvent(MouseAction::Drag, row, col, button);
-    if (!inside) return std::nullopt;
     heldButton_ = button;
     return InputEvent::mouseEvent(MouseAction::Press, row, col, button);
 }

@@ -1,5 +1,6 @@
 #include "pc/terminal_output.h"
 
+#include <algorithm>
 #include <array>
 #include <sstream>
 #include <string_view>
@@ -89,13 +90,39 @@ void changeSgr(std::string& out, TerminalView& view, const Sgr& want, const Term
 }
 
 void placeCursor(std::string& out, TerminalView& view, const TextScreen& next, bool forceState) {
-    if (next.cursorVisible()) {
-        moveCursor(out, view, next.cursorRow(), next.cursorCol());
+    const ScreenPlacement& at = view.placement;
+    const bool shown = next.cursorVisible() && at.shows(next.cursorRow());
+    if (shown) {
+        moveCursor(out, view, at.terminalRow(next.cursorRow()), at.terminalColumn(next.cursorCol()));
         if (forceState || !view.cursorShown) out += "\x1b[?25h";
     } else if (forceState || view.cursorShown) {
         out += "\x1b[?25l";
     }
-    view.cursorShown = next.cursorVisible();
+    view.cursorShown = shown;
+}
+
+// Blanks in black from the terminal position row/col on, `count` cells.
+void paintBlack(std::string& out, TerminalView& view, int row, int col, int count, const TerminalCaps& caps) {
+    if (count <= 0) return;
+    moveCursor(out, view, row, col);
+    changeSgr(out, view, sgrFor(0x07, false, caps), caps);
+    out.append(static_cast<std::size_t>(count), ' ');
+    view.cursorRow = view.cursorCol = 0;
+}
+
+// Everything of the terminal around the screen.
+void paintSurround(std::string& out, TerminalView& view, const TerminalCaps& caps) {
+    const ScreenPlacement& at = view.placement;
+    const int bottom = at.terminalRow(at.lastRow());
+    const int right = at.terminalColumn(kColumns);
+    for (int row = 1; row <= at.terminalRows; ++row) {
+        if (row < at.top || row > bottom) {
+            paintBlack(out, view, row, 1, at.terminalColumns, caps);
+            continue;
+        }
+        paintBlack(out, view, row, 1, at.left - 1, caps);
+        paintBlack(out, view, row, right + 1, at.terminalColumns - right, caps);
+    }
 }
 
 }  // namespace
@@ -112,25 +139,29 @@ Sgr sgrFor(std::uint8_t attr, bool blinkMode, const TerminalCaps& caps) {
     return sgr;
 }
 
-std::string renderScreen(TerminalView& view, const TextScreen& next, const TerminalCaps& caps) {
+std::string renderScreen(TerminalView& view, const TextScreen& next, const TerminalCaps& caps,
+                         const ScreenPlacement& placement) {
     std::string out;
-    bool redrawAll = !view.valid || view.screen.blink() != next.blink();
+    bool redrawAll = !view.valid || view.screen.blink() != next.blink() || view.placement != placement;
+    view.placement = placement;
     if (redrawAll) {
         out += "\x1b[0m\x1b[2J";
         view.sgr = Sgr{-1, -1, false};  // the terminal's own colours: none of ours
         view.cursorRow = view.cursorCol = 0;
+        paintSurround(out, view, caps);
     }
     const auto& glyph = glyphs();
-    for (int row = 1; row <= kRows; ++row) {
+    for (int row = placement.firstRow; row <= placement.lastRow(); ++row) {
         for (int col = 1; col <= kColumns; ++col) {
             Cell cell = next.cell(row, col);
             if (!redrawAll && cell == view.screen.cell(row, col)) continue;
-            moveCursor(out, view, row, col);
+            const int terminalCol = placement.terminalColumn(col);
+            moveCursor(out, view, placement.terminalRow(row), terminalCol);
             changeSgr(out, view, sgrFor(cell.attr, next.blink(), caps), caps);
             out += glyph[cell.ch];
             // At the right edge the terminal's cursor waits in a state of its own.
-            view.cursorCol = col < kColumns ? col + 1 : 0;
-            if (col == kColumns) view.cursorRow = 0;
+            view.cursorCol = terminalCol < placement.terminalColumns ? terminalCol + 1 : 0;
+            if (view.cursorCol == 0) view.cursorRow = 0;
         }
     }
     placeCursor(out, view, next, redrawAll);
@@ -139,9 +170,21 @@ std::string renderScreen(TerminalView& view, const TextScreen& next, const Termi
     return out;
 }
 
+std::string renderClearedTerminal(int columns, int rows) {
+    // Blanks written, not only the erase: a terminal that erases in its own colours still
+    // ends up black.
+    std::string out = "\x1b[0;37;40m\x1b[2J";
+    for (int row = 1; row <= rows; ++row) {
+        out += "\x1b[" + std::to_string(row) + ";1H";
+        out.append(static_cast<std::size_t>(std::max(columns, 0)), ' ');
+    }
+    out += "\x1b[1;1H\x1b[?25h";
+    return out;
+}
+
 std::string renderTooSmall(int columns, int rows) {
     std::ostringstream notice;
-    notice << "Das Fenster ist zu klein: cdarchiv braucht 80 x 25 Zeichen, es hat " << columns << " x " << rows
+    notice << "Das Fenster ist zu klein: cdarchiv braucht 80 x 24 Zeichen, es hat " << columns << " x " << rows
            << ". Bitte vergrößern.";
     // Word-wrapped to the width; the notice is UTF-8 already.
     std::string out = "\x1b[0m\x1b[2J";

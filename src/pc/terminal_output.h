@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "pc/screen_placement.h"
 #include "pc/text_screen.h"
 
 namespace pc {
@@ -29,7 +30,8 @@ struct Sgr {
 struct TerminalView {
     bool valid = false;  // false: unknown (first frame, resize): everything is drawn anew
     TextScreen screen;
-    int cursorRow = 0;   // where the terminal's cursor stands; 0: unknown
+    ScreenPlacement placement;  // where the screen stands on the terminal
+    int cursorRow = 0;   // where the terminal's cursor stands (terminal position); 0: unknown
     int cursorCol = 0;
     bool cursorShown = false;
     std::optional<Sgr> sgr;  // unknown until the first colour change
@@ -38,10 +40,16 @@ struct TerminalView {
 // The SGR state that shows an attribute byte.
 Sgr sgrFor(std::uint8_t attr, bool blinkMode, const TerminalCaps& caps);
 
-// The bytes from `view` to `next`; `view` then describes the terminal after them.
-std::string renderScreen(TerminalView& view, const TextScreen& next, const TerminalCaps& caps);
+// The bytes from `view` to `next` shown at `placement`; `view` then describes the terminal
+// after them. A new placement draws everything anew, the surround in black.
+std::string renderScreen(TerminalView& view, const TextScreen& next, const TerminalCaps& caps,
+                         const ScreenPlacement& placement = {});
 
-// Shown instead of the screen while the terminal is smaller than 80 x 25.
+// The whole terminal light grey on black, cursor shown at the top left: what the program
+// leaves behind at its end, also where no alternate screen hides it.
+std::string renderClearedTerminal(int columns, int rows);
+
+// Shown instead of the screen while the terminal is smaller than 80 x 24.
 std::string renderTooSmall(int columns, int rows);
 
 }  // namespace pc

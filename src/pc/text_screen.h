@@ -43,6 +43,11 @@ public:
     void setBlink(bool on) { blink_ = on; }
     bool blink() const { return blink_; }
 
+    // Set while a window whose top row is 1 is open: a terminal one row short then shows
+    // rows 1 to 24 instead of rows 2 to 25 (screen_placement.h).
+    void setTopRowInUse(bool inUse) { topRowInUse_ = inUse; }
+    bool topRowInUse() const { return topRowInUse_; }
+
     bool operator==(const TextScreen&) const = default;
 
 private:
@@ -51,6 +56,7 @@ private:
     int cursorCol_ = 1;
     bool cursorVisible_ = false;
     bool blink_ = false;
+    bool topRowInUse_ = false;
 };
 
 }  // namespace pc

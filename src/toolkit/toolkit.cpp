@@ -19,6 +19,7 @@ void Toolkit::INITWINDOWS() {
     windows_.clear();
     areas_.clear();
     handlers_.clear();
+    noteTopRowUse();
 }
 
 void Toolkit::SETBLINK(int flag) { screen().setBlink(flag != 0); }

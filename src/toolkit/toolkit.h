@@ -149,6 +149,7 @@ private:
     void dropAreasAbove(int level);
     void forgetPressedAreaIfGone();
     void moveTopWindow(int rows, int cols);
+    void noteTopRowUse();
     bool grabsTopWindow(int row, int col) const;
     std::optional<Input> interpret(const pc::InputEvent& event);
     std::optional<Input> interpretMouse(const pc::MouseEvent& event);

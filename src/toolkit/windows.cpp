@@ -92,6 +92,7 @@ bool Toolkit::OPENWINDOW(int row, int col, int rows, int cols, std::uint8_t attr
     for (int r = row; r < row + rows; ++r)
         for (int c = col; c < col + cols; ++c) s.setCell(r, c, {' ', attr});
     if (const FrameGlyphs* g = frameGlyphs(frame)) drawFrame(s, place, attr, *g);
+    noteTopRowUse();
     return true;
 }
 
@@ -105,6 +106,16 @@ void Toolkit::CLOSEWINDOW() {
     windows_.pop_back();
     grabbing_ = false;
     dropAreasAbove(windowCount());
+    noteTopRowUse();
+}
+
+// A window that starts on row 1 and ends above row 25 needs row 1 shown; the frame window,
+// which covers the whole screen, holds only its border there.
+void Toolkit::noteTopRowUse() {
+    const bool inUse = std::any_of(windows_.begin(), windows_.end(), [](const SavedWindow& w) {
+        return w.place.row == 1 && w.place.rows < pc::kRows;
+    });
+    screen().setTopRowInUse(inUse);
 }
 
 void Toolkit::TITLEWINDOW(int pos, std::string_view text, std::uint8_t attr) {
@@ -172,6 +183,7 @@ void Toolkit::moveTopWindow(int rows, int cols) {
     }
     grabRow_ += to.row - from.row;
     grabCol_ += to.col - from.col;
+    noteTopRowUse();
 }
 
 bool Toolkit::MOVEWINDOW(int& row, int& col) {

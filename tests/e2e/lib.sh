@@ -87,10 +87,11 @@ e2e_second_start() {
 # terminal modes noted, then the program started from the temporary root (not from the
 # program directory, so nothing is found there by accident). E2E_LAUNCH, if set, is put
 # before the program's path (e.g. a command that runs it as another user); E2E_RUN, if set,
-# is the program to run instead of the one in E2E_DIR (e.g. an installed one).
+# is the program to run instead of the one in E2E_DIR (e.g. an installed one);
+# E2E_TMUX_OPTIONS, if set, are more lines for the tmux configuration.
 e2e_start() {
     local cols=${1:-80} rows=${2:-25}
-    printf 'set -g status off\nset -g default-terminal "screen"\n' >"$E2E_ROOT/tmux.conf"
+    printf 'set -g status off\nset -g default-terminal "screen"\n%s\n' "${E2E_TMUX_OPTIONS:-}" >"$E2E_ROOT/tmux.conf"
     # A tmux server now and then fails to come up on a busy machine: try again.
     local attempt
     for attempt in 1 2 3; do

@@ -82,9 +82,8 @@ const std::vector<Case>& cases() {
          {m(MouseAction::Press, 3, 10, 2), m(MouseAction::Drag, 3, 11, 2), m(MouseAction::Release, 3, 12, 2)}},
         {"SGR wheel", "\x1b[<64;5;5M\x1b[<65;5;5M", {m(MouseAction::WheelUp, 5, 5), m(MouseAction::WheelDown, 5, 5)}},
         {"SGR with Ctrl held", "\x1b[<16;1;1M", {m(MouseAction::Press, 1, 1)}},
-        {"SGR press outside the screen is dropped", "\x1b[<0;81;4M\x1b[<0;5;26M", {}},
-        {"SGR drag and release beyond the edge are held to it", "\x1b[<32;100;30M\x1b[<0;100;30m",
-         {m(MouseAction::Drag, 25, 80), m(MouseAction::Release, 25, 80)}},
+        {"SGR beyond 80 x 25 keeps the terminal's position", "\x1b[<0;81;4M\x1b[<32;100;30M\x1b[<0;100;30m",
+         {m(MouseAction::Press, 4, 81), m(MouseAction::Drag, 30, 100), m(MouseAction::Release, 30, 100)}},
         {"SGR motion without a button", "\x1b[<35;5;5M", {}},
         // mouse, X10
         {"X10 click", "\x1b[M &$\x1b[M#&$", {m(MouseAction::Press, 4, 6), m(MouseAction::Release, 4, 6)}},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <set>
 #include <string>
@@ -11,9 +12,12 @@
 namespace {
 
 // A tiny terminal: the cursor moves, colour changes, screen clears and cursor switches the
-// writer sends, and UTF-8 text, onto an 80 x 25 grid.
+// writer sends, and UTF-8 text, onto a grid of 80 x 25 or another size.
 class AnsiTerminal {
 public:
+    explicit AnsiTerminal(int columns = 80, int rows = 25)
+        : columns(columns), rows(rows), grid(static_cast<std::size_t>(columns * rows)) {}
+
     struct Cell {
         std::string glyph = " ";
         pc::Sgr sgr{-1, -1, false};
@@ -32,9 +36,10 @@ public:
         }
     }
 
-    Cell& at(int row, int col) { return grid[static_cast<std::size_t>((row - 1) * 80 + col - 1)]; }
+    Cell& at(int row, int col) { return grid[static_cast<std::size_t>((row - 1) * columns + col - 1)]; }
 
-    std::array<Cell, 25 * 80> grid{};
+    int columns, rows;
+    std::vector<Cell> grid;
     std::set<std::pair<int, int>> written;
     int row = 1, col = 1;
     bool cursorVisible = true;
@@ -43,12 +48,12 @@ private:
     static std::size_t utf8Length(unsigned char lead) { return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
 
     void put(const std::string& glyph) {
-        ASSERT_TRUE(row >= 1 && row <= 25 && col >= 1 && col <= 80) << "text outside the screen";
+        ASSERT_TRUE(row >= 1 && row <= rows && col >= 1 && col <= columns) << "text outside the terminal";
         pc::Sgr shown = sgr;
         if (bold && shown.fg < 90) shown.fg += 60;
         at(row, col) = Cell{glyph, shown};
         written.insert({row, col});
-        if (col < 80) ++col;
+        if (col < columns) ++col;
     }
 
     std::size_t escape(const std::string& bytes, std::size_t i) {
@@ -65,7 +70,7 @@ private:
         if (privateMode && params[0] == 25) cursorVisible = final == 'h';
         else if (final == 'H') { row = params[0]; col = params.size() > 1 ? params[1] : 1; }
         else if (final == 'C') col += params[0] ? params[0] : 1;
-        else if (final == 'J') grid.fill(Cell{});
+        else if (final == 'J') std::fill(grid.begin(), grid.end(), Cell{});
         else if (final == 'm') for (int p : params) sgrParameter(p);
         else ADD_FAILURE() << "unexpected sequence ending in " << final;
         return j + 1;
@@ -225,8 +230,126 @@ TEST(TerminalOutput, CodePage437GlyphsGoOutAsUnicode) {
 TEST(TerminalOutput, TooSmallNoticeFitsTheWindow) {
     std::string bytes = pc::renderTooSmall(40, 10);
     EXPECT_NE(bytes.find("\x1b[1;1HDas Fenster ist zu klein: cdarchiv"), std::string::npos);
-    EXPECT_NE(bytes.find("80 x 25 Zeichen, es hat 40 x 10."), std::string::npos);
+    EXPECT_NE(bytes.find("80 x 24 Zeichen, es hat 40 x 10."), std::string::npos);
     EXPECT_NE(bytes.find("\x1b[3;1H"), std::string::npos);
+}
+
+TEST(ScreenPlacement, CentresTheScreenAndShowsTwentyFourRowsOnAShortTerminal) {
+    struct Case {
+        int columns, rows;
+        bool topRowInUse;
+        std::optional<pc::ScreenPlacement> placement;  // columns, rows, first row, rows shown, top, left
+    };
+    const Case cases[] = {
+        {80, 25, false, pc::ScreenPlacement{80, 25, 1, 25, 1, 1}},
+        {80, 25, true, pc::ScreenPlacement{80, 25, 1, 25, 1, 1}},
+        {100, 31, false, pc::ScreenPlacement{100, 31, 1, 25, 4, 11}},
+        {101, 32, false, pc::ScreenPlacement{101, 32, 1, 25, 4, 11}},  // the odd one right and below
+        {81, 26, false, pc::ScreenPlacement{81, 26, 1, 25, 1, 1}},
+        {80, 24, false, pc::ScreenPlacement{80, 24, 2, 24, 1, 1}},
+        {80, 24, true, pc::ScreenPlacement{80, 24, 1, 24, 1, 1}},
+        {120, 24, false, pc::ScreenPlacement{120, 24, 2, 24, 1, 21}},
+        {79, 25, false, std::nullopt},
+        {80, 23, false, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pc::placeScreen(c.columns, c.rows, c.topRowInUse), c.placement) << c.columns << " x " << c.rows;
+}
+
+TEST(ScreenPlacement, MouseMapsOntoTheScreenAndPressesBesideItAreDropped) {
+    using pc::MouseAction;
+    const pc::ScreenPlacement centred = *pc::placeScreen(100, 31, false);
+    const pc::ScreenPlacement lower = *pc::placeScreen(80, 24, false);
+    const pc::ScreenPlacement upper = *pc::placeScreen(80, 24, true);
+    struct Case {
+        const char* what;
+        const pc::ScreenPlacement& placement;
+        pc::MouseEvent atTerminal;
+        std::optional<pc::MouseEvent> onScreen;
+    };
+    const Case cases[] = {
+        {"centred corner", centred, {MouseAction::Press, 4, 11, 0}, pc::MouseEvent{MouseAction::Press, 1, 1, 0}},
+        {"centred far corner", centred, {MouseAction::Press, 28, 90, 2}, pc::MouseEvent{MouseAction::Press, 25, 80, 2}},
+        {"left of it", centred, {MouseAction::Press, 10, 10, 0}, std::nullopt},
+        {"right of it", centred, {MouseAction::Press, 10, 91, 0}, std::nullopt},
+        {"above it", centred, {MouseAction::Press, 3, 40, 0}, std::nullopt},
+        {"wheel below it", centred, {MouseAction::WheelUp, 29, 40, 0}, std::nullopt},
+        {"release beside it held to the edge", centred, {MouseAction::Release, 30, 5, 0},
+         pc::MouseEvent{MouseAction::Release, 25, 1, 0}},
+        {"drag beside it held to the edge", centred, {MouseAction::Drag, 1, 99, 0}, pc::MouseEvent{MouseAction::Drag, 1, 80, 0}},
+        {"24 rows: rows 2 to 25", lower, {MouseAction::Press, 1, 5, 0}, pc::MouseEvent{MouseAction::Press, 2, 5, 0}},
+        {"24 rows: the status line", lower, {MouseAction::Press, 24, 67, 0}, pc::MouseEvent{MouseAction::Press, 25, 67, 0}},
+        {"24 rows: rows 1 to 24", upper, {MouseAction::Press, 1, 5, 0}, pc::MouseEvent{MouseAction::Press, 1, 5, 0}},
+        {"24 rows beside it", lower, {MouseAction::Press, 5, 81, 0}, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pc::mouseOnScreen(c.placement, c.atTerminal), c.onScreen) << c.what;
+}
+
+TEST(TerminalOutput, ALargerTerminalShowsTheScreenCentredOnBlack) {
+    pc::TerminalCaps caps;
+    pc::TerminalView view;
+    AnsiTerminal term(101, 32);
+    const pc::ScreenPlacement placement = *pc::placeScreen(101, 32, false);
+    pc::TextScreen screen = sampleScreen();
+    term.feed(pc::renderScreen(view, screen, caps, placement));
+    const pc::Sgr black{37, 40, false};
+    for (int row = 1; row <= 32; ++row)
+        for (int col = 1; col <= 101; ++col) {
+            const bool onScreen = row >= 4 && row <= 28 && col >= 11 && col <= 90;
+            const AnsiTerminal::Cell& shown = term.at(row, col);
+            if (onScreen) {
+                const pc::Cell cell = screen.cell(row - 3, col - 10);
+                ASSERT_EQ(shown.glyph, std::string(1, static_cast<char>(cell.ch))) << row << "," << col;
+                ASSERT_EQ(shown.sgr, pc::sgrFor(cell.attr, false, caps)) << row << "," << col;
+            } else {
+                ASSERT_EQ(shown.glyph, " ") << row << "," << col;
+                ASSERT_EQ(shown.sgr, black) << row << "," << col;
+            }
+        }
+
+    screen.setCell(25, 80, pc::Cell{'z', 0x1E});
+    screen.setCursor(1, 1);
+    screen.showCursor(true);
+    term.feed(pc::renderScreen(view, screen, caps, placement));
+    EXPECT_EQ(term.written, (std::set<std::pair<int, int>>{{28, 90}}));
+    EXPECT_EQ(std::make_pair(term.row, term.col), std::make_pair(4, 11));
+    EXPECT_TRUE(term.cursorVisible);
+}
+
+TEST(TerminalOutput, TwentyFourRowsShowRowsTwoToTwentyFiveUntilTheTopRowIsInUse) {
+    pc::TerminalCaps caps;
+    pc::TerminalView view;
+    AnsiTerminal term(80, 24);
+    pc::TextScreen screen = sampleScreen();
+    screen.setCursor(1, 5);
+    screen.showCursor(true);
+    term.feed(pc::renderScreen(view, screen, caps, *pc::placeScreen(80, 24, false)));
+    for (int row = 1; row <= 24; ++row)
+        ASSERT_EQ(term.at(row, 7).glyph, std::string(1, static_cast<char>(screen.cell(row + 1, 7).ch))) << row;
+    EXPECT_FALSE(term.cursorVisible);  // its row is not shown
+
+    screen.setTopRowInUse(true);
+    term.feed(pc::renderScreen(view, screen, caps, *pc::placeScreen(80, 24, true)));
+    EXPECT_EQ(term.written.size(), 24u * 80u);  // everything moved a row down
+    for (int row = 1; row <= 24; ++row)
+        ASSERT_EQ(term.at(row, 7).glyph, std::string(1, static_cast<char>(screen.cell(row, 7).ch))) << row;
+    EXPECT_TRUE(term.cursorVisible);
+    EXPECT_EQ(std::make_pair(term.row, term.col), std::make_pair(1, 5));
+}
+
+TEST(TerminalOutput, TheEndClearsTheWholeTerminalToLightGreyOnBlack) {
+    AnsiTerminal term(100, 31);
+    pc::TerminalView view;
+    term.feed(pc::renderScreen(view, sampleScreen(), pc::TerminalCaps{}, *pc::placeScreen(100, 31, false)));
+    term.cursorVisible = false;
+    term.feed(pc::renderClearedTerminal(100, 31));
+    for (int row = 1; row <= 31; ++row)
+        for (int col = 1; col <= 100; ++col) {
+            ASSERT_EQ(term.at(row, col).glyph, " ") << row << "," << col;
+            ASSERT_EQ(term.at(row, col).sgr, (pc::Sgr{37, 40, false})) << row << "," << col;
+        }
+    EXPECT_EQ(std::make_pair(term.row, term.col), std::make_pair(1, 1));
+    EXPECT_TRUE(term.cursorVisible);
 }
 
 }  // namespace
