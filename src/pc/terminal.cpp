@@ -29,9 +29,21 @@ struct termios gRaw;
 volatile sig_atomic_t gProgramMode = 0;
 volatile sig_atomic_t gRedraw = 0;
 
-constexpr std::array kEndingSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr std::array kAsyncSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+// Every signal whose default action ends the program. SIGXFSZ is left out: the program
+// ignores it, so a write past the file-size limit fails like a full disk.
+constexpr std::array kEndingSignals{SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM,
+                                    SIGPIPE, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP, SIGSEGV,
+                                    SIGBUS,  SIGFPE,  SIGILL,  SIGABRT};
+// The signals that arrive from outside at any moment: kept out of each other's handlers and
+// out of the moments ordinary code changes the terminal.
+constexpr std::array kAsyncSignals{SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                                   SIGXCPU, SIGVTALRM, SIGPROF, SIGTSTP, SIGCONT, SIGWINCH};
 struct sigaction gPrevious[kEndingSignals.size() + 3];  // the ending signals, then TSTP, CONT, WINCH
+
+// The handlers run on a stack of their own, so a stack overflow still restores the
+// terminal. Large enough for a sanitizer's report that runs on it after ours.
+alignas(16) char gSignalStack[256 * 1024];
+stack_t gPreviousSignalStack;
 
 // Async-signal-safe from here to the handlers.
 void writeRaw(const char* bytes, std::size_t size) {
@@ -74,7 +86,8 @@ bool isFault(int sig) { return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE 
 
 // The terminal is put back, then the signal does what it did before (ending the program,
 // or a sanitizer's report): its earlier action is installed again and the signal raised;
-// a fault the processor raised needs no raising: returning repeats the instruction.
+// a fault the processor raised needs no raising: returning repeats the instruction. (A
+// trap or a refused system call does not repeat, so those are always raised.)
 void onEndingSignal(int sig, siginfo_t* info, void*) {
     int savedErrno = errno;
     leaveProgramMode();
@@ -137,14 +150,35 @@ void install(int sig, void (*handler)(int, siginfo_t*, void*)) {
     std::memset(&action, 0, sizeof action);
     action.sa_sigaction = handler;
     action.sa_mask = asyncSignals();
-    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    action.sa_flags = SA_SIGINFO | SA_RESTART | SA_ONSTACK;
     struct sigaction& previous = gPrevious[slotOf(sig)];
     sigaction(sig, nullptr, &previous);
     if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_IGN) return;
     sigaction(sig, &action, nullptr);
 }
 
+void installSignalStack() {
+    stack_t ours;
+    ours.ss_sp = gSignalStack;
+    ours.ss_size = sizeof gSignalStack;
+    ours.ss_flags = 0;
+    sigaltstack(&ours, &gPreviousSignalStack);
+}
+
+void uninstallSignalStack() {
+    stack_t current;
+    if (sigaltstack(nullptr, &current) != 0 || current.ss_sp != gSignalStack) return;  // someone else's now
+    if (gPreviousSignalStack.ss_flags & SS_DISABLE) {
+        stack_t none{};
+        none.ss_flags = SS_DISABLE;
+        sigaltstack(&none, nullptr);
+    } else {
+        sigaltstack(&gPreviousSignalStack, nullptr);
+    }
+}
+
 void installHandlers() {
+    installSignalStack();
     for (int sig : kEndingSignals) install(sig, onEndingSignal);
     install(SIGTSTP, onStop);
     install(SIGCONT, onContinue);
@@ -154,6 +188,7 @@ void installHandlers() {
 void uninstallHandlers() {
     for (int sig : kEndingSignals) sigaction(sig, &gPrevious[slotOf(sig)], nullptr);
     for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) sigaction(sig, &gPrevious[slotOf(sig)], nullptr);
+    uninstallSignalStack();
 }
 
 struct termios rawMode(struct termios mode) {

@@ -2,10 +2,11 @@
 // The controlling terminal, /dev/tty, in the program's mode: raw input (signals from the
 // keyboard kept), the alternate screen, no line wrap, mouse reporting with button motion
 // in SGR form, the cursor hidden. Everything is undone on every way out: normally by the
-// destructor, and by the signal handlers on SIGINT, SIGTERM, SIGHUP, SIGQUIT and the fatal
-// signals (written with async-signal-safe calls only, then the signal is raised again).
-// SIGTSTP undoes it before the program stops, SIGCONT sets it up again. Only one Terminal
-// exists at a time.
+// destructor, and by the signal handlers on every signal whose default action ends the
+// program, the fatal ones included (written with async-signal-safe calls only, run on an
+// alternate signal stack so that a stack overflow is caught too; then the signal does what
+// it did before). SIGTSTP undoes it before the program stops, SIGCONT sets it up again.
+// Only one Terminal exists at a time.
 
 #include <memory>
 #include <stdexcept>

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The terminal survives what users and machines do to the program: SIGTERM and SIGHUP
-# while a dialogue is open leave the shell's terminal as it was, and a terminal made too
+# The terminal survives what users and machines do to the program: every signal whose
+# default action ends it (SIGTERM, SIGHUP, the user and timer signals, a broken pipe, a CPU
+# limit, a refused system call, a trap) while a dialogue is open leaves the shell's
+# terminal as it was, and a terminal made too
 # small in the middle of a dialogue shows the notice and, once large again, the dialogue
 # whole.
 set -u
@@ -12,7 +14,7 @@ program_pid() { pgrep -n -f "^$E2E_DIR/cdarchiv\$"; }
 
 # A signal while the help viewer is open ends the program as that signal would, with the
 # terminal restored first.
-for signal in TERM HUP; do
+for signal in TERM HUP USR1 USR2 ALRM PIPE XCPU VTALRM PROF SYS TRAP; do
     e2e_start
     e2e_wait_at 25 67 "<ESC> ENDE"
     e2e_keys F1
