@@ -25,7 +25,9 @@ constexpr int kBottomRow = kTop + kRows - 1;
 constexpr int kArrowCol = kLeft + kCols - 1;
 
 constexpr std::uint16_t kShiftTab = 0x0F00;
-constexpr std::uint16_t kLinkKeys = 0xF000;  // a click on link i yields kLinkKeys + i
+// A click on the i-th reference shown yields kLinkKeys + i. Numbering only the shown ones
+// keeps the codes few (a page holds at most a few hundred), whatever the topic's length.
+constexpr std::uint16_t kLinkKeys = 0xF000;
 
 struct Place {
     int topic, top, selected;
@@ -59,7 +61,8 @@ private:
     bool visible(const HelpLink& link) const { return link.line >= top_ && link.line < top_ + kTextRows; }
 
     void act(std::uint16_t key) {
-        if (key >= kLinkKeys && key < kLinkKeys + linkCount()) follow(key - kLinkKeys);
+        if (key >= kLinkKeys && key - kLinkKeys < static_cast<int>(shownLinks_.size()))
+            follow(shownLinks_[static_cast<std::size_t>(key - kLinkKeys)]);
         else if (key == pc::key::Enter && selected_ >= 0) follow(selected_);
         else if (key == pc::key::Tab) select(+1);
         else if (key == kShiftTab) select(-1);
@@ -157,6 +160,7 @@ private:
     void drawLinks() {
         for (int area : linkAreas_) tk_.removeArea(area);
         linkAreas_.clear();
+        shownLinks_.clear();
         for (int i = 0; i < linkCount(); ++i) {
             const HelpLink& link = topic().links[static_cast<std::size_t>(i)];
             if (!visible(link) || link.col >= kTextCols) continue;
@@ -164,7 +168,9 @@ private:
             const int len = std::min(link.len, kTextCols - link.col);
             const std::string& line = topic().lines[static_cast<std::size_t>(link.line)];
             tk_.PRINTFM(row, kTextLeft + link.col, line, link.col + 1, len, i == selected_ ? s_.HLPBARATTR : s_.HLPMARKATTR);
-            linkAreas_.push_back(tk_.addArea(row, kTextLeft + link.col, 1, len, static_cast<std::uint16_t>(kLinkKeys + i)));
+            const auto key = static_cast<std::uint16_t>(kLinkKeys + shownLinks_.size());
+            linkAreas_.push_back(tk_.addArea(row, kTextLeft + link.col, 1, len, key));
+            shownLinks_.push_back(i);
         }
     }
 
@@ -183,6 +189,7 @@ private:
     int topic_ = 0, top_ = 0, selected_ = -1;
     std::vector<Place> history_;
     std::vector<int> linkAreas_;
+    std::vector<int> shownLinks_;  // the reference behind each shown one's key code
 };
 
 // Shows a notice under the help's title; the notice title setting stays as it was.

@@ -112,6 +112,26 @@ TEST(Help, ScrollsByLineAndPage) {
     EXPECT_EQ(firstRows, (std::vector<std::string>{"Zeile 18", "Zeile 17", "Zeile 18", "Zeile 24", "Erst F10"}));
 }
 
+// Far down a topic with thousands of references, a click still follows the reference it
+// lands on (a key code per reference ran out after 4,096 of them).
+TEST(Help, AClickFollowsAReferenceFarDownALongTopic) {
+    rig::Rig r;
+    std::vector<std::string> lines = {"@@ Viele"};
+    for (int i = 0; i < 4390; ++i) lines.push_back("[[Verweis " + std::to_string(i) + "|Ziel]]");
+    lines.insert(lines.end(), {"@@ Ziel", "Angekommen."});
+    rig::writeFile(r.file("rt.pth"), rig::crlf(lines));
+    toolkit::Toolkit& tk = r.tk();
+    menuScreen(tk);
+    r.press(pc::key::End);  // lines 4373 to 4389 shown
+    r.at([&](const pc::TextScreen& s) { EXPECT_EQ(s.text(kTextRow + 6, kTextCol, 12), "Verweis 4379"); });
+    r.click(kTextRow + 6, kTextCol + 2);
+    std::string shown;
+    r.at([&](const pc::TextScreen& s) { shown = s.text(kTitleRow, 39, 4); });
+    r.press(pc::key::Esc);
+    EXPECT_FALSE(r.runUntilScriptEnds([&] { tk.HELP(r.file("rt.pth"), "Viele"); }));
+    EXPECT_EQ(shown, "Ziel");
+}
+
 TEST(Help, AMissingFileGivesANoticeAndReturns) {
     rig::Rig r;
     toolkit::Toolkit& tk = r.tk();
