@@ -1,17 +1,26 @@
 // The terminal's key and mouse decoder on arbitrary bytes, split into arbitrary reads at
-// arbitrary times: never crashes, every mouse event lands on the screen.
+// arbitrary times: never crashes, every mouse event has a terminal position, and mapped
+// onto the screen wherever it stands, it lands on a shown cell.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "pc/screen_placement.h"
 #include "pc/terminal_input.h"
 #include "pc/text_screen.h"
 
 namespace {
 
 void check(const pc::InputEvent& event) {
-    if (event.isMouse() && !pc::TextScreen::inside(event.mouse.row, event.mouse.col)) __builtin_trap();
+    if (!event.isMouse()) return;
+    if (event.mouse.row < 1 || event.mouse.col < 1) __builtin_trap();
+    for (const auto& placement : {pc::placeScreen(80, 25, false), pc::placeScreen(101, 32, false),
+                                  pc::placeScreen(80, 24, false), pc::placeScreen(80, 24, true)}) {
+        const auto onScreen = pc::mouseOnScreen(*placement, event.mouse);
+        if (onScreen && (!placement->shows(onScreen->row) || !pc::TextScreen::inside(onScreen->row, onScreen->col)))
+            __builtin_trap();
+    }
 }
 
 }  // namespace
