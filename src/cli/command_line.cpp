@@ -35,6 +35,10 @@ constexpr std::string_view kUsage =
     "ä ö ü é ñ å ç. Leerzeichen im Suchbegriff fallen weg wie in der Suche mit F5\n"
     "(WIN 95 sucht WIN95); der Text von --locate bleibt, wie er ist.\n"
     "\n"
+    "Die Archive liegen im Programmverzeichnis: $CDARCHIV_DIR, sonst neben dem Programm,\n"
+    "wenn dort rt.pth liegt, sonst $XDG_DATA_HOME/cdarchiv (~/.local/share/cdarchiv).\n"
+    "Die Suche liest nur; sie läuft auch neben dem Programm im Vollbild.\n"
+    "\n"
     "Exit-Status: 0 etwas gefunden, 1 nichts gefunden, 2 falscher Aufruf oder\n"
     "Dateien des Programmverzeichnisses nicht lesbar.\n";
 
@@ -143,14 +147,19 @@ int search(const Call& call, const std::function<fs::path()>& programDirectory) 
     return out.wroteAny() ? kFound : kNothingFound;
 }
 
+int print(std::string_view text) {
+    std::cout << text << std::flush;
+    if (std::cout) return kFound;
+    say("Fehler beim Schreiben der Ausgabe.");
+    return kFailed;
+}
+
 int run(const Call& call, const std::function<fs::path()>& programDirectory) {
     switch (call.action) {
         case Action::Help:
-            std::cout << kUsage << std::flush;
-            return kFound;
+            return print(kUsage);
         case Action::Version:
-            std::cout << "cdarchiv " CDARCHIV_VERSION "\n" << std::flush;
-            return kFound;
+            return print("cdarchiv " CDARCHIV_VERSION "\n");
         case Action::Search:
         case Action::Locate:
             return search(call, programDirectory);

@@ -78,6 +78,10 @@ expect 2 "" --search " "
 CDARCHIV_DIR=$dir "$dir/cdarchiv" --help >"$work/out" || e2e_fail "--help: status $?"
 grep -q -- '--search BEGRIFF' "$work/out" && grep -q -- '--locate TEXT' "$work/out" || e2e_fail "--help shows no usage"
 [ "$(fingerprint "$dir")" = "$before" ] || e2e_fail "the program directory changed"
+# An answer that cannot be written is a failure, not a quiet "found".
+CDARCHIV_DIR=$dir "$dir/cdarchiv" --search größe >/dev/full 2>"$work/err"
+[ $? = 2 ] || e2e_fail "a full output: status is not 2"
+grep -q '^cdarchiv: Fehler beim Schreiben der Ausgabe' "$work/err" || e2e_fail "a full output: $(cat "$work/err")"
 
 # A bare program directory: nothing found, and not one file created in it.
 bare=$work/bare
