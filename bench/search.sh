@@ -9,12 +9,9 @@ set -euo pipefail
 
 driver=${BENCH_BIN:?BENCH_BIN is not set}/search_bench
 [ -x "$driver" ] || { echo "search.sh: $driver is not built" >&2; exit 1; }
-# The real FILES.BBS beside the repository (../shared/data; a worktree sits one level deeper).
-seed=${SEARCH_SEED:-}
-for candidate in ../shared/data/bfds-files.bbs ../../shared/data/bfds-files.bbs; do
-    [ -z "$seed" ] && [ -f "$candidate" ] && seed=$candidate
-done
-[ -n "$seed" ] && [ -f "$seed" ] || { echo "search.sh: no bfds-files.bbs found (set SEARCH_SEED)" >&2; exit 1; }
+# The real FILES.BBS kept in the repository (bench/data, with its licence note).
+seed=${SEARCH_SEED:-$(dirname "$0")/data/bfds-files.bbs}
+[ -f "$seed" ] || { echo "search.sh: $seed not found" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/cdarchiv-search-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -7,9 +7,9 @@ set -u
 e2e_init "${1:-}"
 e2e_second_start
 
-data=$E2E_LIB_DIR/../../../shared/data/bfds-files.bbs
-[ -f "$data" ] || data=$E2E_LIB_DIR/../fixtures/files.bbs
-[ -f "$data" ] || { for i in $(seq 1 5000); do printf 'file%04d.zip  Beschreibung %d\r\n' "$i" "$i"; done >"$E2E_ROOT/files.bbs"; data=$E2E_ROOT/files.bbs; }
+# A real FILES.BBS, kept in the repository with its licence note (bench/data/README.md).
+data=$E2E_LIB_DIR/../../bench/data/bfds-files.bbs
+[ -f "$data" ] || e2e_fail "no $data"
 
 program_pid() { pgrep -n -f "^$E2E_DIR/cdarchiv\$"; }
 kill_program() {
