@@ -72,9 +72,10 @@ void Toolkit::ERRCTRL(std::string_view line1, std::string_view line2) {
     const auto box = openBox(*this, dialogPalette(dialogPalette_).notice, settings.DIAERRTITLE, line1, line2, buttonWidth);
     if (!box) return;
     MBOX2(box->row + kButtonOffset, box->col + (box->cols - buttonWidth) / 2, button, pc::key::Enter);
+    // A letter typed ahead never closes a notice unseen: only Enter, Esc or the button do.
     for (;;) {
         const std::uint16_t key = MKINP();
-        if (key == pc::key::Enter || key == pc::key::Esc || isLetter(key, 'O')) return;
+        if (key == pc::key::Enter || key == pc::key::Esc) return;
     }
 }
 

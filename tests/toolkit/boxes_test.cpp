@@ -67,14 +67,19 @@ TEST_P(ErrctrlCloses, OnEnterEscOrAClickOnItsButton) {
     toolkit::Toolkit& tk = r.tk();
     frame(tk);
     const pc::TextScreen before = tk.screen();
+    bool openAfterTheIgnored = false;
     r.at([&](const pc::TextScreen& s) {
         const auto ok = find(s, "  Ok  ");
         ASSERT_TRUE(ok.has_value());
-        r.press(ch('a'));                // ignored
+        for (char typed : {'a', 'o', 'O'}) r.press(ch(typed));  // ignored, the hot letter too: typed ahead
         r.click(ok->row - 1, ok->col - 8);  // beside the button: ignored
-        GetParam().act(r, *ok);
+        r.at([&r, ok, &openAfterTheIgnored](const pc::TextScreen& still) {
+            openAfterTheIgnored = find(still, "  Ok  ").has_value();
+            GetParam().act(r, *ok);
+        });
     });
     EXPECT_FALSE(r.runUntilScriptEnds([&] { tk.ERRCTRL("Laufwerk E:", "ist nicht bereit!"); }));
+    EXPECT_TRUE(openAfterTheIgnored);
     EXPECT_EQ(tk.screen(), before);
 }
 
