@@ -133,6 +133,11 @@ public:
         return true;
     }
 
+    void truncate(std::uint64_t n) override {
+        flush();
+        if (::ftruncate(fd_, static_cast<off_t>(n)) != 0 || ::lseek(fd_, static_cast<off_t>(n), SEEK_SET) < 0) fail(errno);
+    }
+
     void commit() override {
         flush();
         const int fd = fd_;

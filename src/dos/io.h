@@ -33,6 +33,8 @@ public:
     virtual ~Writer() = default;  // without commit(): the temporary file is removed
     virtual void write(const char* data, std::size_t n) = 0;  // throws dos::Error
     virtual void commit() = 0;  // flushes, then renames the temporary file over the target
+    // Cuts what was written so far back to its first n bytes; writing goes on from there.
+    virtual void truncate(std::uint64_t n) = 0;  // throws dos::Error
     // Appends n bytes of `source`, from its byte `offset` on, inside the kernel, where both
     // are host files that allow it; false (and nothing copied) where they do not. Throws
     // dos::Error, also when the source ends early. The reader's own position is not used.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dos/cp437.h"
+#include "dos/errors.h"
 
 namespace dos {
 
@@ -14,13 +15,24 @@ constexpr std::size_t kChunk = 64 * 1024;
 TextJoin::TextJoin(const std::filesystem::path& target)
     : writer_(createHostFile(target, utf8ToCp437(target.filename().string()))) {}
 
-void TextJoin::append(Reader& source) {
+bool TextJoin::append(Reader& source) {
+    const std::uint64_t start = written_;
     std::string chunk(kChunk, '\0');
-    while (std::size_t got = source.read(chunk.data(), chunk.size())) {
+    for (;;) {
+        std::size_t got = 0;
+        try {
+            got = source.read(chunk.data(), chunk.size());
+        } catch (const Error&) {
+            writer_->truncate(start);
+            written_ = start;
+            return false;
+        }
+        if (got == 0) return true;
         const void* end = std::memchr(chunk.data(), kEndOfText, got);
         const std::size_t keep = end ? static_cast<std::size_t>(static_cast<const char*>(end) - chunk.data()) : got;
         writer_->write(chunk.data(), keep);
-        if (end) return;
+        written_ += keep;
+        if (end) return true;
     }
 }
 

@@ -18,37 +18,48 @@ namespace {
 constexpr std::uint8_t kProgressAttr = 0x5E;  // yellow on magenta
 
 // The FILES.BBS of one listing line appended to the catalogue; false when it cannot be
-// opened (another CD in the drive, a directory). A read error half way through ends the
-// build, since the part already joined cannot be taken back.
+// opened (another CD in the drive, a directory) or read to its end (a damaged disc): then
+// it leaves a gap, nothing of it is joined.
 bool appendFilesBbs(Programm& p, dos::TextJoin& catalogue, const std::string& dosPath) {
     const auto source = search::openListedFile(p, dosPath);
-    if (!source) return false;
-    catalogue.append(*source);
-    return true;
+    return source && catalogue.append(*source);
 }
 
+struct Joined {
+    std::uint64_t sources = 0;             // sources that gave the catalogue lines
+    std::uint64_t filesBbs = 0;            // FILES.BBS files the listing names
+    std::uint64_t unreadableFilesBbs = 0;  // of them, those that could not be read
+};
+
 // Joins every source the listing names into the catalogue, which is put in place when at
-// least one gave lines; returns how many did.
-std::uint64_t joinFilesBbs(Programm& p) {
+// least one gave lines.
+Joined joinFilesBbs(Programm& p) {
     const search::RunCounter counting(p.DATEIZAHL);
     dos::TextJoin catalogue(p.datei(p.AKTUELL + ".DAT"));
-    std::uint64_t joined = 0;
+    Joined joined;
     search::forEachCatalogueSource(p, p.AKTUELL, [&](const std::string& dosPath, search::CatalogueSource kind) {
         ++p.DATEIZAHL;
-        const bool appended = kind == search::CatalogueSource::FilesBbs ? appendFilesBbs(p, catalogue, dosPath)
-                                                                         : search::appendDescription(p, catalogue, dosPath, kind);
-        if (appended) ++joined;
+        const bool filesBbs = kind == search::CatalogueSource::FilesBbs;
+        const bool appended = filesBbs ? appendFilesBbs(p, catalogue, dosPath) : search::appendDescription(p, catalogue, dosPath, kind);
+        if (appended) ++joined.sources;
+        if (filesBbs) ++joined.filesBbs;
+        if (filesBbs && !appended) ++joined.unreadableFilesBbs;
         p.tk.PRINTF(22, 6, dos::cp437("Füge [") + std::to_string(p.DATEIZAHL) + dos::cp437("] Dateien zusammen"), kProgressAttr);
         p.tk.pc().presentIfDue();
         return true;
     });
     p.tk.textColour = 0x75;
-    if (joined > 0) catalogue.commit();
+    if (joined.sources > 0) catalogue.commit();
     return joined;
 }
 
-void reportSuccess(Programm& p) {
-    notice(p, dos::cp437("ERFOLGREICH"), p.AKTUELL + dos::cp437("-Katalog-Archiv"), dos::cp437("komplett!"));
+void reportSuccess(Programm& p, const Joined& joined) {
+    if (joined.unreadableFilesBbs == 0)
+        notice(p, dos::cp437("ERFOLGREICH"), p.AKTUELL + dos::cp437("-Katalog-Archiv"), dos::cp437("komplett!"));
+    else
+        notice(p, dos::cp437("UNVOLLSTÄNDIG"), p.AKTUELL + dos::cp437("-Katalog-Archiv erstellt, aber"),
+               std::to_string(joined.unreadableFilesBbs) + dos::cp437(" von ") + std::to_string(joined.filesBbs) +
+                   dos::cp437(" FILES.BBS-Dateien waren nicht lesbar!"));
     notice(p, dos::cp437("WICHTIGER HINWEIS"), dos::cp437("Beim nächsten Aufruf mit <F4> geben Sie nur einen Suchbegriff ein."),
            dos::cp437("Das Katalog-Archiv wird dann durchsucht..."));
 }
@@ -65,15 +76,15 @@ void KATALOGERSTELLEN(Programm& p) {
     TOENE(p);
     p.tk.PRINTF(23, 6, dos::cp437("Erstelle ") + p.AKTUELL + dos::cp437("-Katalog. Bitte warten...          "), kProgressAttr);
     p.AKTUELL = dos::removeBlanks(p.AKTUELL);
-    const std::uint64_t joined = joinFilesBbs(p);
+    const Joined joined = joinFilesBbs(p);
     // Builds that copied each FILES.BBS into the program directory first may have left
     // such copies behind.
     dos::removeMatching(p.dir, "filli.*");
     TOENE(p);
-    if (joined == 0) {
-        notice(p, dos::cp437("Keine FILES.BBS-Datei der ") + p.AKTUELL + dos::cp437("-CD war lesbar."),
-               dos::cp437("Kein Katalog erstellt. Liegt die richtige CD im Laufwerk?"));
+    if (joined.sources == 0) {
+        titledNotice(p, dos::cp437("KEIN KATALOG"), dos::cp437("Keine FILES.BBS-Datei der ") + p.AKTUELL + dos::cp437("-CD war lesbar."),
+                     dos::cp437("Kein Katalog erstellt. Liegt die richtige CD im Laufwerk?"));
         return;
     }
-    reportSuccess(p);
+    reportSuccess(p, joined);
 }

@@ -114,15 +114,13 @@ bool appendDescription(Programm& p, dos::TextJoin& catalogue, const std::string&
     auto source = openListedFile(p, dosPath);
     if (!source) return false;
     if (kind == CatalogueSource::DescriptIon) {
-        catalogue.append(*descriptIonLines(std::move(source)));
-        return true;
+        return catalogue.append(*descriptIonLines(std::move(source)));
     }
     const auto diz = dos::readArchiveDescription(*source);
     if (!diz) return false;
     const std::string lines = dizLines(nameOf(dosPath), *diz);
     if (lines.empty()) return false;
-    catalogue.append(*textReader(lines));
-    return true;
+    return catalogue.append(*textReader(lines));
 }
 
 }  // namespace search

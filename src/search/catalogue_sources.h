@@ -40,8 +40,8 @@ void forEachCatalogueSource(Programm& p, const std::string& listingName,
 std::unique_ptr<dos::Reader> openListedFile(Programm& p, const std::string& dosPath);
 
 // Appends the catalogue lines of a DESCRIPT.ION or of an archive's FILE_ID.DIZ; false when
-// it gave none (missing, damaged, no DIZ). A read error in a DESCRIPT.ION throws, since
-// the part already joined cannot be taken back.
+// it gave none (missing, damaged, no DIZ). A DESCRIPT.ION that fails half way leaves
+// nothing of it behind.
 bool appendDescription(Programm& p, dos::TextJoin& catalogue, const std::string& dosPath, CatalogueSource kind);
 
 }  // namespace search

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -138,10 +139,57 @@ TEST(CatalogueBuild, NoReadableFilesBbsWritesNoCatalogueAndSaysSo) {
     runCheck(r);
     EXPECT_FALSE(fs::exists(r.file("CD1.DAT")));
     EXPECT_TRUE(seen.shows(1, "Keine FILES.BBS-Datei der CD1-CD war lesbar."));
+    EXPECT_TRUE(seen.shows(1, "KEIN KATALOG"));
+    EXPECT_EQ(r.tk().settings.DIAERRTITLE, "CD1-CD");  // the title from before the notice
     EXPECT_TRUE(seen.shows(1, "Füge [1000] Dateien zusammen"));  // the whole count
     EXPECT_FALSE(seen.shows(1, "ERFOLGREICH"));
     for (const auto& entry : fs::directory_iterator(r.programDir()))
         EXPECT_EQ(entry.path().filename().string().find(".cdarchiv-tmp"), std::string::npos) << entry.path();
+}
+
+// FILES.BBS files that cannot be read leave gaps: the others make the catalogue, and the
+// closing box says how many of how many could not be read.
+TEST(CatalogueBuild, UnreadableFilesBbsLeaveGapsAndAreCounted) {
+    rig::Rig r;
+    r.prepareSecondStart();
+    rig::writeFile(r.drive('E') / "A" / "FILES.BBS", "a1\r\n");
+    rig::writeFile(r.drive('E') / "C" / "FILES.BBS", "c1\r\n");
+    writeArchive(r, 1, "CD1", {"E:\\A\\FILES.BBS", "E:\\B\\FILES.BBS", "E:\\C\\FILES.BBS"});
+    writeLoaded(r, "CD1     ");
+    Seen seen;
+    acceptOffer(r, seen, 3);
+    runCheck(r);
+    EXPECT_EQ(rig::readFile(r.file("CD1.DAT")), "a1\r\nc1\r\n\x1A");
+    EXPECT_TRUE(seen.shows(1, "UNVOLLSTÄNDIG"));
+    EXPECT_TRUE(seen.shows(1, "CD1-Katalog-Archiv erstellt, aber"));
+    EXPECT_TRUE(seen.shows(1, "1 von 3 FILES.BBS-Dateien waren nicht lesbar!"));
+    EXPECT_FALSE(seen.shows(1, "komplett!"));
+    EXPECT_TRUE(seen.shows(2, "Beim nächsten Aufruf mit <F4> geben Sie nur einen Suchbegriff ein."));
+}
+
+// A damaged image: the first FILES.BBS (its data stands last in the image) lies partly past
+// the image's end, so reading it fails half way. Nothing of it is joined; the build goes on.
+TEST(CatalogueBuild, AFilesBbsThatFailsHalfWayLeavesAGap) {
+    if (std::system("command -v genisoimage >/dev/null 2>&1") != 0) GTEST_SKIP() << "genisoimage is not installed";
+    rig::Rig r;
+    r.prepareSecondStart();
+    const fs::path tree = r.root() / "tree";
+    std::string big;
+    for (int i = 0; i < 20000; ++i) big += "a" + std::to_string(i) + " description\r\n";
+    rig::writeFile(tree / "A" / "FILES.BBS", big);
+    rig::writeFile(tree / "Z" / "FILES.BBS", "z1\r\n");
+    const fs::path image = r.root() / "cd.iso";
+    const std::string make = "genisoimage -quiet -no-pad -o '" + image.string() + "' '" + tree.string() + "' 2>/dev/null";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    fs::resize_file(image, fs::file_size(image) - big.size() / 2);  // cuts the second half of A's FILES.BBS
+    r.mapDrive('E', image);
+    writeArchive(r, 1, "CD1", {"E:\\A\\FILES.BBS", "E:\\Z\\FILES.BBS"});
+    writeLoaded(r, "CD1     ");
+    Seen seen;
+    acceptOffer(r, seen, 3);
+    runCheck(r);
+    EXPECT_EQ(rig::readFile(r.file("CD1.DAT")), "z1\r\n\x1A");
+    EXPECT_TRUE(seen.shows(1, "1 von 2 FILES.BBS-Dateien waren nicht lesbar!"));
 }
 
 TEST(CatalogueBuild, ADriveThatIsNotReadyBeepsTwiceAndCopiesNothing) {
