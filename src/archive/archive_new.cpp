@@ -49,8 +49,8 @@ bool askName(Programm& p) {
         // Another archive's listing, a configuration file or the program itself would be
         // overwritten by this CD's listing.
         BEEP(p);
-        notice(p, cp437("ARCHIVIEREN"), cp437("Der Name ") + dos::upcase(dos::trimRight(p.CDNAME)) + cp437(" ist schon vergeben!"),
-               cp437("Bitte geben Sie der CD einen anderen Namen."));
+        titledNotice(p, cp437("NAME VERGEBEN"), cp437("Der Name ") + dos::upcase(dos::trimRight(p.CDNAME)) + cp437(" ist schon vergeben!"),
+                     cp437("Bitte geben Sie der CD einen anderen Namen."));
         p.CDNAME.clear();
     }
 }

@@ -23,7 +23,7 @@ bool targetDirectoryMade(Programm& p) {
         p.dos.makeDirectory(p.ZIEL);
         return true;
     } catch (const dos::Error&) {
-        notice(p, cp437("Das Zielverzeichnis ") + p.ZIEL, cp437("kann nicht angelegt werden!"));
+        titledNotice(p, cp437("ZIELVERZEICHNIS"), cp437("Das Zielverzeichnis ") + p.ZIEL, cp437("kann nicht angelegt werden!"));
         return false;
     }
 }

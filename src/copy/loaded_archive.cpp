@@ -18,12 +18,16 @@ std::string loadedArchiveFromFile(Programm& p) {
 }
 
 bool requireLoadedArchive(Programm& p, const std::string& name, bool needsListing) {
-    std::string problem;
-    if (name.empty() || name == kNoArchive) problem = cp437("Es ist noch kein CD-Archiv geladen!");
-    else if (needsListing && !p.tk.EXISTS(p.dir, name)) problem = cp437("Die Archiv-Datei ") + name + cp437(" fehlt!");
-    if (problem.empty()) return true;
-    notice(p, cp437("WICHTIGER HINWEIS"), problem, cp437("Erst mit <F8> archivieren oder mit <F7> laden!"));
-    return false;
+    const std::string hint = cp437("Erst mit <F8> archivieren oder mit <F7> laden!");
+    if (name.empty() || name == kNoArchive) {
+        titledNotice(p, cp437("KEIN ARCHIV GELADEN"), cp437("Es ist noch kein CD-Archiv geladen!"), hint);
+        return false;
+    }
+    if (needsListing && !p.tk.EXISTS(p.dir, name)) {
+        titledNotice(p, cp437("ARCHIV FEHLT"), cp437("Die Archiv-Datei ") + name + cp437(" fehlt!"), hint);
+        return false;
+    }
+    return true;
 }
 
 std::optional<std::string> firstListingLineHolding(Programm& p, const std::string& archive, std::string_view searchText) {

@@ -163,7 +163,7 @@ TEST_P(TakenName, IsRefusedWithANoticeAndAskedForAgain) {
     bool fieldEmptyAgain = false;
     r.type(GetParam());
     if (std::string_view(GetParam()).size() < 8) r.press(pc::key::Enter);  // eight characters end the field
-    r.at([&](const pc::TextScreen& s) { noticeShown = store::shows(s, "ist schon vergeben!"); });
+    r.at([&](const pc::TextScreen& s) { noticeShown = store::shows(s, "ist schon vergeben!") && store::shows(s, "NAME VERGEBEN"); });
     r.press(pc::key::Enter);
     r.at([&](const pc::TextScreen& s) { fieldEmptyAgain = s.text(22, 43, 8) == std::string(8, ' '); });
 
@@ -171,6 +171,7 @@ TEST_P(TakenName, IsRefusedWithANoticeAndAskedForAgain) {
 
     EXPECT_TRUE(noticeShown);
     EXPECT_TRUE(fieldEmptyAgain);
+    EXPECT_EQ(r.tk().settings.DIAERRTITLE, " Fehler ");  // the notice's own title is put back
     EXPECT_EQ(store::beeps(r), 1);
     EXPECT_EQ(store::content(r, "PEGASUS"), rig::crlf({"E:\\OLD.TXT"}));
     EXPECT_EQ(store::content(r, "cdarchiv"), "the program");

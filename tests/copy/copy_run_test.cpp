@@ -221,6 +221,7 @@ struct EndCase {
     const char* what;
     std::string ziel;
     std::string line1, line2;
+    std::string title;  // the notice's own, or the one last set (start-up's " Fehler ")
 };
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.what; }
 
@@ -240,21 +241,25 @@ TEST_P(CopyRunEnds, WithANoticeBeforeTheSearch) {
 
     EXPECT_TRUE(onScreen(shown, GetParam().line1));
     EXPECT_TRUE(onScreen(shown, GetParam().line2));
+    EXPECT_TRUE(onScreen(shown, "═" + GetParam().title + "═"));
+    EXPECT_EQ(r.tk().settings.DIAERRTITLE, " Fehler ");  // a title of its own is put back
     EXPECT_EQ(r.tones(), (std::vector<pc::Tone>{ticks(100, 6)}));
     EXPECT_TRUE(fs::is_empty(r.drive('C') / "CDARCHIV"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CopyRunEnds,
-    ::testing::Values(EndCase{"TargetCannotBeMade", "C:\\FEHLT\\NEU", "Das Zielverzeichnis C:\\FEHLT\\NEU", "kann nicht angelegt werden!"},
-                      EndCase{"DriveNotReady", "f:\\", "F: nicht bereit!", "Gepennt, was?"},
-                      EndCase{"DriveOfTheDirectoryNotReady", "F:\\ZIEL", "F: nicht bereit!", "Gepennt, was?"}),
+    ::testing::Values(EndCase{"TargetCannotBeMade", "C:\\FEHLT\\NEU", "Das Zielverzeichnis C:\\FEHLT\\NEU", "kann nicht angelegt werden!",
+                              "ZIELVERZEICHNIS"},
+                      EndCase{"DriveNotReady", "f:\\", "F: nicht bereit!", "Gepennt, was?", " Fehler "},
+                      EndCase{"DriveOfTheDirectoryNotReady", "F:\\ZIEL", "F: nicht bereit!", "Gepennt, was?", " Fehler "}),
     [](const auto& info) { return std::string(info.param.what); });
 
 struct ArchiveCase {
     const char* what;
     std::string aktuell;
     std::string line1;
+    std::string title;
 };
 void PrintTo(const ArchiveCase& c, std::ostream* os) { *os << c.what; }
 
@@ -269,16 +274,17 @@ TEST_P(CopyRunWithoutArchive, SaysSoAndWritesNothing) {
 
     r.runHandler(KOPIERENUN);
 
-    EXPECT_TRUE(onScreen(shown, "WICHTIGER HINWEIS"));
+    EXPECT_TRUE(onScreen(shown, GetParam().title));
     EXPECT_TRUE(onScreen(shown, GetParam().line1));
     EXPECT_TRUE(onScreen(shown, "Erst mit <F8> archivieren oder mit <F7> laden!"));
+    EXPECT_EQ(r.tk().settings.DIAERRTITLE, " Fehler ");  // put back
     EXPECT_FALSE(fs::exists(r.file("such.$$$")));
     EXPECT_TRUE(r.tones().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CopyRunWithoutArchive,
-                         ::testing::Values(ArchiveCase{"NoneLoaded", "* LEER *", "Es ist noch kein CD-Archiv geladen!"},
-                                           ArchiveCase{"ListingMissing", "PEGASUS ", "Die Archiv-Datei PEGASUS fehlt!"}),
+                         ::testing::Values(ArchiveCase{"NoneLoaded", "* LEER *", "Es ist noch kein CD-Archiv geladen!", "KEIN ARCHIV GELADEN"},
+                                           ArchiveCase{"ListingMissing", "PEGASUS ", "Die Archiv-Datei PEGASUS fehlt!", "ARCHIV FEHLT"}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 struct FloppyCase {
