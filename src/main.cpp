@@ -11,6 +11,7 @@
 
 #include "cli/cli.h"
 #include "dos/cp437.h"
+#include "dos/directory_lock.h"
 #include "dos/dos.h"
 #include "dos/drives.h"
 #include "dos/errors.h"
@@ -32,6 +33,7 @@ int run() {
     const frame::ProgramPlaces places = frame::findProgramPlaces(environment);
     frame::createProgramDirectory(places);
     const std::filesystem::path& dir = places.directory;
+    const dos::DirectoryLock oneRunPerDirectory(dir);
     dos::Dos dosServices(dos::Drives(dos::DriveTable::load(dir / "laufwerke.cfg", environment.home)));
     pc::SystemClock clock;
     auto speaker = pc::openSpeaker(clock);
