@@ -148,4 +148,27 @@ TEST(Windows, AMovableWindowFollowsADragOfItsTopLineWithShadowAndButtons) {
     EXPECT_EQ(tk.screen(), before);
 }
 
+// A terminal one row short shows rows 1 to 24 only while a window that starts on row 1
+// (and ends above row 25, unlike the frame window) is open: the screen says so.
+TEST(Windows, TheScreenTellsWhenAWindowUsesTheTopRow) {
+    rig::Rig r;
+    toolkit::Toolkit& tk = r.tk();
+    tk.OPENWINDOW(1, 1, 25, 80, 0x75, 1, 0);  // the frame
+    EXPECT_FALSE(tk.screen().topRowInUse());
+    tk.OPENWINDOW(1, 1, 24, 80, 0x31, 1, 0);  // the zoomed viewer
+    EXPECT_TRUE(tk.screen().topRowInUse());
+    tk.CLOSEWINDOW();
+    EXPECT_FALSE(tk.screen().topRowInUse());
+
+    tk.OPENWINDOW(2, 6, 10, 30, 0x31, 1, 2);
+    tk.WPREPMOVE();
+    r.mouse(pc::MouseAction::Press, 2, 20);
+    r.mouse(pc::MouseAction::Drag, 1, 20);
+    r.mouse(pc::MouseAction::Release, 1, 20);
+    r.runUntilScriptEnds([&] { tk.MKINP(); });
+    EXPECT_TRUE(tk.screen().topRowInUse());  // dragged up to row 1
+    tk.CLOSEWINDOW();
+    EXPECT_FALSE(tk.screen().topRowInUse());
+}
+
 }  // namespace
