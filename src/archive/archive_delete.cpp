@@ -28,10 +28,11 @@ void printList(Programm& p) {
 }
 
 // The slot's name file (and anything else matching "!n.*"), then every file whose base
-// name is its CD name, except the program's own files.
+// name is its CD name, except the program's own files. Those names are taken literally: a
+// CD name holding '*' or '?' is no pattern.
 void deleteSlot(Programm& p, int slot) {
     dos::removeMatching(p.dir, nameFileName(slot) + ".*");
-    for (const std::string& file : filesOfName(p, p.A1NAME_A8NAME[slot - 1])) dos::removeMatching(p.dir, file);
+    for (const std::string& file : filesOfName(p, p.A1NAME_A8NAME[slot - 1])) dos::removeFile(p.dir, file);
 }
 
 void finish(Programm& p) {

@@ -3,6 +3,7 @@
 #include "dos/cp437.h"
 #include "dos/line_scan.h"
 #include "dos/text_file.h"
+#include "dos/tree_listing.h"
 #include "frame/message_area.h"
 #include "frame/programm.h"
 
@@ -32,7 +33,10 @@ bool requireLoadedArchive(Programm& p, const std::string& name, bool needsListin
 
 std::optional<std::string> firstListingLineHolding(Programm& p, const std::string& archive, std::string_view searchText) {
     std::optional<std::string> hit;
+    const char drive = dos::listingDrive(p.datei(archive), archive);
+    if (drive == 0) return hit;
     dos::scanLines(p.datei(archive), archive, searchText, [&](const dos::FoundLine& line) {
+        if (dos::listingLineDrive(line.start) != drive) return true;
         hit.emplace(line.start);
         return false;
     });

@@ -25,6 +25,18 @@ struct Entry {
     std::uint64_t node = 0;
 };
 
+// A directory opened for a walk over a whole tree: its entries, then each subdirectory
+// among them opened from it, so that a walk never spells out a long path from the root.
+class OpenDirectory {
+public:
+    virtual ~OpenDirectory() = default;
+    // Names and kinds of the entries, sizes left 0 where the drive can skip them. Throws
+    // dos::Error.
+    virtual std::vector<Entry> entries() = 0;
+    // The subdirectory named by entry `index` of the last entries(). Throws dos::Error.
+    virtual std::unique_ptr<OpenDirectory> enter(std::size_t index) = 0;
+};
+
 class Drive {
 public:
     virtual ~Drive() = default;
@@ -36,6 +48,9 @@ public:
     // The same entries for walking a whole tree: names and kinds, sizes left 0 where the
     // drive can skip them. Throws dos::Error.
     virtual std::vector<Entry> listNames(const DrivePath& dir) const { return list(dir); }
+    // A directory for walking the tree below it; by default it goes by paths through
+    // listNames(). Throws dos::Error.
+    virtual std::unique_ptr<OpenDirectory> openDirectory(const DrivePath& dir) const;
     virtual std::unique_ptr<Reader> openRead(const DrivePath& file) const = 0;   // throws
     virtual std::unique_ptr<Writer> create(const DrivePath& file) = 0;          // throws
     virtual void makeDirectory(const DrivePath& dir) = 0;                        // throws

@@ -16,8 +16,8 @@ namespace dos {
 
 namespace {
 
-// One part (base or extension) against its pattern: '*' any run, '?' one character; a '?'
-// in the name (a host character without a code page 437 form) matches anything.
+// One part (base or extension) against its pattern: '*' any run, '?' one character. A '?'
+// in the name is a character like any other.
 bool matchesPart(std::string_view name, std::string_view pattern) {
     std::size_t n = 0, p = 0;
     std::size_t starP = std::string_view::npos, starN = 0;
@@ -25,7 +25,7 @@ bool matchesPart(std::string_view name, std::string_view pattern) {
         if (p < pattern.size() && pattern[p] == '*') {
             starP = p++;
             starN = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || name[n] == '?' || upcase(pattern[p]) == upcase(name[n]))) {
+        } else if (p < pattern.size() && (pattern[p] == '?' || upcase(pattern[p]) == upcase(name[n]))) {
             ++p;
             ++n;
         } else if (starP != std::string_view::npos) {
@@ -46,13 +46,18 @@ std::pair<std::string_view, std::string_view> splitExtension(std::string_view na
     return {name.substr(0, dot), name.substr(dot + 1)};
 }
 
-// Calls visit(host name) for each entry until it returns false.
+// Calls visit(host name, shown name) for each entry whose name shows as it is, until it
+// returns false. The others cannot be named in DOS without a '?' standing for something
+// else, so nothing the program writes or deletes may reach them.
 template <typename Visit>
 void forEachHostEntry(const fs::path& dir, Visit visit) {
     HostDirectory entries(dir);
     if (!entries.isOpen()) return;
-    while (const dirent* entry = entries.next())
-        if (!visit(std::string_view(entry->d_name))) return;
+    while (const dirent* entry = entries.next()) {
+        const std::string_view hostName = entry->d_name;
+        std::string shown = shownName(hostName);
+        if (shownAsItIs(hostName, shown) && !visit(hostName, std::move(shown))) return;
+    }
 }
 
 bool isDirectory(const fs::path& path) {
@@ -74,8 +79,7 @@ bool matchesPattern(std::string_view name, std::string_view pattern) {
 
 std::vector<std::string> findInDirectory(const fs::path& dir, std::string_view pattern) {
     std::vector<std::string> found;
-    forEachHostEntry(dir, [&](std::string_view hostName) {
-        std::string name = utf8ToCp437(hostName);
+    forEachHostEntry(dir, [&](std::string_view, std::string name) {
         if (matchesPattern(name, pattern)) found.push_back(std::move(name));
         return true;
     });
@@ -84,8 +88,8 @@ std::vector<std::string> findInDirectory(const fs::path& dir, std::string_view p
 
 bool existsInDirectory(const fs::path& dir, std::string_view pattern) {
     bool found = false;
-    forEachHostEntry(dir, [&](std::string_view hostName) {
-        found = matchesPattern(utf8ToCp437(hostName), pattern);
+    forEachHostEntry(dir, [&](std::string_view, const std::string& name) {
+        found = matchesPattern(name, pattern);
         return !found;
     });
     return found;
@@ -101,11 +105,11 @@ fs::path entryPath(const fs::path& dir, std::string_view name) {
 
 void removeMatching(const fs::path& dir, std::string_view pattern) {
     std::vector<std::string> doomed;
-    forEachHostEntry(dir, [&](std::string_view hostName) {
-        if (matchesPattern(utf8ToCp437(hostName), pattern) && !isDirectory(dir / hostName)) doomed.emplace_back(hostName);
+    forEachHostEntry(dir, [&](std::string_view hostName, const std::string& name) {
+        if (matchesPattern(name, pattern) && !isDirectory(dir / hostName)) doomed.emplace_back(hostName);
         return true;
     });
-    for (const auto& hostName : doomed) unlinkFile(dir / hostName, utf8ToCp437(hostName));
+    for (const auto& hostName : doomed) unlinkFile(dir / hostName, shownName(hostName));
 }
 
 void removeFile(const fs::path& dir, std::string_view name) {

@@ -1,16 +1,58 @@
 #pragma once
-// Reading a host directory entry by entry, "." and ".." left out.
+// Host directories: an owned descriptor, and reading a directory entry by entry with "."
+// and ".." left out.
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <utility>
 
 namespace dos {
+
+// A file descriptor closed with its owner; -1 for none.
+class OwnedFd {
+public:
+    OwnedFd() = default;
+    explicit OwnedFd(int fd) : fd_(fd) {}
+    ~OwnedFd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OwnedFd(OwnedFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    OwnedFd& operator=(OwnedFd&& other) noexcept {
+        if (this != &other) {
+            if (fd_ >= 0) ::close(fd_);
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_ = -1;
+};
 
 class HostDirectory {
 public:
     explicit HostDirectory(const std::filesystem::path& dir) : stream_(::opendir(dir.c_str())), openError_(stream_ ? 0 : errno) {}
+    // The open directory `dirFd` (which stays the caller's), read from its start.
+    explicit HostDirectory(int dirFd) {
+        const int fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            openError_ = errno;
+            return;
+        }
+        stream_ = ::fdopendir(fd);
+        if (!stream_) {
+            openError_ = errno;
+            ::close(fd);
+        }
+    }
     ~HostDirectory() {
         if (stream_) ::closedir(stream_);
     }
@@ -34,8 +76,8 @@ public:
     }
 
 private:
-    DIR* stream_;
-    int openError_;
+    DIR* stream_ = nullptr;
+    int openError_ = 0;
 };
 
 }  // namespace dos

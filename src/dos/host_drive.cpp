@@ -9,7 +9,6 @@
 
 #include "dos/cp437.h"
 #include "dos/errors.h"
-#include "dos/host_directory.h"
 #include "dos/host_names.h"
 #include "dos/path.h"
 
@@ -19,7 +18,7 @@ namespace dos {
 
 namespace {
 
-bool lstatOk(const fs::path& path, struct stat& st) { return ::lstat(path.c_str(), &st) == 0; }
+constexpr int kDirectoryFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
 Entry entryFor(std::string name, const struct stat& st, int dirFd, const char* hostName) {
     Entry entry{std::move(name), S_ISDIR(st.st_mode), S_ISLNK(st.st_mode), 0};
@@ -30,30 +29,82 @@ Entry entryFor(std::string name, const struct stat& st, int dirFd, const char* h
     return entry;
 }
 
+// Reads the entries of an open directory; the host names go to `hostNames` when given.
+std::vector<Entry> readEntries(int dirFd, const std::string& dosName, bool withSizes, std::vector<std::string>* hostNames) {
+    HostDirectory entries(dirFd);
+    if (!entries.isOpen()) throwSystemError(op::read(), dosName, entries.openError());
+    std::vector<Entry> found;
+    while (const dirent* d = entries.next()) {
+        std::string name = shownName(d->d_name);
+        struct stat st;
+        if (!withSizes && d->d_type != DT_UNKNOWN) {
+            found.push_back({std::move(name), d->d_type == DT_DIR, d->d_type == DT_LNK, 0});
+        } else if (::fstatat(entries.fd(), d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            found.push_back(entryFor(std::move(name), st, entries.fd(), d->d_name));
+        } else {
+            continue;
+        }
+        if (hostNames) hostNames->emplace_back(d->d_name);
+    }
+    if (errno != 0) throwSystemError(op::read(), dosName, errno);
+    return found;
+}
+
+// A host directory in a walk over the drive's tree: entered by descriptor, never through a
+// symbolic link.
+class HostOpenDirectory : public OpenDirectory {
+public:
+    HostOpenDirectory(OwnedFd fd, std::string dosName) : fd_(std::move(fd)), dosName_(std::move(dosName)) {}
+
+    std::vector<Entry> entries() override {
+        hostNames_.clear();
+        auto found = readEntries(fd_.get(), dosName_, false, &hostNames_);
+        names_.clear();
+        for (const auto& entry : found) names_.push_back(entry.name);
+        return found;
+    }
+
+    std::unique_ptr<OpenDirectory> enter(std::size_t index) override {
+        std::string name = dosName_ + "\\" + names_.at(index);
+        OwnedFd child(::openat(fd_.get(), hostNames_.at(index).c_str(), kDirectoryFlags | O_NOFOLLOW));
+        if (!child.valid()) throwSystemError(op::read(), name, errno);
+        return std::make_unique<HostOpenDirectory>(std::move(child), std::move(name));
+    }
+
+private:
+    OwnedFd fd_;
+    std::string dosName_;
+    std::vector<std::string> hostNames_;
+    std::vector<std::string> names_;
+};
+
 }  // namespace
 
 HostDrive::HostDrive(fs::path root) : root_(std::move(root)) {}
 
-fs::path HostDrive::directPath(const DrivePath& path) const {
+fs::path HostDrive::hostPath(const DrivePath& path) const {
     fs::path host = root_;
-    for (const auto& component : path) host /= cp437ToUtf8(component);
+    bool found = true;
+    for (const auto& component : path) {
+        std::optional<std::string> hostName = found ? findHostName(host, component) : std::nullopt;
+        found = hostName.has_value();
+        host /= found ? *hostName : cp437ToUtf8(component);
+    }
     return host;
 }
 
-fs::path HostDrive::hostPath(const DrivePath& path) const {
-    fs::path host = directPath(path);
-    struct stat st;
-    if (path.empty() || lstatOk(host, st)) return host;
-    host = root_;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        const auto found = findHostName(host, path[i]);
-        if (!found) {
-            for (; i < path.size(); ++i) host /= cp437ToUtf8(path[i]);
-            break;
-        }
-        host /= *found;
+OwnedFd HostDrive::walk(const DrivePath& path, std::size_t depth, bool followLinks) const {
+    OwnedFd fd(::open(root_.c_str(), kDirectoryFlags));
+    if (!fd.valid()) throwSystemError(op::read(), dosPathText(0, {}), errno);
+    const int flags = kDirectoryFlags | (followLinks ? 0 : O_NOFOLLOW);
+    for (std::size_t i = 0; i < depth; ++i) {
+        const auto hostName = findHostNameAt(fd.get(), path[i], Reach::AnyEntry);
+        const int error = hostName ? 0 : ENOENT;
+        OwnedFd next(hostName ? ::openat(fd.get(), hostName->c_str(), flags) : -1);
+        if (!next.valid()) throwSystemError(op::read(), dosPathText(0, DrivePath(path.begin(), path.begin() + i + 1)), error ? error : errno);
+        fd = std::move(next);
     }
-    return host;
+    return fd;
 }
 
 bool HostDrive::ready() const {
@@ -67,39 +118,37 @@ bool HostDrive::readOnly() const {
 }
 
 std::optional<Entry> HostDrive::stat(const DrivePath& path) const {
-    const fs::path host = hostPath(path);
-    struct stat st;
-    if (!lstatOk(host, st)) return std::nullopt;
-    const std::string name = path.empty() ? std::string() : utf8ToCp437(host.filename().string());
-    return entryFor(name, st, AT_FDCWD, host.c_str());
+    try {
+        const OwnedFd dir = walk(path, path.empty() ? 0 : path.size() - 1, true);
+        struct stat st;
+        if (path.empty()) return ::fstat(dir.get(), &st) == 0 ? std::optional(entryFor("", st, dir.get(), "")) : std::nullopt;
+        const auto hostName = findHostNameAt(dir.get(), path.back(), Reach::AnyEntry);
+        if (!hostName || ::fstatat(dir.get(), hostName->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+        return entryFor(shownName(*hostName), st, dir.get(), hostName->c_str());
+    } catch (const Error&) {
+        return std::nullopt;
+    }
 }
 
 std::vector<Entry> HostDrive::list(const DrivePath& dir) const { return entries(dir, true); }
 std::vector<Entry> HostDrive::listNames(const DrivePath& dir) const { return entries(dir, false); }
 
 std::vector<Entry> HostDrive::entries(const DrivePath& dir, bool withSizes) const {
-    // The direct spelling first; only when that is missing the names are looked up.
-    auto open = std::make_unique<HostDirectory>(directPath(dir));
-    const int error = open->openError();
-    if (error == ENOENT || error == ENOTDIR) open = std::make_unique<HostDirectory>(hostPath(dir));
-    if (!open->isOpen()) throwSystemError(op::read(), dosPathText(0, dir), open->openError());
-    HostDirectory& entries = *open;
-    std::vector<Entry> found;
-    while (const dirent* d = entries.next()) {
-        std::string name = utf8ToCp437(d->d_name);
-        struct stat st;
-        if (!withSizes && d->d_type != DT_UNKNOWN) {
-            found.push_back({std::move(name), d->d_type == DT_DIR, d->d_type == DT_LNK, 0});
-        } else if (::fstatat(entries.fd(), d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            found.push_back(entryFor(std::move(name), st, entries.fd(), d->d_name));
-        }
-    }
-    if (errno != 0) throwSystemError(op::read(), dosPathText(0, dir), errno);
-    return found;
+    const OwnedFd fd = walk(dir, dir.size(), true);
+    return readEntries(fd.get(), dosPathText(0, dir), withSizes, nullptr);
+}
+
+std::unique_ptr<OpenDirectory> HostDrive::openDirectory(const DrivePath& dir) const {
+    return std::make_unique<HostOpenDirectory>(walk(dir, dir.size(), false), dir.empty() ? std::string() : dosPathText(0, dir));
 }
 
 std::unique_ptr<Reader> HostDrive::openRead(const DrivePath& file) const {
-    return openHostFile(hostPath(file), dosPathText(0, file));
+    const std::string name = dosPathText(0, file);
+    if (file.empty()) throwSystemError(op::read(), name, EISDIR);
+    const OwnedFd dir = walk(file, file.size() - 1, false);
+    const auto hostName = findHostNameAt(dir.get(), file.back(), Reach::AnyEntry);
+    if (!hostName) throwSystemError(op::read(), name, ENOENT);
+    return openHostFileAt(dir.get(), *hostName, name);
 }
 
 std::unique_ptr<Writer> HostDrive::create(const DrivePath& file) {

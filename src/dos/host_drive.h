@@ -1,11 +1,14 @@
 #pragma once
 // A directory of this computer as a DOS drive. Drive paths are code page 437 names; each is
 // found on the host under its direct UTF-8 form, else under the host name that shows as it
-// (see host_names.h).
+// (see host_names.h). Paths are walked from the root one directory descriptor at a time,
+// so no path is too long for the host. Below the root, reading never goes through a
+// symbolic link, and only regular files are opened: nothing outside the drive is read.
 
 #include <filesystem>
 
 #include "dos/drive.h"
+#include "dos/host_directory.h"
 
 namespace dos {
 
@@ -14,14 +17,16 @@ public:
     explicit HostDrive(std::filesystem::path root);
 
     const std::filesystem::path& root() const { return root_; }
-    // The host path a drive path stands for (missing components taken as given).
+    // The host path a drive path stands for when it is written: each component the existing
+    // entry whose name shows as it is and matches it case-blind, missing ones taken as given.
     std::filesystem::path hostPath(const DrivePath& path) const;
 
     bool ready() const override;  // the root is a directory that can be read
     bool readOnly() const override;
-    std::optional<Entry> stat(const DrivePath& path) const override;  // name as on the host
+    std::optional<Entry> stat(const DrivePath& path) const override;  // name as shown
     std::vector<Entry> list(const DrivePath& dir) const override;
     std::vector<Entry> listNames(const DrivePath& dir) const override;
+    std::unique_ptr<OpenDirectory> openDirectory(const DrivePath& dir) const override;
     std::unique_ptr<Reader> openRead(const DrivePath& file) const override;
     std::unique_ptr<Writer> create(const DrivePath& file) override;
     void makeDirectory(const DrivePath& dir) override;
@@ -30,7 +35,11 @@ public:
     std::uint64_t totalBytes() const override;
 
 private:
-    std::filesystem::path directPath(const DrivePath& path) const;
+    // The directory of the first `depth` components of `path`, walked from the root.
+    // Symbolic links among them are followed only with `followLinks` (stat and list do, so
+    // that a target directory reached through a link works; reading a file never does).
+    // Throws dos::Error.
+    OwnedFd walk(const DrivePath& path, std::size_t depth, bool followLinks) const;
     std::vector<Entry> entries(const DrivePath& dir, bool withSizes) const;
 
     std::filesystem::path root_;

@@ -1,5 +1,6 @@
 #include "dos/host_names.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "dos/cp437.h"
@@ -16,7 +17,32 @@ bool entryExists(const fs::path& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+// A byte of a shown name that would end a line, split a path or change what a screen
+// shows: the control codes, DEL and the two separators.
+bool breaksNames(unsigned char ch) { return ch < 0x20 || ch == 0x7F || ch == '\\' || ch == '/'; }
+
+bool plainAscii(std::string_view name) {
+    for (const char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x80 || breaksNames(c)) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+std::string shownName(std::string_view hostName) {
+    if (plainAscii(hostName)) return std::string(hostName);
+    std::string shown = utf8ToCp437(hostName);
+    for (char& ch : shown)
+        if (breaksNames(static_cast<unsigned char>(ch))) ch = '?';
+    return shown;
+}
+
+bool shownAsItIs(std::string_view hostName, std::string_view shown) {
+    if (plainAscii(hostName)) return shown == hostName;
+    return cp437ToUtf8(shown) == hostName;
+}
 
 bool isPlainName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
@@ -25,30 +51,35 @@ bool isPlainName(std::string_view name) {
 
 bool sameName(std::string_view entryName, std::string_view wanted, bool caseBlind) {
     if (entryName.size() != wanted.size()) return false;
-    for (std::size_t i = 0; i < entryName.size(); ++i) {
-        const char e = entryName[i];
-        const char w = wanted[i];
-        if (e == w || e == '?') continue;
-        if (!caseBlind || upcase(e) != upcase(w)) return false;
-    }
+    if (!caseBlind) return entryName == wanted;
+    for (std::size_t i = 0; i < entryName.size(); ++i)
+        if (entryName[i] != wanted[i] && upcase(entryName[i]) != upcase(wanted[i])) return false;
     return true;
 }
 
-std::optional<std::string> findHostName(const fs::path& dir, std::string_view name) {
+std::optional<std::string> findHostNameAt(int dirFd, std::string_view name, Reach reach) {
     if (!isPlainName(name)) return std::nullopt;
     const std::string direct = cp437ToUtf8(name);
-    if (!direct.empty() && entryExists(dir / direct)) return direct;
+    struct stat st;
+    if (::fstatat(dirFd, direct.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return direct;
 
-    HostDirectory entries(dir);
+    HostDirectory entries(dirFd);
     if (!entries.isOpen()) return std::nullopt;
     std::optional<std::string> caseBlindMatch;
     while (const dirent* entry = entries.next()) {
         const std::string_view hostName = entry->d_name;
-        const std::string shown = utf8ToCp437(hostName);
+        const std::string shown = shownName(hostName);
+        if (reach == Reach::NamesAsTheyAre && !shownAsItIs(hostName, shown)) continue;
         if (sameName(shown, name, false)) return std::string(hostName);
         if (sameName(shown, name, true) && (!caseBlindMatch || hostName < *caseBlindMatch)) caseBlindMatch = std::string(hostName);
     }
     return caseBlindMatch;
+}
+
+std::optional<std::string> findHostName(const fs::path& dir, std::string_view name) {
+    const OwnedFd fd(::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid()) return std::nullopt;
+    return findHostNameAt(fd.get(), name, Reach::NamesAsTheyAre);
 }
 
 fs::path existingSpelling(const fs::path& file) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/cp437.h"
 #include "dos/errors.h"
 #include "dos/host_directory.h"
 #include "dos/host_names.h"
@@ -180,17 +181,35 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Reader> openHostFile(const fs::path& file, const std::string& name) {
-    const fs::path path = existingSpelling(file);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throwSystemError(op::read(), name, errno);
-    struct stat st;
-    int error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
-    if (error != 0) {
-        ::close(fd);
-        throwSystemError(op::read(), name, error);
+namespace {
+
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// A reader for a freshly opened descriptor, when it is a regular file. O_NONBLOCK, which let
+// a FIFO open without waiting for a writer, is taken back for the reads.
+std::unique_ptr<Reader> readerFor(int fd, const std::string& name) {
+    if (fd < 0) {
+        if (errno == ELOOP) throw Error(op::read(), name, cp437("Verknüpfung, wird nicht verfolgt"), ELOOP);
+        throwSystemError(op::read(), name, errno);
     }
-    return std::make_unique<HostReader>(fd, static_cast<std::uint64_t>(st.st_size), name);
+    OwnedFd owned(fd);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) throwSystemError(op::read(), name, errno);
+    if (S_ISDIR(st.st_mode)) throwSystemError(op::read(), name, EISDIR);
+    if (!S_ISREG(st.st_mode)) throw Error(op::read(), name, cp437("Keine gewöhnliche Datei"), EINVAL);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) throwSystemError(op::read(), name, errno);
+    return std::make_unique<HostReader>(owned.release(), static_cast<std::uint64_t>(st.st_size), name);
+}
+
+}  // namespace
+
+std::unique_ptr<Reader> openHostFile(const fs::path& file, const std::string& name) {
+    return readerFor(::open(existingSpelling(file).c_str(), kReadFlags), name);
+}
+
+std::unique_ptr<Reader> openHostFileAt(int dirFd, const std::string& hostName, const std::string& name) {
+    return readerFor(::openat(dirFd, hostName.c_str(), kReadFlags | O_NOFOLLOW), name);
 }
 
 std::unique_ptr<Writer> createHostFile(const fs::path& file, const std::string& name) {

@@ -46,8 +46,12 @@ public:
     }
 };
 
-// `name` is the DOS name used in error messages.
+// `name` is the DOS name used in error messages. Only regular files are opened for reading:
+// a directory, FIFO, device or socket throws dos::Error (and never blocks).
 std::unique_ptr<Reader> openHostFile(const std::filesystem::path& file, const std::string& name);
+// The entry `hostName` of the open directory `dirFd`, a file of a drive: a symbolic link is
+// refused as well, never followed.
+std::unique_ptr<Reader> openHostFileAt(int dirFd, const std::string& hostName, const std::string& name);
 std::unique_ptr<Writer> createHostFile(const std::filesystem::path& file, const std::string& name);
 // Removes the temporary files that writers of ended processes (a crash, a kill -9) left in
 // `dir`; those of running processes stay. Failures are ignored: the files are hidden and

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "dos/cp437.h"
 #include "dos/errors.h"
 #include "dos/io.h"
+#include "dos/text_file.h"
 
 namespace fs = std::filesystem;
 
@@ -19,10 +21,11 @@ namespace {
 
 constexpr std::size_t kOutputBuffer = 1 << 20;
 
-// A subdirectory that cannot be read (no permission, gone meanwhile, a damaged sector) is
-// skipped and counted; any other failure ends the listing.
+// A subdirectory that cannot be read (no permission, gone or replaced by a link meanwhile,
+// a damaged sector) is skipped and counted; any other failure ends the listing.
 bool skippable(const Error& e) {
-    return e.code() == EACCES || e.code() == EPERM || e.code() == ENOENT || e.code() == ENOTDIR || e.code() == EIO;
+    const int code = e.code();
+    return code == EACCES || code == EPERM || code == ENOENT || code == ENOTDIR || code == ELOOP || code == EIO;
 }
 
 // The directories entered so far, by their node on the drive: eight bytes a slot, open
@@ -69,26 +72,24 @@ public:
 
     TreeListingResult run() {
         if (const auto root = drive_.stat({}); root && root->node != 0) entered_.insert(root->node);
-        DrivePath dir;
-        stack_.push_back(*listDirectory(dir, true));
+        auto root = drive_.openDirectory({});
+        auto rootEntries = root->entries();
+        stack_.push_back(listDirectory(std::move(root), std::move(rootEntries), 0));
         while (!stack_.empty()) {
             Level& level = stack_.back();
             if (level.next == level.subdirectories.size()) {
                 stack_.pop_back();
                 if (stack_.empty()) break;
-                dir.pop_back();
                 line_.resize(stack_.back().lineLength);
                 continue;
             }
             const std::size_t parentLength = level.lineLength;
-            std::string name = std::move(level.subdirectories[level.next++]);
+            const Subdirectory& sub = level.subdirectories[level.next++];
             line_ += '\\';
-            line_ += name;
-            dir.push_back(std::move(name));
-            if (auto child = listDirectory(dir, false)) {
+            line_ += sub.name;
+            if (auto child = enter(level, sub.index)) {
                 stack_.push_back(std::move(*child));
             } else {
-                dir.pop_back();
                 line_.resize(parentLength);
             }
         }
@@ -102,36 +103,53 @@ private:
         Entry entry;
         std::size_t order;  // on the drive: of two equal names the drive means the first
     };
-    // A directory on the current path: the subdirectories still to be entered.
+    struct Subdirectory {
+        std::size_t index;  // among the directory's entries as the drive gave them
+        std::string name;
+    };
+    // A directory on the current path, open, with the subdirectories still to be entered.
     struct Level {
+        std::unique_ptr<OpenDirectory> directory;
+        std::size_t depth = 0;       // names in its path
         std::size_t lineLength = 0;  // of the directory's own line
-        std::vector<std::string> subdirectories;
+        std::vector<Subdirectory> subdirectories;
         std::size_t next = 0;
     };
 
-    // Lists the directory `dir` (whose line is line_) and returns the subdirectories to
-    // enter; nothing when it cannot be read.
-    std::optional<Level> listDirectory(const DrivePath& dir, bool isRoot) {
-        std::vector<Sorted> entries;
+    // The subdirectory `index` of `parent`, whose line is line_, opened and listed; nothing
+    // when it cannot be read.
+    std::optional<Level> enter(Level& parent, std::size_t index) {
+        std::unique_ptr<OpenDirectory> directory;
+        std::vector<Entry> entries;
         try {
-            auto listed = drive_.listNames(dir);
-            entries.reserve(listed.size());
-            for (auto& entry : listed) {
-                if (entry.name.empty() || entry.name[0] == '.') continue;  // hidden
-                entries.push_back({upcase(entry.name), std::move(entry), entries.size()});
-            }
+            directory = parent.directory->enter(index);
+            entries = directory->entries();
         } catch (const Error& e) {
-            if (isRoot || !skippable(e)) throw;
+            if (!skippable(e)) throw;
             noteIncomplete(line_);
             return std::nullopt;
         }
+        return listDirectory(std::move(directory), std::move(entries), parent.depth + 1);
+    }
+
+    // Lists the entries of the directory whose line is line_ and returns the subdirectories
+    // to enter.
+    Level listDirectory(std::unique_ptr<OpenDirectory> directory, std::vector<Entry> listed, std::size_t depth) {
+        std::vector<Sorted> entries;
+        entries.reserve(listed.size());
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            Entry& entry = listed[i];
+            if (entry.name.empty() || entry.name[0] == '.') continue;  // hidden
+            entries.push_back({upcase(entry.name), std::move(entry), i});
+        }
+        listed = {};
         const auto inOrder = [](const Sorted& a, const Sorted& b) {
             if (a.key != b.key) return a.key < b.key;
             return a.entry.name != b.entry.name ? a.entry.name < b.entry.name : a.order < b.order;
         };
         if (!std::is_sorted(entries.begin(), entries.end(), inOrder)) std::sort(entries.begin(), entries.end(), inOrder);
 
-        Level level{line_.size(), {}, 0};
+        Level level{std::move(directory), depth, line_.size(), {}, 0};
         bool namesTooLong = false;
         for (const auto& e : entries) {
             if (!fits(e.entry.name)) {
@@ -147,7 +165,7 @@ private:
 
         // Only the subdirectories are kept while going down. A name given twice in one
         // directory (only a damaged CD has that) names the first.
-        const bool mayGoDeeper = dir.size() + 2 <= treeListingDepth;
+        const bool mayGoDeeper = depth + 2 <= treeListingDepth;
         const std::string* previous = nullptr;
         for (auto& e : entries) {
             if (!e.entry.directory || e.entry.symlink || !fits(e.entry.name)) continue;
@@ -159,7 +177,7 @@ private:
                 continue;
             }
             if (e.entry.node != 0 && !entered_.insert(e.entry.node)) continue;  // listed, entered elsewhere
-            level.subdirectories.push_back(e.entry.name);
+            level.subdirectories.push_back({e.order, e.entry.name});
         }
         return level;
     }
@@ -198,6 +216,19 @@ TreeListingResult writeTreeListing(const Drive& drive, char letter, const fs::pa
     const auto result = TreeLister(drive, upcase(letter), *out).run();
     out->commit();
     return result;
+}
+
+char listingLineDrive(std::string_view line) {
+    if (line.size() < 3 || line[1] != ':' || line[2] != '\\') return 0;
+    const char letter = upcase(line[0]);
+    return letter >= 'A' && letter <= 'Z' ? letter : 0;
+}
+
+char listingDrive(const fs::path& listingFile, const std::string& name) {
+    auto listing = openHostFile(listingFile, name);
+    LineReader lines(*listing);
+    std::string first;
+    return lines.next(first) ? listingLineDrive(first) : 0;
 }
 
 }  // namespace dos

@@ -6,7 +6,8 @@
 // (starting with '.') are left out; symbolic links are listed, never followed.
 //
 // A CD can be made by anyone, so the walk is bounded whatever the drive holds: it goes
-// iteratively, enters each directory at most once (a further entry leading to a directory
+// iteratively, one open directory a level (so no path is spelled out from the root, however
+// long), enters each directory at most once (a further entry leading to a directory
 // already entered is listed, not entered again), and lists no line deeper than
 // `treeListingDepth` names or longer than `treeListingLine` characters. A folder left out
 // so, and a subdirectory that cannot be read, make the listing incomplete; it is still
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "dos/drive.h"
 
@@ -36,5 +38,13 @@ struct TreeListingResult {
 // Throws dos::Error (no listing file is left behind) when the root cannot be read or
 // anything else fails.
 TreeListingResult writeTreeListing(const Drive& drive, char letter, const std::filesystem::path& listingFile);
+
+// The drive letter (upper case) a listing line starts with ("E:\GAMES" gives 'E'); 0 for a
+// line that is no listing line. A listing's own drive is the one of its first line; lines
+// naming another drive were never written by the listing and are passed over.
+char listingLineDrive(std::string_view line);
+// The drive of a listing file: that of its first line; 0 for an empty listing or one whose
+// first line is no listing line. `name` is its DOS name for messages. Throws dos::Error.
+char listingDrive(const std::filesystem::path& listingFile, const std::string& name);
 
 }  // namespace dos

@@ -4,9 +4,11 @@
 // part of one that the searches would take as whole.
 #include <string>
 
+#include "archive/slots.h"
 #include "dos/cp437.h"
 #include "dos/find.h"
 #include "dos/text_join.h"
+#include "dos/tree_listing.h"
 #include "frame/message_area.h"
 #include "frame/programm.h"
 #include "search/catalogue_check.h"
@@ -31,13 +33,15 @@ struct Joined {
     std::uint64_t unreadableFilesBbs = 0;  // of them, those that could not be read
 };
 
-// Joins every source the listing names into the catalogue, which is put in place when at
-// least one gave lines.
+// Joins every source the listing names on its own drive into the catalogue, which is put
+// in place when at least one gave lines.
 Joined joinFilesBbs(Programm& p) {
     const search::RunCounter counting(p.DATEIZAHL);
     dos::TextJoin catalogue(p.datei(p.AKTUELL + ".DAT"));
     Joined joined;
+    const char drive = dos::listingDrive(listingFile(p, p.AKTUELL), p.AKTUELL);
     search::forEachCatalogueSource(p, p.AKTUELL, [&](const std::string& dosPath, search::CatalogueSource kind) {
+        if (drive == 0 || dos::listingLineDrive(dosPath) != drive) return true;
         ++p.DATEIZAHL;
         const bool filesBbs = kind == search::CatalogueSource::FilesBbs;
         const bool appended = filesBbs ? appendFilesBbs(p, catalogue, dosPath) : search::appendDescription(p, catalogue, dosPath, kind);

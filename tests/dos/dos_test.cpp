@@ -155,7 +155,18 @@ TEST_F(DosOnDrives, HostNamesWithoutCodePage437Form) {
     auto reader = dos().openRead("E:\\" + found[0].name);
     char buffer[8];
     EXPECT_EQ(std::string(buffer, reader->read(buffer, sizeof buffer)), "euro");
-    EXPECT_TRUE(dos().exists("E:\\preisx.txt"));
+    // Its '?' stands for the euro sign alone: no other name reaches the file, and a write
+    // under the shown name makes a file of its own.
+    EXPECT_TRUE(dos().exists("E:\\preis?.txt"));
+    EXPECT_FALSE(dos().exists("E:\\preisx.txt"));
+    auto writer = dos().create("E:\\PREIS?.TXT");
+    writer->write("neu", 3);
+    writer->commit();
+    EXPECT_EQ(rig::readFile(e() / "Preis€.txt"), "euro");
+    EXPECT_EQ(rig::readFile(e() / "Preis?.txt"), "neu");
+    dos().remove("E:\\preis?.txt");
+    EXPECT_EQ(rig::readFile(e() / "Preis€.txt"), "euro");
+    EXPECT_FALSE(fs::exists(e() / "Preis?.txt"));
 }
 
 TEST_F(DosOnDrives, FailuresNameTheDosPath) {

@@ -26,7 +26,8 @@ TEST(Wildcards, DosPatterns) {
         {"filli.1", "filli.*", true},    {"filli.100", "FILLI.*", true},    {"filli", "filli.*", true},
         {"A.TXT", "?.TXT", true},        {"AB.TXT", "?.TXT", false},        {".TXT", "?.TXT", false},
         {"cdrom.cfg", "CDROM.CFG", true}, {"cdrom.cfg", "cdrom.cf", false},   {"README", "*", true},
-        {"README.TXT", "*", false},      {"PEGASUS.spe", "PEGASUS.spe", true}, {"Caf?.txt", "CAFE.TXT", true},
+        {"README.TXT", "*", false},      {"PEGASUS.spe", "PEGASUS.spe", true}, {"Caf?.txt", "CAFE.TXT", false},
+        {"Caf?.txt", "CAF?.TXT", true},  {"Caf?.txt", "CAF*.*", true},
         {"\x84rger.txt", "\x8ERGER.*", true},
     };
     for (const auto& c : cases) EXPECT_EQ(dos::matchesPattern(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
@@ -62,8 +63,9 @@ TEST(FindInDirectory, EntryPathPrefersTheExactSpelling) {
     EXPECT_EQ(dos::entryPath(dir.path(), "PEGASUS.SPE"), dir.path() / "PEGASUS.SPE");
     EXPECT_EQ(dos::entryPath(dir.path(), "Pegasus.spe"), dir.path() / "Pegasus.spe");
     EXPECT_EQ(dos::entryPath(dir.path(), "pegasus.spe"), dir.path() / "PEGASUS.SPE");  // first host name of the equals
-    EXPECT_EQ(dos::entryPath(dir.path(), "PREIS?.TXT"), dir.path() / "Preis€.txt");
-    EXPECT_EQ(dos::entryPath(dir.path(), "PREISX.TXT"), dir.path() / "Preis€.txt");
+    // A name with a character DOS cannot show is never reached, so never written over.
+    EXPECT_EQ(dos::entryPath(dir.path(), "PREIS?.TXT"), dir.path() / "PREIS?.TXT");
+    EXPECT_EQ(dos::entryPath(dir.path(), "PREISX.TXT"), dir.path() / "PREISX.TXT");
     EXPECT_EQ(dos::entryPath(dir.path(), dos::cp437("NEU_ä.txt")), dir.path() / "NEU_ä.txt");
 }
 

@@ -1,6 +1,8 @@
 #include "dos/tree_listing.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +38,26 @@ protected:
         dos::HostDrive drive(cd());
         result = dos::writeTreeListing(drive, 'e', listing());
         return rig::readFile(listing());
+    }
+
+    // A chain of `depth` directories named `name` below `dir`, made one level at a time so
+    // that it may be longer than any host path; a file "bottom.txt" at its end.
+    static void chain(const fs::path& dir, const std::string& name, int depth) {
+        fs::create_directories(dir);
+        int fd = ::open(dir.c_str(), O_PATH | O_DIRECTORY);
+        for (int i = 0; i < depth; ++i) {
+            ASSERT_EQ(::mkdirat(fd, name.c_str(), 0755), 0);
+            const int next = ::openat(fd, name.c_str(), O_PATH | O_DIRECTORY);
+            ::close(fd);
+            fd = next;
+        }
+        ::close(::openat(fd, "bottom.txt", O_WRONLY | O_CREAT, 0644));
+        ::close(fd);
+    }
+    static std::string chainLine(const std::string& name, std::size_t depth) {
+        std::string line = "E:";
+        for (std::size_t i = 0; i < depth; ++i) line += "\\" + name;
+        return line;
     }
 
     rig::TempDir dir;
@@ -112,6 +134,37 @@ TEST_F(TreeListing, FailureLeavesNoListingBehind) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(fs::is_empty(listing().parent_path()));
+}
+
+// A path longer than the host allows is listed up to the longest line a listing holds; the
+// folder whose entries are left out is counted and named, and the walk goes on after it.
+TEST_F(TreeListing, LongHostPathsAreListedUpToTheLineLimit) {
+    const std::string name(200, 'n');
+    chain(cd() / "Games", name, 30);  // about 6,000 bytes below the root
+    const std::string text = write();
+    std::size_t longest = 0, lines = 0;
+    for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2, ++lines)
+        longest = std::max(longest, end - start);
+    const std::string deepest = "E:\\Games" + chainLine(name, 20).substr(2);
+    EXPECT_EQ(longest, deepest.size());
+    EXPECT_LE(longest, dos::treeListingLine);
+    EXPECT_NE(text.find(deepest + "\r\n"), std::string::npos);
+    EXPECT_NE(text.find("E:\\Games\\Quake\\pak0.pak\r\n"), std::string::npos);  // the walk went on
+    EXPECT_EQ(result.lines, lines);
+    EXPECT_EQ(result.unreadableFolders, 1u);
+    EXPECT_EQ(result.firstUnreadable, deepest);
+}
+
+// Past the deepest level a listing goes to, folders are listed but not entered, and counted.
+TEST_F(TreeListing, DeepChainsStopAtTheDepthLimit) {
+    chain(cd() / "tief", "d", 70);
+    const std::string text = write();
+    const std::string deepest = "E:\\tief" + chainLine("d", dos::treeListingDepth - 1).substr(2);
+    EXPECT_NE(text.find(deepest + "\r\n"), std::string::npos);
+    EXPECT_EQ(text.find(deepest + "\\"), std::string::npos);
+    EXPECT_EQ(text.find("bottom.txt"), std::string::npos);
+    EXPECT_EQ(result.unreadableFolders, 1u);
+    EXPECT_EQ(result.firstUnreadable, deepest);
 }
 
 TEST_F(TreeListing, UnreadableRootThrows) {
