@@ -63,7 +63,7 @@ e2e_wait_at 20 8 "             "
 # F4: the catalogue holds the CD's own FILES.BBS; the linked ones are gaps.
 e2e_keys F4
 e2e_accept_catalogue_offer HOSTILE
-e2e_wait_for "ERFOLGREICH"
+e2e_wait_for "2 von 3 FILES.BBS-Dateien waren nicht lesbar!"
 e2e_keys Enter
 e2e_wait_for "Beim nächsten Aufruf mit <F4>"
 e2e_keys Enter
