@@ -4,6 +4,7 @@
 #include <string>
 
 #include "archive/archive.h"
+#include "archive/archive_register.h"
 #include "archive/cd_name.h"
 #include "archive/slots.h"
 #include "dos/cp437.h"
@@ -85,6 +86,22 @@ bool cdCanBeArchived(Programm& p) {
     return true;
 }
 
+long readNumber(const std::string& text) {
+    const std::size_t start = text.find_first_not_of(' ');
+    long number = 0;
+    if (start != std::string::npos) std::from_chars(text.data() + start, text.data() + text.size(), number);
+    return number;
+}
+
+// The slot the allocation chose: archiv.nr holds its number minus one.
+int chosenSlot(const Programm& p) {
+    const auto counter = p.datei("archiv.nr");
+    const long previous = dos::existsInDirectory(p.dir, "archiv.nr") ? readNumber(dos::readFirstItem(counter)) : readNumber(p.ZAHL);
+    return previous >= 0 && previous < kSlots ? static_cast<int>(previous) + 1 : 0;
+}
+
+std::string failureText(const dos::Error& error) { return cp437("Fehler beim ") + error.operation() + ": " + error.reason(); }
+
 // The listing of the whole CD into its listing file, put in place only when complete.
 // An empty listing is removed again. Sets `failure` to why it failed.
 dos::TreeListingResult writeListing(Programm& p, std::string& failure) {
@@ -101,31 +118,36 @@ dos::TreeListingResult writeListing(Programm& p, std::string& failure) {
         dos::removeFile(p.dir, name);
         failure = cp437("Auf der CD wurde kein Eintrag gefunden.");
     } catch (const dos::Error& error) {
-        failure = cp437("Fehler beim ") + error.operation() + ": " + error.reason();
+        failure = failureText(error);
     }
     return {};
 }
 
-long readNumber(const std::string& text) {
-    const std::size_t start = text.find_first_not_of(' ');
-    long number = 0;
-    if (start != std::string::npos) std::from_chars(text.data() + start, text.data() + text.size(), number);
-    return number;
-}
-
-// archiv.nr holds the slot number minus one; it becomes the slot number, and the name
-// file makes the slot taken.
-void registerArchive(Programm& p) {
-    const auto counter = p.datei("archiv.nr");
-    const long previous = dos::existsInDirectory(p.dir, "archiv.nr") ? readNumber(dos::readFirstItem(counter)) : readNumber(p.ZAHL);
-    p.ZAHL = std::to_string(previous + 1);
-    dos::writeTextFile(counter, {p.ZAHL});
-
-    p.NAMEDERCD = p.CDNAME.substr(0, 8);
-    p.CDNUMMERNAME = "!" + p.ZAHL;
-    dos::writeTextFile(p.datei("aktuell.cfg"), {p.NAMEDERCD});
-    dos::writeTextFile(p.datei(p.CDNUMMERNAME), {p.NAMEDERCD});
-    p.AKTUELL = dos::removeBlanks(p.NAMEDERCD);
+// The listing, then the slot, archiv.nr and aktuell.cfg: all of it, or nothing. Sets
+// `failure` to why it failed.
+dos::TreeListingResult listAndRegister(Programm& p, std::string& failure) {
+    const PendingArchive pending{chosenSlot(p), p.CDNAME.substr(0, 8)};
+    if (pending.slot == 0 || slotOccupied(p, pending.slot)) {
+        failure = cp437("Der Archivplatz ist nicht mehr frei.");
+        return {};
+    }
+    try {
+        notePendingArchive(p, pending);
+    } catch (const dos::Error& error) {
+        failure = failureText(error);
+        return {};
+    }
+    const dos::TreeListingResult listed = writeListing(p, failure);
+    if (failure.empty()) {
+        try {
+            completeArchive(p, pending);
+            return listed;
+        } catch (const dos::Error& error) {
+            failure = failureText(error);
+        }
+    }
+    abandonArchive(p, pending);
+    return {};
 }
 
 // The folders the listing could not enter: the archive holds the rest of the CD.
@@ -175,14 +197,13 @@ void ARCHIVNEU(Programm& p) {
     p.tk.SETBLINK(1);
     p.tk.pc().present();  // the listing of a large CD takes a while: show the wait first
     std::string failure;
-    const dos::TreeListingResult listed = writeListing(p, failure);
+    const dos::TreeListingResult listed = listAndRegister(p, failure);
     if (!failure.empty()) {
         twoBeeps(p);
         notice(p, cp437("Die CD ") + dos::trimRight(p.CDNAME) + cp437(" konnte nicht archiviert werden:"), failure);
         return;
     }
 
-    registerArchive(p);
     showFinished(p, listed);
     p.CDNAME.clear();
     window.close();

@@ -2,6 +2,7 @@
 // their defaults, the status line and the first-start flag. It runs once per program run
 // and only ever creates missing files.
 
+#include "archive/archive_register.h"
 #include "dos/cp437.h"
 #include "dos/errors.h"
 #include "dos/io.h"
@@ -112,6 +113,7 @@ void createAktuellCfg(Programm& p) {
 
 void startSequence(Programm& p) {
     dos::removeStaleTemporaries(p.dir);  // left by a run that was killed while writing
+    finishInterruptedArchiving(p);
     p.tk.INITHARDWARE();
     assignToolkitSettings(p.tk);
     drawFrame(p.tk);
