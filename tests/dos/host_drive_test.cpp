@@ -1,0 +1,76 @@
+// A host directory as a drive: what it reads, and what it never reads through.
+#include "dos/host_drive.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "dos/errors.h"
+#include "support/rig.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(dos::Reader& reader) {
+    std::string text;
+    char buffer[256];
+    while (const std::size_t n = reader.read(buffer, sizeof buffer)) text.append(buffer, n);
+    return text;
+}
+
+TEST(HostDrive, ARootReachedThroughALinkIsTheDrive) {
+    rig::TempDir dir;
+    rig::writeFile(dir.path() / "cd" / "GAMES" / "DOOM.ZIP", "doom");
+    fs::create_directory_symlink(dir.path() / "cd", dir.path() / "cdrom");
+    const dos::HostDrive drive(dir.path() / "cdrom");
+    EXPECT_EQ(readAll(*drive.openRead({"GAMES", "DOOM.ZIP"})), "doom");
+}
+
+TEST(HostDrive, ReadingRefusesLinksAndEverythingButRegularFiles) {
+    rig::TempDir dir;
+    const fs::path cd = dir.path() / "cd";
+    rig::writeFile(dir.path() / "outside" / "secret", "secret");
+    rig::writeFile(cd / "real.txt", "real");
+    fs::create_symlink(dir.path() / "outside" / "secret", cd / "link.txt");
+    fs::create_symlink("real.txt", cd / "inside.txt");  // a link stays refused even inside the drive
+    fs::create_directory_symlink(dir.path() / "outside", cd / "linkdir");
+    ASSERT_EQ(::mkfifo((cd / "fifo").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", cd / "zero");
+    fs::create_directories(cd / "dir");
+    const dos::HostDrive drive(cd);
+    for (const dos::DrivePath& path : std::vector<dos::DrivePath>{
+             {"link.txt"}, {"inside.txt"}, {"linkdir", "secret"}, {"fifo"}, {"zero"}, {"dir"}, {}}) {
+        SCOPED_TRACE(path.empty() ? "the root" : path.back());
+        EXPECT_THROW(drive.openRead(path), dos::Error);
+    }
+    EXPECT_EQ(readAll(*drive.openRead({"REAL.TXT"})), "real");
+}
+
+// Paths are walked one directory at a time: a file deeper than any host path is read.
+TEST(HostDrive, PathsLongerThanTheHostAllowsAreRead) {
+    rig::TempDir dir;
+    const std::string name(250, 'n');
+    int fd = ::open(dir.path().c_str(), O_PATH | O_DIRECTORY);
+    dos::DrivePath path;
+    for (int i = 0; i < 20; ++i) {  // about 5,000 bytes
+        ASSERT_EQ(::mkdirat(fd, name.c_str(), 0755), 0);
+        const int next = ::openat(fd, name.c_str(), O_PATH | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+        path.push_back(name);
+    }
+    const int file = ::openat(fd, "deep.txt", O_WRONLY | O_CREAT, 0644);
+    ASSERT_EQ(::write(file, "deep", 4), 4);
+    ::close(file);
+    ::close(fd);
+    const dos::HostDrive drive(dir.path());
+    EXPECT_TRUE(drive.stat(path).has_value());
+    path.push_back("DEEP.TXT");
+    EXPECT_EQ(drive.stat(path)->name, "deep.txt");
+    EXPECT_EQ(readAll(*drive.openRead(path)), "deep");
+}
+
+}  // namespace
