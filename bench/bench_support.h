@@ -1,0 +1,80 @@
+#pragma once
+// What the benchmark drivers share: keys from a script with a mark at chosen keys, a clock
+// on which waits cost nothing, and the peak memory of the process.
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+#include "pc/clock.h"
+#include "pc/console.h"
+#include "pc/input.h"
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+// Hands out the scripted keys; remembers when the key marked as the start was taken and
+// when the program first asked for a key beyond the script (the end of the work). After
+// the script every wait gets `afterScript` (Esc leaves most dialogues).
+class ScriptConsole final : public pc::Console {
+public:
+    void push(std::uint16_t key) {
+        keys_.push_back(key);
+        ++pushed_;
+    }
+    void type(std::string_view text) {
+        for (char ch : text) push(pc::charKey(static_cast<std::uint8_t>(ch)));
+    }
+    // The next pushed key starts the measured work when it is taken.
+    void markStart() { startAt_ = pushed_; }
+    void afterScript(std::uint16_t key) { afterScript_ = key; }
+
+    void show(const pc::TextScreen&) override {}
+    std::optional<pc::InputEvent> poll() override { return std::nullopt; }
+    pc::InputEvent wait() override {
+        if (keys_.empty()) {
+            if (!end_) end_ = Clock::now();
+            if (!afterScript_) throw std::runtime_error("the program asked for more keys than scripted");
+            return pc::InputEvent::keyPress(*afterScript_);
+        }
+        if (startAt_ && taken_ == *startAt_) start_ = Clock::now();
+        ++taken_;
+        const std::uint16_t key = keys_.front();
+        keys_.pop_front();
+        return pc::InputEvent::keyPress(key);
+    }
+
+    bool finished() const { return start_ && end_; }
+    double seconds() const { return std::chrono::duration<double>(*end_ - *start_).count(); }
+
+private:
+    std::deque<std::uint16_t> keys_;
+    std::optional<std::size_t> startAt_;
+    std::size_t pushed_ = 0, taken_ = 0;
+    std::optional<std::uint16_t> afterScript_;
+    std::optional<Clock::time_point> start_, end_;
+};
+
+// Waits only move this clock on, so tones and pauses after beeps take no time.
+class InstantClock final : public pc::Clock {
+public:
+    std::uint64_t nowMicros() override { return now_; }
+    void sleepMicros(std::uint64_t us) override { now_ += us; }
+
+private:
+    std::uint64_t now_ = 0;
+};
+
+inline long peakKib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace bench
