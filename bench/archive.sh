@@ -1,48 +1,47 @@
 #!/usr/bin/env bash
 # Section: archiving a CD (F8: slot allocation, name, drive tests, the listing into the
-# program directory) of 100,000 entries, against `find DIR > file` on the same tree in the
-# same run. Warm cache, best of 3 wall times each. Goal: at most 1.3 times find.
+# program directory) against `find . -mindepth 1 > file` run from inside the same tree, both
+# as whole processes, warm cache, best of 3 runs each. CDs of 10,000, 100,000 and 1,000,000
+# entries made here. Goals: at most 1.3 times find; peak memory flat within 1 MiB over the
+# three CDs.
 set -euo pipefail
+source "$(dirname "$0")/lib.bash"
+
 driver=${BENCH_BIN:?the directory of the benchmark drivers}/archive_bench
 [ -x "$driver" ] || { echo "archive.sh: $driver is missing" >&2; exit 1; }
-
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/cdarchiv-bench-archive-XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 cd_dir=$tmp/cd
 prog=$tmp/prog
+fresh_program_directory() { rm -rf "$prog" && mkdir -p "$prog"; }
+peaks=()
 
-# 1,000 directories of 99 files each: 100,000 entries.
-mkdir -p "$cd_dir"
-(cd "$cd_dir" && seq -f 'DIR%04g' 1 1000 | xargs mkdir)
-for d in "$cd_dir"/DIR*; do
-    (cd "$d" && seq -f 'FILE%03g.ZIP' 1 99 | xargs touch)
-done
-
-now_us() { echo $(($(date +%s%N) / 1000)); }
-best=
-time_best() {  # time_best COMMAND...: the best of 3 wall times in microseconds, in $best
-    best=
-    for _ in 1 2 3; do
-        rm -rf "$prog" && mkdir -p "$prog"
-        local start end
-        start=$(now_us)
-        "$@" >"$tmp/out"
-        end=$(now_us)
-        local took=$((end - start))
-        if [ -z "$best" ] || [ "$took" -lt "$best" ]; then best=$took; fi
-    done
+# row GROUPS: a CD of that many directories, each with one directory of 99 files.
+row() {
+    local dirs=$1
+    make_tree "$cd_dir" "$dirs" 1 0 99
+    local entries
+    entries=$(cd "$cd_dir" && find . -mindepth 1 | wc -l)
+    (cd "$cd_dir" && find . -mindepth 1 > /dev/null)  # warm the cache
+    before_each=
+    best_of 3 "$tmp/find.txt" bash -c 'cd "$1" && exec find . -mindepth 1' find "$cd_dir"
+    local tool=$best_seconds
+    before_each=fresh_program_directory
+    best_of 3 "$tmp/out" "$driver" "$cd_dir" "$prog"
+    before_each=
+    local ours=$best_seconds ours_kib=$peak_kib lines
+    lines=$(wc -l < "$prog/BENCH")
+    [ "$lines" -eq "$entries" ] || { echo "archive.sh: the listing has $lines lines for $entries entries" >&2; exit 1; }
+    peaks+=("$ours_kib")
+    printf '| F8 archiving, %d entries | %.3f s | find %.3f s | %s | %s MiB | <= 1.3 |\n' \
+        "$entries" "$ours" "$tool" "$(ratio "$ours" "$tool")" "$(mib "$ours_kib")"
+    rm -rf "$cd_dir" "$prog" "$tmp/find.txt"
 }
 
-find "$cd_dir" >/dev/null  # warm the cache
-time_best find "$cd_dir"
-find_us=$best
-time_best "$driver" "$cd_dir" "$prog"
-ours_us=$best
-peak_kib=$(sed -n 's/.*peak_kib=\([0-9]*\).*/\1/p' "$tmp/out")
-lines=$(wc -l <"$prog/BENCH")
-[ "$lines" -eq 100000 ] || { echo "archive.sh: the listing has $lines lines" >&2; exit 1; }
-
-awk -v ours="$ours_us" -v tool="$find_us" -v peak="$peak_kib" 'BEGIN {
-    printf "| F8 archiving, 100,000 entries | %.3f s | find %.3f s | %.2f | %.1f MiB | <= 1.3 |\n",
-           ours / 1e6, tool / 1e6, ours / tool, peak / 1024
-}'
+row 100
+row 1000
+row 10000
+low=$(printf '%s\n' "${peaks[@]}" | sort -n | head -1)
+high=$(printf '%s\n' "${peaks[@]}" | sort -n | tail -1)
+printf '| F8 archiving peak memory, 10,000 to 1,000,000 entries | | | | %s to %s MiB, %d KiB apart | flat within 1 MiB |\n' \
+    "$(mib "$low")" "$(mib "$high")" $((high - low))

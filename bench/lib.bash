@@ -1,7 +1,8 @@
 # Shared by the section scripts (sourced, not a section itself): whole-process timing and
 # peak memory of a command, best of several runs.
 #   best_of N OUT COMMAND...   runs COMMAND N times, its stdout into OUT; sets best_seconds
-#                              (the shortest wall time) and peak_kib (the largest peak RSS)
+#                              (the shortest wall time) and peak_kib (the largest peak RSS);
+#                              a function named in $before_each runs, untimed, before each run
 #   ratio A B                  A / B with two decimals
 #   mib KIB                    KIB in MiB with one decimal
 
@@ -15,6 +16,7 @@ best_of() {
     local timing
     timing=$(mktemp)
     for _ in $(seq "$runs"); do
+        if [ -n "${before_each:-}" ]; then "$before_each"; fi
         start=$(now)
         /usr/bin/time -o "$timing" -f "%M" "$@" > "$out"
         end=$(now)
@@ -28,3 +30,25 @@ best_of() {
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+
+# make_tree DIR TOP MID LOW FILES: TOP x MID x LOW directories (LOW 0: two levels only)
+# with FILES files in each lowest one, mixed-case names as on a shareware CD.
+make_tree() {
+    local dir=$1 top=$2 mid=$3 low=$4 files=$5
+    mkdir -p "$dir"
+    (
+        cd "$dir"
+        awk -v t="$top" -v m="$mid" -v l="$low" 'BEGIN {
+            for (a = 1; a <= t; a++) for (b = 1; b <= m; b++) {
+                if (l == 0) printf "Gruppe%04d/Teil_%02d\n", a, b
+                else for (c = 1; c <= l; c++) printf "Gruppe%04d/Teil_%02d/sub%02d\n", a, b, c
+            }
+        }' | xargs mkdir -p
+        awk -v t="$top" -v m="$mid" -v l="$low" -v f="$files" 'BEGIN {
+            for (a = 1; a <= t; a++) for (b = 1; b <= m; b++) for (c = 1; c <= (l == 0 ? 1 : l); c++) {
+                d = l == 0 ? sprintf("Gruppe%04d/Teil_%02d", a, b) : sprintf("Gruppe%04d/Teil_%02d/sub%02d", a, b, c)
+                for (i = 1; i <= f; i++) printf "%s/Datei%03d.ZIP\n", d, i
+            }
+        }' | xargs touch
+    )
+}
