@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Section: the real program on a pseudo terminal of 80 x 25 (xterm): the time from start to
-# the first full frame of the main menu, and the bytes it sends for one key press in the
-# menu (a key without a function: the pass redraws its buttons, but only changed cells may
-# go out) and for F10 (its dialogue window opens). Median of 5 starts.
+# the first full frame of the main menu (median of 5 starts), the bytes sent for keys that
+# change the screen (F10 opens its dialogue; a cursor move in its field), and the bytes of
+# a whole typical session (menu, F10 with cursor moves, F3 and F5 with their notices, help
+# opened and scrolled, program end) against a full repaint at every step.
 set -euo pipefail
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/cdarchiv-bench-term-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/prog" "$work/c/CDARCHIV" "$work/e"
 cp build-bench/cdarchiv "$work/prog/cdarchiv"
+cp help/rt.pth "$work/prog/rt.pth"
 printf 'C: %s\nE: %s\n' "$work/c" "$work/e" > "$work/prog/laufwerke.cfg"
 printf 'E:\r\n' > "$work/prog/cdrom.cfg"
 printf 'C:\\CDARCHIV\r\n' > "$work/prog/ziel.cfg"
@@ -20,11 +22,14 @@ python3 - "$work/prog/cdarchiv" <<'PY'
 import fcntl, os, pty, select, statistics, struct, sys, termios, time
 
 program = sys.argv[1]
+F1, F3, F5, F10 = b"\x1bOP", b"\x1bOR", b"\x1b[15~", b"\x1b[21~"
+LEFT, RIGHT, DOWN, ENTER, ESC = b"\x1b[D", b"\x1b[C", b"\x1b[B", b"\r", b"\x1b"
 
-def read_for(fd, seconds, until=None):
-    """Bytes the program sends within `seconds`, or until `until` has been seen."""
+def read_settled(fd, first_wait=3.0, quiet=0.4, until=None):
+    """What the program sends after a key: waits up to first_wait for the first byte, then
+    until nothing more has come for `quiet` seconds (or `until` has been seen)."""
     data = b""
-    deadline = time.monotonic() + seconds
+    deadline = time.monotonic() + first_wait
     while True:
         left = deadline - time.monotonic()
         if left <= 0:
@@ -41,36 +46,66 @@ def read_for(fd, seconds, until=None):
         data += chunk
         if until is not None and until in data:
             return data
+        deadline = time.monotonic() + quiet
 
-def run_once():
+def high_water_kib(pid):
+    """The program's peak resident memory so far (its own, not that of the process it
+    was forked from)."""
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
+def start():
     pid, fd = pty.fork()
     if pid == 0:
         os.environ["TERM"] = "xterm"
         os.execv(program, [program])
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    start = time.monotonic()
-    # The status line is the last thing of the first frame to reach the terminal.
-    first = read_for(fd, 10, until="<ESC> ENDE".encode())
-    frame_seconds = time.monotonic() - start
-    read_for(fd, 0.3)  # the rest of the first frame, if any
-    os.write(fd, b"x")
-    key_bytes = len(read_for(fd, 0.3))
-    os.write(fd, b"\x1b[21~")  # F10
-    f10_bytes = len(read_for(fd, 0.3))
-    os.write(fd, b"\r")  # leaves the field, back to the menu
-    read_for(fd, 0.3)
-    os.write(fd, b"\x1b")
-    read_for(fd, 1.0)
-    os.waitpid(pid, 0)
-    return frame_seconds, len(first), key_bytes, f10_bytes
+    return pid, fd
 
-runs = [run_once() for _ in range(5)]
-frame = statistics.median(r[0] for r in runs)
-first = statistics.median(r[1] for r in runs)
-key = statistics.median(r[2] for r in runs)
-f10 = statistics.median(r[3] for r in runs)
-print(f"| start to first full frame | {frame * 1000:.1f} ms | | | | shown at once |")
-print(f"| bytes of the first frame | {first:.0f} B | | | | one full 80 x 25 screen |")
-print(f"| bytes for a key press in the menu | {key:.0f} B | | | | only changed cells |")
-print(f"| bytes for F10 (dialogue opens) | {f10:.0f} B | | | | only changed cells |")
+def first_frame():
+    pid, fd = start()
+    begin = time.monotonic()
+    # The status line is the last thing of the first frame to reach the terminal.
+    first = read_settled(fd, first_wait=10, until="<ESC> ENDE".encode())
+    seconds = time.monotonic() - begin
+    first += read_settled(fd, first_wait=0.3)
+    peak = high_water_kib(pid)
+    os.write(fd, ESC)
+    read_settled(fd, first_wait=1.0)
+    os.waitpid(pid, 0)
+    return seconds, len(first), peak
+
+def session():
+    """Bytes of each step of a typical session; the first step is the start."""
+    pid, fd = start()
+    steps = [("start", len(read_settled(fd, first_wait=10, quiet=0.5)))]
+    for name, key in [("F10", F10), ("Left", LEFT), ("Right", RIGHT), ("Enter", ENTER),
+                      ("F3", F3), ("Enter", ENTER), ("F5", F5), ("Enter", ENTER),
+                      ("F1", F1), ("Down", DOWN), ("Down", DOWN), ("Esc", ESC), ("Esc", ESC)]:
+        if name == "Esc" and steps[-1][0] == "Esc":
+            peak = high_water_kib(pid)  # before the program ends
+        os.write(fd, key)
+        steps.append((name, len(read_settled(fd))))
+    os.waitpid(pid, 0)
+    return steps, peak
+
+starts = [first_frame() for _ in range(5)]
+frame = statistics.median(s[0] for s in starts)
+full = statistics.median(s[1] for s in starts)
+start_peak = max(s[2] for s in starts)
+steps, session_peak = session()
+mib = lambda kib: f"{kib / 1024:.1f} MiB"
+byname = dict(steps)
+total = sum(b for _, b in steps)
+repaint = full * len(steps)
+print(f"| start to first full frame | {frame * 1000:.1f} ms | | | {mib(start_peak)} | < 100 ms, shown at once |")
+print(f"| bytes of the first frame | {full:.0f} B | | | {mib(start_peak)} | one full 80 x 25 screen |")
+print(f"| bytes for F10 (its dialogue opens) | {byname['F10']} B | full repaint {full:.0f} B | {byname['F10'] / full:.2f} | {mib(session_peak)} | only changed cells, < 0.5 |")
+print(f"| bytes for a cursor move in the F10 field | {byname['Right']} B | full repaint {full:.0f} B | {byname['Right'] / full:.3f} | {mib(session_peak)} | only the cursor, < 16 B |")
+print(f"| bytes of a typical session, {len(steps)} steps | {total} B | full repaint per step {repaint:.0f} B | {total / repaint:.2f} | {mib(session_peak)} | only changed cells, < 0.5 |")
+for name, count in steps:
+    print(f"  {name}: {count} B", file=sys.stderr)
 PY
