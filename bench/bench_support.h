@@ -7,9 +7,11 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "pc/clock.h"
 #include "pc/console.h"
@@ -34,12 +36,18 @@ public:
     // The next pushed key starts the measured work when it is taken.
     void markStart() { startAt_ = pushed_; }
     void afterScript(std::uint16_t key) { afterScript_ = key; }
+    // Called once, when the program first asks for a key beyond the script.
+    void atEnd(std::function<void()> f) { atEnd_ = std::move(f); }
 
     void show(const pc::TextScreen&) override {}
     std::optional<pc::InputEvent> poll() override { return std::nullopt; }
     pc::InputEvent wait() override {
         if (keys_.empty()) {
-            if (!end_) end_ = Clock::now();
+            ++waitsAfterScript_;
+            if (!end_) {
+                end_ = Clock::now();
+                if (atEnd_) atEnd_();
+            }
             if (!afterScript_) throw std::runtime_error("the program asked for more keys than scripted");
             return pc::InputEvent::keyPress(*afterScript_);
         }
@@ -51,13 +59,16 @@ public:
     }
 
     bool finished() const { return start_ && end_; }
+    // How often the program asked for a key beyond the script.
+    std::size_t waitsAfterScript() const { return waitsAfterScript_; }
     double seconds() const { return std::chrono::duration<double>(*end_ - *start_).count(); }
 
 private:
     std::deque<std::uint16_t> keys_;
     std::optional<std::size_t> startAt_;
-    std::size_t pushed_ = 0, taken_ = 0;
+    std::size_t pushed_ = 0, taken_ = 0, waitsAfterScript_ = 0;
     std::optional<std::uint16_t> afterScript_;
+    std::function<void()> atEnd_;
     std::optional<Clock::time_point> start_, end_;
 };
 

@@ -2,7 +2,8 @@
 # peak memory of a command, best of several runs.
 #   best_of N OUT COMMAND...   runs COMMAND N times, its stdout into OUT; sets best_seconds
 #                              (the shortest wall time) and peak_kib (the largest peak RSS);
-#                              a function named in $before_each runs, untimed, before each run
+#                              a function named in $before_each runs, untimed, before each run;
+#                              an exit status in $also_ok counts as success (grep's 1: no hit)
 #   ratio A B                  A / B with two decimals
 #   mib KIB                    KIB in MiB with one decimal
 
@@ -18,7 +19,12 @@ best_of() {
     for _ in $(seq "$runs"); do
         if [ -n "${before_each:-}" ]; then "$before_each"; fi
         start=$(now)
-        /usr/bin/time -o "$timing" -f "%M" "$@" > "$out"
+        local status=0
+        /usr/bin/time -q -o "$timing" -f "%M" "$@" > "$out" || status=$?
+        if [ "$status" != 0 ] && [ "$status" != "${also_ok:-}" ]; then
+            echo "best_of: $* failed with status $status" >&2
+            return 1
+        fi
         end=$(now)
         took=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')
         kib=$(tail -n 1 "$timing")

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Section: the F2 lookup, as the program runs it (the typed name looked up in the loaded
-# archive's listing and the file found copied), against `LC_ALL=C grep -m1 -F -i` of the
-# same search text on the same listing, both as whole processes in the same run, warm
-# cache, best of 5. The name stands on the last line of 200,001, 2,000,001 and 20,000,001
-# lines, so the whole listing is read. Then the same listing behind one line of 50 MB.
-# Goals: at most 1.5 times grep; peak memory flat within 1 MiB from the smallest listing
-# to the largest, also with the long line, and under 16 MiB.
+# Section: the lookups in an archive's listing, as the program runs them, against
+# `LC_ALL=C grep -m1 -F -i` of the same text on the same listing, both as whole processes
+# in the same run, warm cache, best of 5:
+#   - F2: the typed name looked up as "\ZIELDAT.ZIP" and the file found copied;
+#   - F4's catalogue check for an archive without a catalogue: the listing searched for a
+#     FILES.BBS, the offer to build the catalogue declined.
+# The name stands on the last of 200,001, 2,000,001 and 20,000,001 lines, the FILES.BBS on
+# the line before, so the whole listing is read; then the same listing behind one line of
+# 50 MB. Goals: at most 1.5 times grep; peak memory flat within 1 MiB from the smallest
+# listing to the largest, also with the long line, and under 16 MiB.
 set -euo pipefail
 source "$(dirname "$0")/lib.bash"
 
@@ -13,35 +16,49 @@ driver=${BENCH_BIN:?the directory of the benchmark drivers}/lookup_bench
 [ -x "$driver" ] || { echo "lookup.sh: $driver is missing" >&2; exit 1; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/cdarchiv-bench-lookup-XXXXXX")
 trap 'rm -rf "$work"' EXIT
+copy_peaks=()
+check_peaks=()
 
-search_text='\ZIELDAT.ZIP'
-wanted='E:\LETZTE\ZIELDAT.ZIP'
-peaks=()
+# grep_row LABEL DIR TEXT WANTED_LINE OURS_SECONDS OURS_KIB: the grep side and the row.
+grep_row() {
+    local label=$1 dir=$2 text=$3 wanted=$4 ours=$5 ours_kib=$6
+    best_of 5 "$work/grep.out" env LC_ALL=C grep -m1 -F -i -- "$text" "$dir/prog/CD1"
+    [ "$(tr -d '\r' < "$work/grep.out")" = "$wanted" ] || { echo "lookup.sh: grep found $(cat "$work/grep.out")" >&2; exit 1; }
+    printf '| %s | %.3f s | grep -m1 -F -i %.3f s | %s | %s MiB (grep %s MiB) | <= 1.5 |\n' \
+        "$label" "$ours" "$best_seconds" "$(ratio "$ours" "$best_seconds")" "$(mib "$ours_kib")" "$(mib "$peak_kib")"
+}
 
-# row LABEL LINES [LONG_MB]: one table row; the peak memory is added to peaks.
-row() {
-    local label=$1 lines=$2 long=${3:-} dir=$work/listing
+# rows WHAT LINES [LONG_MB]: the F2 row and the catalogue check row for one listing.
+rows() {
+    local what=$1 lines=$2 long=${3:-} dir=$work/listing
     rm -rf "$dir"
     "$driver" make "$dir" "$lines" $long
     cat "$dir/prog/CD1" > /dev/null  # warm the cache
-    best_of 5 "$work/grep.out" env LC_ALL=C grep -m1 -F -i -- "$search_text" "$dir/prog/CD1"
-    local tool=$best_seconds tool_kib=$peak_kib
-    [ "$(tr -d '\r' < "$work/grep.out")" = "$wanted" ] || { echo "lookup.sh: grep found $(cat "$work/grep.out")" >&2; exit 1; }
-    best_of 5 "$work/ours.out" "$driver" run "$dir" zieldat
-    local ours=$best_seconds ours_kib=$peak_kib
+
+    best_of 5 "$work/ours.out" "$driver" copy "$dir" zieldat
     cmp -s "$dir/ZIEL/ZIELDAT.ZIP" "$dir/cd/LETZTE/ZIELDAT.ZIP" || { echo "lookup.sh: the file found was not copied" >&2; exit 1; }
-    peaks+=("$ours_kib")
-    printf '| F2 lookup, %s | %.3f s | grep -m1 -F -i %.3f s | %s | %s MiB (grep %s MiB) | <= 1.5 |\n' \
-        "$label" "$ours" "$tool" "$(ratio "$ours" "$tool")" "$(mib "$ours_kib")" "$(mib "$tool_kib")"
+    copy_peaks+=("$peak_kib")
+    grep_row "F2 lookup, name on the last of $what" "$dir" '\ZIELDAT.ZIP' 'E:\LETZTE\ZIELDAT.ZIP' "$best_seconds" "$peak_kib"
+
+    best_of 5 "$work/ours.out" "$driver" check "$dir"
+    check_peaks+=("$peak_kib")
+    grep_row "F4 catalogue check, FILES.BBS next to last of $what" "$dir" 'FILES.BBS' 'E:\LETZTE\FILES.BBS' "$best_seconds" "$peak_kib"
     rm -rf "$dir"
 }
 
-row "name on the last of 200,001 lines" 200000
-row "name on the last of 2,000,001 lines" 2000000
-row "name on the last of 20,000,001 lines" 20000000
-row "2,000,001 lines behind a line of 50 MB" 2000000 50
+# spread LABEL KIB...: the row of the spread of some peaks.
+spread() {
+    local label=$1 low high
+    shift
+    low=$(printf '%s\n' "$@" | sort -n | head -1)
+    high=$(printf '%s\n' "$@" | sort -n | tail -1)
+    printf '| %s peak memory, 200,001 to 20,000,001 lines and a 50 MB line | | | | %s to %s MiB, %d KiB apart | flat within 1 MiB, < 16 MiB |\n' \
+        "$label" "$(mib "$low")" "$(mib "$high")" $((high - low))
+}
 
-low=$(printf '%s\n' "${peaks[@]}" | sort -n | head -1)
-high=$(printf '%s\n' "${peaks[@]}" | sort -n | tail -1)
-printf '| F2 lookup peak memory, 200,001 to 20,000,001 lines and a 50 MB line | | | | %s to %s MiB, %d KiB apart | flat within 1 MiB, < 16 MiB |\n' \
-    "$(mib "$low")" "$(mib "$high")" $((high - low))
+rows "200,001 lines" 200001
+rows "2,000,001 lines" 2000001
+rows "20,000,001 lines" 20000001
+rows "2,000,001 lines behind a line of 50 MB" 2000001 50
+spread "F2 lookup" "${copy_peaks[@]}"
+spread "F4 catalogue check" "${check_peaks[@]}"

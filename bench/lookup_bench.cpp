@@ -1,12 +1,17 @@
-// F2 as the program runs it: the name typed into the copy window's field, looked up in the
-// loaded archive's listing, the file found copied into the target directory. Prints the
-// time from the Enter that ends the name to the next name prompt, and the peak memory.
+// The lookups in an archive's listing as the program runs them. F2: the name typed into
+// the copy window's field, looked up in the loaded archive's listing, the file found
+// copied into the target directory. The catalogue check of F4 for an archive without a
+// catalogue: the listing searched for a FILES.BBS, the offer to build the catalogue
+// declined. Each prints the time from its start to its end and the peak memory.
 //
 //   lookup_bench make DIR LINES [LONG_MB]   DIR/prog: a program directory whose loaded
-//       archive CD1 has a listing of LINES lines and then "E:\LETZTE\ZIELDAT.ZIP" (with
-//       LONG_MB, a line of that many megabytes without the name comes first); DIR/cd: the CD
-//   lookup_bench run DIR NAME               prints "seconds=S peak_kib=K"
+//       archive CD1 has a listing of LINES lines, the last two "E:\LETZTE\FILES.BBS" and
+//       "E:\LETZTE\ZIELDAT.ZIP" (with LONG_MB, a line of that many megabytes comes
+//       first); DIR/cd: the CD
+//   lookup_bench copy DIR NAME   F2 for NAME;       prints "seconds=S peak_kib=K"
+//   lookup_bench check DIR       F4's catalogue check
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +26,7 @@
 #include "frame/programm.h"
 #include "pc/pc.h"
 #include "pc/speaker.h"
+#include "search/search.h"
 #include "toolkit/toolkit.h"
 
 namespace fs = std::filesystem;
@@ -28,6 +34,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kWanted = "E:\\LETZTE\\ZIELDAT.ZIP";
+constexpr const char* kFilesBbs = "E:\\LETZTE\\FILES.BBS";
 
 // Paths as "dir E:\*.* /S /B" writes them for a shareware CD: a directory line, then its
 // files, names of one to eight letters and digits with the usual suffixes.
@@ -76,32 +83,68 @@ int make(const fs::path& dir, long lines, double longMegabytes) {
     std::ofstream listing(prog / "CD1", std::ios::binary);
     if (longMegabytes > 0) listing << "E:\\" << std::string(static_cast<std::size_t>(longMegabytes * 1024 * 1024), 'X') << "\r\n";
     ListingLines paths;
-    for (long i = 0; i < lines; ++i) listing << paths.next() << "\r\n";
-    listing << kWanted << "\r\n";
+    for (long i = 2; i < lines; ++i) listing << paths.next() << "\r\n";
+    listing << kFilesBbs << "\r\n" << kWanted << "\r\n";
     return listing ? 0 : 1;
 }
 
-int run(const fs::path& dir, const std::string& name) {
+// The program objects for a run on DIR: C: is DIR, E: the CD.
+dos::DriveTable drivesFor(const fs::path& dir) {
     dos::DriveTable table;
     table.map('C', dir.string());
     table.map('E', (dir / "cd").string());
-    dos::Dos dosServices{dos::Drives(table)};
-    bench::InstantClock clock;
-    pc::SilentSpeaker speaker(clock);
+    return table;
+}
+
+struct Run {
+    explicit Run(const fs::path& dir)
+        : table(drivesFor(dir)), dos(dos::Drives(table)), speaker(clock), pc(console, speaker, clock),
+          tk(pc, dos, dir / "prog"), programm(tk, dos) {}
+
     bench::ScriptConsole console;
-    console.type(name);
-    console.markStart();
-    console.push(pc::key::Enter);
-    console.afterScript(pc::key::Esc);  // the next name left empty: the run ends
-    pc::Pc pc(console, speaker, clock);
-    toolkit::Toolkit tk(pc, dosServices, dir / "prog");
-    Programm programm(tk, dosServices);
-    KOPIERENUN(programm);
-    if (!console.finished() || !fs::exists(dir / "ZIEL" / "ZIELDAT.ZIP")) {
+    dos::DriveTable table;
+    dos::Dos dos;
+    bench::InstantClock clock;
+    pc::SilentSpeaker speaker;
+    pc::Pc pc;
+    toolkit::Toolkit tk;
+    Programm programm;
+};
+
+int report(const Run& run) {
+    std::printf("seconds=%.4f peak_kib=%ld\n", run.console.seconds(), bench::peakKib());
+    return 0;
+}
+
+int copy(const fs::path& dir, const std::string& name) {
+    Run run(dir);
+    run.console.type(name);
+    run.console.markStart();
+    run.console.push(pc::key::Enter);
+    run.console.afterScript(pc::key::Esc);  // the next name left empty: the run ends
+    KOPIERENUN(run.programm);
+    if (!run.console.finished() || !fs::exists(dir / "ZIEL" / "ZIELDAT.ZIP")) {
         std::cerr << "lookup_bench: the file was not copied\n";
         return 1;
     }
-    std::printf("seconds=%.4f peak_kib=%ld\n", console.seconds(), bench::peakKib());
+    return report(run);
+}
+
+int check(const fs::path& dir) {
+    fs::remove(dir / "prog" / "CD1.DAT");
+    Run run(dir);
+    run.console.markStart();
+    run.console.afterScript(pc::key::Esc);  // every notice taken, the offer declined
+    const auto start = bench::Clock::now();
+    run.programm.AKTUELL = "CD1     ";
+    NURARCHIV(run.programm);
+    const std::chrono::duration<double> seconds = bench::Clock::now() - start;
+    // Found: three notices and the question; not found, the one notice that says so.
+    if (run.console.waitsAfterScript() < 4 || fs::exists(dir / "prog" / "CD1.DAT")) {
+        std::cerr << "lookup_bench: the listing's FILES.BBS was not found\n";
+        return 1;
+    }
+    std::printf("seconds=%.4f peak_kib=%ld\n", seconds.count(), bench::peakKib());
     return 0;
 }
 
@@ -110,7 +153,8 @@ int run(const fs::path& dir, const std::string& name) {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "make" && (argc == 4 || argc == 5)) return make(argv[2], std::atol(argv[3]), argc == 5 ? std::atof(argv[4]) : 0);
-    if (mode == "run" && argc == 4) return run(argv[2], argv[3]);
-    std::cerr << "usage: lookup_bench make DIR LINES [LONG_MB] | run DIR NAME\n";
+    if (mode == "copy" && argc == 4) return copy(argv[2], argv[3]);
+    if (mode == "check" && argc == 3) return check(argv[2]);
+    std::cerr << "usage: lookup_bench make DIR LINES [LONG_MB] | copy DIR NAME | check DIR\n";
     return 2;
 }

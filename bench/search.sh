@@ -1,59 +1,74 @@
 #!/usr/bin/env bash
-# The search over all catalogues (F5, with its result file finde.dat) against
-# `LC_ALL=C grep -F -i TERM catalogues > file` on the same eight catalogues of 50 MB each,
-# made from the lines of a real FILES.BBS, for a rare and a common term; warm cache, best
-# of 3. Then the search's peak memory on 8 x 0.5 MB against 8 x 50 MB of catalogues.
-# The search is timed from the Enter that ends the term to the viewer waiting with the
-# result; its sounds and the pauses after beeps are left out.
+# Section: the catalogue searches, F5 over all eight archives (its result file finde.dat)
+# and F4 over the loaded one (finde.ein), against `LC_ALL=C grep -F -i TERM catalogues >
+# file` on the same catalogues, for a rare and a common term; both as whole processes,
+# warm cache, best of 3. The catalogues are made from the lines of a real FILES.BBS
+# (bench/data). Our process types the term, searches, writes the result and leaves the
+# viewer; its sounds and the pauses after beeps take no time. Then the peak memory over
+# catalogues of 5, 50 and 500 MB, and behind one line of 50 MB that holds the term at its
+# end.
+# Goals: at most 1.5 times grep; peak memory flat within 1 MiB, under 16 MiB.
 set -euo pipefail
+source "$(dirname "$0")/lib.bash"
 
 driver=${BENCH_BIN:?BENCH_BIN is not set}/search_bench
 [ -x "$driver" ] || { echo "search.sh: $driver is not built" >&2; exit 1; }
 # The real FILES.BBS kept in the repository (bench/data, with its licence note).
 seed=${SEARCH_SEED:-$(dirname "$0")/data/bfds-files.bbs}
-[ -f "$seed" ] || { echo "search.sh: $seed not found" >&2; exit 1; }
+[ -f "$seed" ] || { echo "search.sh: $seed is missing" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/cdarchiv-search-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-"$driver" make "$work/big" 50 "$seed"
-"$driver" make "$work/small" 0.5 "$seed"
-cat "$work"/big/CD?.DAT >/dev/null  # warm the cache
 
-mib() { echo "scale=1; $1 / 1024" | bc -l; }
-
-# The best of three runs of the search: "seconds hits peak_kib".
-ours() {
-    for _ in 1 2 3; do "$driver" run "$2" "$1"; done | sort -n | head -1
-}
-
-# The best of three wall times of grep over the same catalogues, its hits into a file.
-grep_seconds() {
-    for _ in 1 2 3; do
-        local start end
-        start=$(date +%s%N)
-        LC_ALL=C grep -F -i -- "$1" "$2"/CD?.DAT >"$work/grep.out" || true
-        end=$(date +%s%N)
-        echo "scale=4; ($end - $start) / 1000000000" | bc -l
-    done | sort -n | head -1
-}
-
+# row MODE DIR TERM LABEL (MODE all: F5, one: F4 on CD1)
 row() {
-    local term=$1 seconds hits peak tool grep_hits
-    read -r seconds hits peak < <(ours "$term" "$work/big")
-    tool=$(grep_seconds "$term" "$work/big")
+    local mode=$1 dir=$2 term=$3 label=$4 seconds hits peak tool tool_kib grep_hits
+    best_of 3 "$work/ours.out" "$driver" "$mode" "$dir" "$term"
+    seconds=$best_seconds
+    peak=$peak_kib
+    read -r _ hits _ < "$work/ours.out"
+    if [ "$mode" = all ]; then
+        also_ok=1 best_of 3 "$work/grep.out" env LC_ALL=C grep -F -i -- "$term" "$dir"/CD?.DAT
+    else
+        also_ok=1 best_of 3 "$work/grep.out" env LC_ALL=C grep -F -i -- "$term" "$dir"/CD1.DAT
+    fi
+    tool=$best_seconds
+    tool_kib=$peak_kib
     grep_hits=$(wc -l <"$work/grep.out")
     if [ "$hits" != "$grep_hits" ]; then
-        echo "search.sh: \"$term\": $hits hits, grep found $grep_hits" >&2
+        echo "search.sh: $mode \"$term\": $hits hits, grep found $grep_hits" >&2
         exit 1
     fi
-    printf '| F5 search "%s", %s hits, 8 x 50 MB | %.3f s | %.3f s | %.2f | %s MiB | <= 1.5 |\n' \
-        "$term" "$hits" "$seconds" "$tool" "$(echo "$seconds / $tool" | bc -l)" "$(mib "$peak")"
+    printf '| %s "%s", %s hits | %.3f s | grep -F -i %.3f s | %s | %s MiB (grep %s MiB) | <= 1.5 |\n' \
+        "$label" "$term" "$hits" "$seconds" "$tool" "$(ratio "$seconds" "$tool")" "$(mib "$peak")" "$(mib "$tool_kib")"
 }
 
-row Akisoft
-row zip
+# peak MODE DIR: the peak memory of one search for the common term.
+peak() {
+    best_of 1 /dev/null "$driver" "$1" "$2" zip
+    echo "$peak_kib"
+}
 
-read -r _ _ small_peak < <("$driver" run "$work/small" zip)
-read -r _ _ big_peak < <("$driver" run "$work/big" zip)
-printf '| F5 search peak memory, 8 x 0.5 MB against 8 x 50 MB | | | | %s MiB against %s MiB | same within 1 MiB |\n' \
-    "$(mib "$small_peak")" "$(mib "$big_peak")"
+"$driver" make "$work/50" 50 "$seed"
+cat "$work/50/CD1.DAT" >/dev/null  # warm the cache
+row all "$work/50" Akisoft "F5 search, 8 x 50 MB"
+row all "$work/50" zip "F5 search, 8 x 50 MB"
+row one "$work/50" Akisoft "F4 search, 50 MB"
+row one "$work/50" zip "F4 search, 50 MB"
+
+"$driver" make "$work/long" 50 "$seed" 50
+cat "$work/long/CD1.DAT" >/dev/null
+row one "$work/long" Akisoft "F4 search, 50 MB behind a line of 50 MB"
+
+"$driver" make "$work/5" 5 "$seed"
+"$driver" make "$work/500" 500 "$seed"
+cat "$work/500/CD1.DAT" >/dev/null
+for mode in all one; do
+    kibs=()
+    for size in 5 50 500 long; do kibs+=("$(peak "$mode" "$work/$size")"); done
+    low=$(printf '%s\n' "${kibs[@]}" | sort -n | head -1)
+    high=$(printf '%s\n' "${kibs[@]}" | sort -n | tail -1)
+    what=$([ "$mode" = all ] && echo "F5 search, 8 x 5 MB to 8 x 500 MB" || echo "F4 search, 5 MB to 500 MB")
+    printf '| %s peak memory, %s and a 50 MB line | | | | %s to %s MiB, %d KiB apart | flat within 1 MiB, < 16 MiB |\n' \
+        "${what%%,*}" "${what#*, }" "$(mib "$low")" "$(mib "$high")" $((high - low))
+done

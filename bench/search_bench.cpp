@@ -1,30 +1,28 @@
-// The search over all catalogues (F5) as the program runs it: the term typed into the
-// search field, the catalogues of the eight archives searched, the hits written to
-// finde.dat. Prints the wall time of the search and the peak memory.
+// The catalogue searches as the program runs them: the term typed into the search field,
+// the catalogues searched (F5: all eight archives, F4: the loaded one), the hits written to
+// the result file. Prints the time from the Enter that ends the term to the viewer waiting
+// with the result, the hits and the peak memory; sounds and pauses take no time.
 //
-//   search_bench make DIR MEGABYTES SEED   eight archives CD1..CD8 in DIR, each with a
-//                                          catalogue of MEGABYTES made from SEED's lines
-//   search_bench run DIR TERM              the search; prints "seconds hits peak_kib"
+//   search_bench make DIR MEGABYTES SEED [LONG_MB]   eight archives CD1..CD8 in DIR, CD1
+//       loaded, each with the same catalogue of MEGABYTES made from SEED's lines (linked,
+//       not copied); with LONG_MB it starts with one line of that many megabytes that ends
+//       in "Akisoft"
+//   search_bench all DIR TERM    F5;  prints "seconds hits peak_kib"
+//   search_bench one DIR TERM    F4 on CD1
 
-#include <sys/resource.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <optional>
 #include <sstream>
 #include <string>
 
+#include "bench_support.h"
 #include "dos/cp437.h"
 #include "dos/dos.h"
 #include "dos/drives.h"
 #include "frame/programm.h"
-#include "pc/clock.h"
-#include "pc/console.h"
 #include "pc/pc.h"
 #include "pc/speaker.h"
 #include "search/search.h"
@@ -34,8 +32,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 std::size_t countLines(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::size_t lines = 0;
@@ -43,67 +39,7 @@ std::size_t countLines(const fs::path& file) {
     return lines;
 }
 
-// Types the term and Enter; the first wait after that is the end of the search. Then Esc
-// for whatever follows (the viewer, or the box for too many hits).
-class BenchConsole final : public pc::Console {
-public:
-    BenchConsole(const std::string& term, fs::path result) : result_(std::move(result)) {
-        for (char ch : dos::cp437(term)) script_.push_back(pc::charKey(static_cast<std::uint8_t>(ch)));
-        script_.push_back(pc::key::Enter);
-    }
-    void show(const pc::TextScreen&) override {}
-    std::optional<pc::InputEvent> poll() override { return std::nullopt; }
-    pc::InputEvent wait() override {
-        if (script_.empty()) {
-            if (!searchEnd_) {
-                searchEnd_ = Clock::now();
-                hits_ = countLines(result_) - kFrameLines;
-            }
-            return pc::InputEvent::keyPress(pc::key::Esc);
-        }
-        if (script_.size() == 1) enter_ = Clock::now();
-        const std::uint16_t key = script_.front();
-        script_.pop_front();
-        return pc::InputEvent::keyPress(key);
-    }
-    double seconds() const { return std::chrono::duration<double>(*searchEnd_ - *enter_).count(); }
-    bool finished() const { return enter_ && searchEnd_; }
-    std::size_t hits() const { return hits_; }
-
-private:
-    // Per archive two rules, the separator and the footer; then the end line and an empty line.
-    static constexpr std::size_t kFrameLines = 8 * 4 + 2;
-
-    fs::path result_;
-    std::size_t hits_ = 0;
-    std::deque<std::uint16_t> script_;
-    std::optional<Clock::time_point> enter_, searchEnd_;
-};
-
-// The sounds, and the pauses after beeps, are not part of the search's speed: tones are
-// silent and waits only move this clock on.
-class NoSpeaker final : public pc::Speaker {
-public:
-    void play(const pc::Tone&) override {}
-};
-
-class NoWaitClock final : public pc::Clock {
-public:
-    std::uint64_t nowMicros() override { return system_.nowMicros() + slept_; }
-    void sleepMicros(std::uint64_t us) override { slept_ += us; }
-
-private:
-    pc::SystemClock system_;
-    std::uint64_t slept_ = 0;
-};
-
-long peakKib() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-int make(const fs::path& dir, double megabytes, const fs::path& seed) {
+int make(const fs::path& dir, double megabytes, const fs::path& seed, double longMegabytes) {
     std::ifstream in(seed, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -114,34 +50,55 @@ int make(const fs::path& dir, double megabytes, const fs::path& seed) {
     }
     fs::create_directories(dir);
     const auto bytes = static_cast<std::uintmax_t>(megabytes * 1024 * 1024);
-    for (int slot = 1; slot <= 8; ++slot) {
-        const std::string name = "CD" + std::to_string(slot);
-        std::ofstream(dir / ("!" + std::to_string(slot)), std::ios::binary) << name << std::string(8 - name.size(), ' ') << "\r\n";
-        std::ofstream(dir / name, std::ios::binary) << "E:\\FILES.BBS\r\n";
-        std::ofstream catalogue(dir / (name + ".DAT"), std::ios::binary);
+    {
+        std::ofstream catalogue(dir / "CD1.DAT", std::ios::binary);
+        if (longMegabytes > 0)
+            catalogue << std::string(static_cast<std::size_t>(longMegabytes * 1024 * 1024), 'x') << "Akisoft\r\n";
         for (std::uintmax_t written = 0; written < bytes; written += lines.size()) catalogue << lines;
         catalogue << '\x1A';
+    }
+    for (int slot = 1; slot <= 8; ++slot) {
+        const std::string number = std::to_string(slot);
+        const std::string name = "CD" + number;
+        std::ofstream(dir / ("!" + number), std::ios::binary) << name << std::string(8 - name.size(), ' ') << "\r\n";
+        std::ofstream(dir / name, std::ios::binary) << "E:\\FILES.BBS\r\n";
+        if (slot > 1) fs::create_hard_link(dir / "CD1.DAT", dir / (name + ".DAT"));
     }
     std::ofstream(dir / "aktuell.cfg", std::ios::binary) << "CD1     \r\n";
     return 0;
 }
 
-int run(const fs::path& dir, const std::string& term) {
+int run(const fs::path& dir, const std::string& term, bool all) {
     dos::DriveTable table;
     table.map('C', dir.string());
     dos::Dos dosServices{dos::Drives(table)};
-    NoWaitClock clock;
-    NoSpeaker speaker;
-    BenchConsole console(term, dir / "finde.dat");
+    bench::InstantClock clock;
+    pc::SilentSpeaker speaker(clock);
+    bench::ScriptConsole console;
+    console.type(dos::cp437(term));
+    console.markStart();
+    console.push(pc::key::Enter);
+    console.afterScript(pc::key::Esc);  // leaves the viewer, or the box for too many hits
+    // The result without its frame: per archive two rules, the separator and the footer,
+    // then the end line and an empty line; for one archive also an empty line.
+    const fs::path result = dir / (all ? "finde.dat" : "finde.ein");
+    const std::size_t frameLines = all ? 8 * 4 + 2 : 7;
+    std::size_t hits = 0;
+    console.atEnd([&] { hits = countLines(result) - frameLines; });
     pc::Pc pc(console, speaker, clock);
     toolkit::Toolkit tk(pc, dosServices, dir);
     Programm programm(tk, dosServices);
-    ALLEKATALOGE(programm);
+    if (all) {
+        ALLEKATALOGE(programm);
+    } else {
+        programm.AKTUELL = "CD1     ";
+        NURARCHIV(programm);
+    }
     if (!console.finished()) {
         std::cerr << "search_bench: the search did not run\n";
         return 1;
     }
-    std::printf("%.4f %zu %ld\n", console.seconds(), console.hits(), peakKib());
+    std::printf("%.4f %zu %ld\n", console.seconds(), hits, bench::peakKib());
     return 0;
 }
 
@@ -149,8 +106,9 @@ int run(const fs::path& dir, const std::string& term) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "make" && argc == 5) return make(argv[2], std::atof(argv[3]), argv[4]);
-    if (mode == "run" && argc == 4) return run(argv[2], argv[3]);
-    std::cerr << "usage: search_bench make DIR MEGABYTES SEED | run DIR TERM\n";
+    if (mode == "make" && (argc == 5 || argc == 6))
+        return make(argv[2], std::atof(argv[3]), argv[4], argc == 6 ? std::atof(argv[5]) : 0);
+    if ((mode == "all" || mode == "one") && argc == 4) return run(argv[2], argv[3], mode == "all");
+    std::cerr << "usage: search_bench make DIR MEGABYTES SEED [LONG_MB] | all DIR TERM | one DIR TERM\n";
     return 2;
 }
