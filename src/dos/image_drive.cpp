@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include <cdio/bytesex.h>
 #include <cdio/iso9660.h>
@@ -42,17 +43,11 @@ std::string dosName(const DrivePath& path) {
     return name;
 }
 
-DrivePath childOf(const DrivePath& dir, const std::string& name) {
-    DrivePath child = dir;
-    child.push_back(name);
-    return child;
-}
-
 // A directory is told apart from others by the block its records start at.
 std::uint64_t nodeOf(const IsoExtent& directory) { return std::uint64_t(directory.block) + 1; }
 
-Entry toEntry(IsoEntry e) {
-    return Entry{std::move(e.name), e.directory, e.symlink, e.directory ? 0 : e.extent.size, e.directory ? nodeOf(e.extent) : 0};
+Entry toEntry(const IsoEntry& e) {
+    return Entry{e.name, e.directory, e.symlink, e.directory ? 0 : e.extent.size, e.directory ? nodeOf(e.extent) : 0};
 }
 
 bool isAscii(const std::string& name) {
@@ -73,7 +68,11 @@ public:
     const FileIdentity& identity() const { return identity_; }
     const IsoExtent& root() const { return root_; }
     const IsoDirectoryReader& directories() const { return *directories_; }
-    bool readBlocks(std::uint32_t block, std::uint32_t count, char* buffer) const;
+    bool readBlocks(std::uint32_t block, std::uint32_t count, char* buffer) const {
+        return readBytes(std::uint64_t(block) * isoBlockSize, std::size_t(count) * isoBlockSize, buffer);
+    }
+    // Any run of bytes of the image; false when the image ends before.
+    bool readBytes(std::uint64_t at, std::size_t n, char* buffer) const;
 
 private:
     Volume(int fd, const FileIdentity& identity) : fd_(fd), identity_(identity) {}
@@ -99,9 +98,9 @@ std::shared_ptr<ImageDrive::Volume> ImageDrive::Volume::open(const std::filesyst
     return volume;
 }
 
-bool ImageDrive::Volume::readBlocks(std::uint32_t block, std::uint32_t count, char* buffer) const {
-    std::size_t wanted = std::size_t(count) * isoBlockSize;
-    off_t at = off_t(block) * off_t(isoBlockSize);
+bool ImageDrive::Volume::readBytes(std::uint64_t from, std::size_t wanted, char* buffer) const {
+    if (from > std::uint64_t(std::numeric_limits<off_t>::max()) - wanted) return false;
+    auto at = off_t(from);
     while (wanted > 0) {
         ssize_t n = ::pread(fd_, buffer, wanted, at);
         if (n < 0 && errno == EINTR) continue;
@@ -167,6 +166,7 @@ public:
 
     std::size_t read(char* buffer, std::size_t n) override {
         if (position_ >= extent_.size || n == 0) return 0;
+        if (bufferAt_ == bufferEnd_ && n >= buffer_.size()) return readDirectly(buffer, n);
         if (bufferAt_ == bufferEnd_) refill();
         const std::size_t count = std::min<std::uint64_t>({n, bufferEnd_ - bufferAt_, extent_.size - position_});
         std::memcpy(buffer, buffer_.data() + bufferAt_, count);
@@ -189,6 +189,15 @@ public:
 
 private:
     static constexpr std::uint32_t blocksPerRead = 32;
+
+    // A large read goes from the image straight into the caller's buffer.
+    std::size_t readDirectly(char* buffer, std::size_t n) {
+        const auto count = std::size_t(std::min<std::uint64_t>(n, extent_.size - position_));
+        if (!volume_->readBytes(std::uint64_t(extent_.block) * isoBlockSize + position_, count, buffer))
+            throwSystemError(op::read(), name_, EIO);
+        position_ += count;
+        return count;
+    }
 
     void refill() {
         const std::uint64_t first = position_ / isoBlockSize;
@@ -225,8 +234,8 @@ std::shared_ptr<ImageDrive::Volume> ImageDrive::volume(bool lookForChange) const
     if (!volume_ && identity && failed_ == identity) return nullptr;
     volume_.reset();
     failed_.reset();
-    directories_.clear();
-    lastValid_ = false;
+    path_.clear();
+    listings_.clear();
     if (!identity) return nullptr;
     volume_ = Volume::open(image_);
     if (!volume_) failed_ = identity;
@@ -246,56 +255,45 @@ std::uint64_t ImageDrive::totalBytes() const {
     return open ? open->identity().size : 0;
 }
 
-// Walks down from the deepest directory met before; each directory on the way is read once.
-std::optional<ImageDrive::Directory> ImageDrive::findDirectory(const Volume& volume, const DrivePath& dir) const {
-    Directory current{volume.root()};
-    std::size_t known = 0;
-    for (std::size_t depth = dir.size(); depth > 0; --depth) {
-        auto it = directories_.find(DrivePath(dir.begin(), dir.begin() + std::ptrdiff_t(depth)));
-        if (it != directories_.end()) {
-            current = it->second;
-            known = depth;
-            break;
-        }
+// Goes down from where the path looked up last and this one part; each directory on the
+// way is found in its parent's listing.
+std::optional<IsoExtent> ImageDrive::findDirectory(const Volume& volume, const DrivePath& dir) const {
+    if (path_.empty()) path_.push_back({"", volume.root()});
+    std::size_t same = 0;
+    while (same < dir.size() && same + 1 < path_.size() && path_[same + 1].name == dir[same]) ++same;
+    path_.resize(same + 1);
+    for (std::size_t depth = same; depth < dir.size(); ++depth) {
+        const DrivePath parent(dir.begin(), dir.begin() + std::ptrdiff_t(depth));
+        const auto above = listing(volume, parent, path_.back().extent);
+        const IsoEntry* child = above->findDirectory(dir[depth]);
+        if (!child) return std::nullopt;
+        path_.push_back({dir[depth], child->extent});
     }
-    for (std::size_t depth = known; depth < dir.size(); ++depth) {
-        DrivePath parent(dir.begin(), dir.begin() + std::ptrdiff_t(depth));
-        readDirectory(volume, parent, current);  // notes the subdirectories
-        auto it = directories_.find(childOf(parent, dir[depth]));
-        if (it == directories_.end()) return std::nullopt;
-        current = it->second;
-    }
-    return current;
+    return path_.back().extent;
 }
 
-// The entries of a directory with code page 437 names; its subdirectories are noted. A
-// subdirectory may lead back to a directory above it or to one met elsewhere (only a
+// The entries of a directory with code page 437 names, from the cache when read lately.
+// A subdirectory may lead back to a directory above it or to one met elsewhere (only a
 // damaged image has one): it is listed as it stands, and walks tell it by its node.
-std::vector<IsoEntry> ImageDrive::readDirectory(const Volume& volume, const DrivePath& dirPath,
-                                                const Directory& dir) const {
-    auto entries = volume.directories().read(dir.extent);
-    if (!entries) throwSystemError(op::read(), dosName(dirPath), EIO);
-    for (auto& e : *entries) {
+std::shared_ptr<const ImageListing> ImageDrive::listing(const Volume& volume, const DrivePath& dir,
+                                                        const IsoExtent& extent) const {
+    if (auto cached = listings_.find(extent)) return cached;
+    auto entries = volume.directories().read(extent);
+    if (!entries) throwSystemError(op::read(), dosName(dir), EIO);
+    for (auto& e : *entries)
         if (!isAscii(e.name)) e.name = utf8ToCp437(e.name);
-        if (e.directory) directories_.try_emplace(childOf(dirPath, e.name), Directory{e.extent});
-    }
-    return std::move(*entries);
+    auto read = std::make_shared<const ImageListing>(std::move(*entries));
+    listings_.add(extent, read);
+    return read;
 }
 
-// Looking a name up goes to the same directory several times in a row (the exact spelling,
-// then the listing, then the file itself), so the directory read last is kept.
 std::optional<IsoEntry> ImageDrive::findEntry(const Volume& volume, const DrivePath& path) const {
     const DrivePath parentPath(path.begin(), path.end() - 1);
-    if (!lastValid_ || lastPath_ != parentPath) {
-        auto parent = findDirectory(volume, parentPath);
-        if (!parent) return std::nullopt;
-        lastEntries_ = readDirectory(volume, parentPath, *parent);
-        lastPath_ = parentPath;
-        lastValid_ = true;
-    }
-    auto it = std::find_if(lastEntries_.begin(), lastEntries_.end(), [&](const IsoEntry& e) { return e.name == path.back(); });
-    if (it == lastEntries_.end()) return std::nullopt;
-    return *it;
+    const auto parent = findDirectory(volume, parentPath);
+    if (!parent) return std::nullopt;
+    const IsoEntry* entry = listing(volume, parentPath, *parent)->find(path.back());
+    if (!entry) return std::nullopt;
+    return *entry;
 }
 
 std::optional<Entry> ImageDrive::stat(const DrivePath& path) const {
@@ -315,10 +313,10 @@ std::vector<Entry> ImageDrive::list(const DrivePath& dir) const {
     auto open = volumeOrThrow(dir);
     auto found = findDirectory(*open, dir);
     if (!found) throwSystemError(op::read(), dosName(dir), ENOENT);
-    auto entries = readDirectory(*open, dir, *found);
+    const auto entries = listing(*open, dir, *found);
     std::vector<Entry> result;
-    result.reserve(entries.size());
-    for (auto& e : entries) result.push_back(toEntry(std::move(e)));
+    result.reserve(entries->entries().size());
+    for (const auto& e : entries->entries()) result.push_back(toEntry(e));
     return result;
 }
 

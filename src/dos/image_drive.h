@@ -8,12 +8,13 @@
 // Available when the program is built with libiso9660 (CDARCHIV_HAVE_ISO9660).
 
 #include <filesystem>
-#include <map>
+#include <string>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "dos/drive.h"
+#include "dos/image_drive_cache.h"
 #include "dos/iso_directory.h"
 
 namespace dos {
@@ -44,25 +45,25 @@ public:
     };
 
 private:
-    struct Directory {
+    // A directory on the path looked up last.
+    struct Step {
+        std::string name;
         IsoExtent extent;
     };
 
     std::shared_ptr<Volume> volume(bool lookForChange = false) const;
     std::shared_ptr<Volume> volumeOrThrow(const DrivePath& path) const;
-    std::optional<Directory> findDirectory(const Volume& volume, const DrivePath& dir) const;
-    std::vector<IsoEntry> readDirectory(const Volume& volume, const DrivePath& dirPath, const Directory& dir) const;
+    std::optional<IsoExtent> findDirectory(const Volume& volume, const DrivePath& dir) const;
+    std::shared_ptr<const ImageListing> listing(const Volume& volume, const DrivePath& dir, const IsoExtent& extent) const;
     std::optional<IsoEntry> findEntry(const Volume& volume, const DrivePath& path) const;
 
     std::filesystem::path image_;
     mutable std::shared_ptr<Volume> volume_;
     mutable std::optional<FileIdentity> failed_;  // the file last found to be no readable image
-    // Directories met so far, so that a walk over the tree reads each directory once.
-    mutable std::map<DrivePath, Directory> directories_;
-    // The directory read last (most lookups go to the same one several times in a row).
-    mutable DrivePath lastPath_;
-    mutable std::vector<IsoEntry> lastEntries_;
-    mutable bool lastValid_ = false;
+    // The directories from the root down to the one looked up last: the next lookup, mostly
+    // of a neighbour, starts where the two paths part.
+    mutable std::vector<Step> path_;
+    mutable ImageListingCache listings_;
 };
 
 }  // namespace dos

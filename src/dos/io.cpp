@@ -99,8 +99,9 @@ public:
 
     ~HostWriter() override { discard(); }
 
+    // Bytes as many as the buffer holds, or more, go straight to the file.
     void write(const char* data, std::size_t n) override {
-        if (buffer_.size() + n > kWriteBuffer) {
+        if (buffer_.size() + n > kWriteBuffer || n >= kWriteBuffer) {
             flush();
             if (n >= kWriteBuffer) {
                 put(data, n);

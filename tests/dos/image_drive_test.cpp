@@ -315,6 +315,38 @@ TEST_F(ImageDriveTest, DamagedDirectoriesNeverCrashOrLoop) {
     }
 }
 
+// Files looked up folder after folder, in any order, more folders than the drive keeps
+// listings of, and among them a folder larger than all it keeps: each file is the right one.
+TEST_F(ImageDriveTest, FilesOfManyFoldersAreFoundInAnyOrder) {
+    fs::path t = dir("cd");
+    std::vector<std::pair<dos::DrivePath, std::string>> files;
+    for (int area = 0; area < 4; ++area)
+        for (int folder = 0; folder < 12; ++folder) {
+            const std::string a = "Gebiet" + std::to_string(area), f = "Ordner" + std::to_string(folder);
+            rig::writeFile(t / a / f / "FILES.BBS", a + f);
+            files.push_back({{a, f, "FILES.BBS"}, a + f});
+        }
+    const std::string longName(50, 'n');
+    for (int i = 0; i < 40'000; ++i) rig::writeFile(t / "Gross" / (std::to_string(i) + longName), "");  // unlike in 8 letters
+    rig::writeFile(t / "Gross" / "FILES.BBS", "gross");
+    files.push_back({{"Gross", "FILES.BBS"}, "gross"});
+    fs::path image = temp.path() / "cd.iso";
+    makeImage(t, image, "-R");
+    fs::remove_all(t);
+
+    dos::ImageDrive drive(image);
+    std::mt19937 random(5);
+    for (int round = 0; round < 3; ++round) {
+        std::shuffle(files.begin(), files.end(), random);
+        for (const auto& [file, content] : files) {
+            SCOPED_TRACE(content);
+            ASSERT_TRUE(drive.stat(file).has_value());
+            EXPECT_EQ(readAll(*drive.openRead(file), 4096), content);
+        }
+    }
+    EXPECT_EQ(drive.list({"Gross"}).size(), 40'001u);
+}
+
 // A directory record pointing back at the root, as a damaged image may have it: listed,
 // not entered.
 TEST_F(ImageDriveTest, ADirectoryLeadingBackUpIsListedNotEntered) {

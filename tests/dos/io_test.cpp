@@ -39,6 +39,21 @@ TEST(HostWriter, TargetAppearsOnlyOnCommit) {
     EXPECT_EQ(entryCount(dir.path()), 1u);
 }
 
+// Blocks as large as the writer's buffer are not copied into it: each is in the file as
+// soon as it is written, small writes wait in the buffer.
+TEST(HostWriter, BlocksOfTheBufferSizeGoStraightToTheFile) {
+    rig::TempDir dir;
+    auto writer = dos::createHostFile(dir.path() / "KOPIE", "KOPIE");
+    const fs::path temporary = fs::directory_iterator(dir.path())->path();
+    const std::string block(256 * 1024, 'b');
+    for (std::uintmax_t n = 1; n <= 3; ++n) {
+        writer->write(block.data(), block.size());
+        EXPECT_EQ(fs::file_size(temporary), n * block.size());
+    }
+    writer->write("abc", 3);
+    EXPECT_EQ(fs::file_size(temporary), 3 * block.size());
+}
+
 TEST(HostWriter, RefusesADirectoryAndAMissingFolder) {
     rig::TempDir dir;
     fs::create_directory(dir.path() / "Ordner");

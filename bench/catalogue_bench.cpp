@@ -1,0 +1,84 @@
+// Driver for bench/catalogue.sh: the catalogue build of F4's offer (KATALOGERSTELLEN) from a
+// drive E: mapped to a directory or an image, with the screen in memory, every notice
+// answered at once and sounds taking no time.
+//
+//   catalogue_bench list  DRIVE PROGRAM_DIR   the listing F8 writes, as the archive BENCH
+//   catalogue_bench build DRIVE PROGRAM_DIR   joins the FILES.BBS it names into BENCH.DAT;
+//                                             prints "seconds=<wall> peak_kib=<peak RSS>"
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "dos/drives.h"
+#include "dos/tree_listing.h"
+#include "frame/programm.h"
+#include "pc/pc.h"
+#include "search/catalogue_check.h"
+#include "toolkit/toolkit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class EnterConsole final : public pc::Console {
+public:
+    void show(const pc::TextScreen&) override {}
+    std::optional<pc::InputEvent> poll() override { return std::nullopt; }
+    pc::InputEvent wait() override { return pc::InputEvent::keyPress(pc::key::Enter); }
+};
+
+class InstantClock final : public pc::Clock {
+public:
+    std::uint64_t nowMicros() override { return now_; }
+    void sleepMicros(std::uint64_t us) override { now_ += us; }
+
+private:
+    std::uint64_t now_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc == 4 ? argv[1] : "";
+    if (mode != "list" && mode != "build") {
+        std::fprintf(stderr, "usage: %s list|build DRIVE PROGRAM_DIR\n", argv[0]);
+        return 2;
+    }
+    const fs::path drive = fs::absolute(argv[2]), programDir = fs::absolute(argv[3]);
+    dos::DriveTable table;
+    table.map('E', drive.string());
+    dos::Dos services{dos::Drives(table)};
+
+    if (mode == "list") {
+        const auto e = services.drives().drive('E');
+        if (!e) return 1;
+        return dos::writeTreeListing(*e, 'E', programDir / "BENCH").lines > 0 ? 0 : 1;
+    }
+
+    EnterConsole console;
+    InstantClock clock;
+    pc::SilentSpeaker speaker(clock);
+    pc::Pc pc(console, speaker, clock);
+    toolkit::Toolkit tk(pc, services, programDir);
+    tk.INITHARDWARE();
+    tk.INITWINDOWS();
+    Programm p(tk, services);
+    p.CDROMLAUFWERK = "E:";
+    p.AKTUELL = "BENCH";
+
+    const auto start = std::chrono::steady_clock::now();
+    KATALOGERSTELLEN(p);
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+    if (!fs::exists(programDir / "BENCH.DAT")) {
+        std::fprintf(stderr, "no catalogue was built\n");
+        return 1;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("seconds=%.3f peak_kib=%ld\n", wall.count(), usage.ru_maxrss);
+    return 0;
+}

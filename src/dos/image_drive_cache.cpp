@@ -1,0 +1,52 @@
+#include "dos/image_drive_cache.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace dos {
+
+ImageListing::ImageListing(std::vector<IsoEntry> entries) : entries_(std::move(entries)) {
+    byName_.resize(entries_.size());
+    for (std::uint32_t i = 0; i < byName_.size(); ++i) byName_[i] = i;
+    std::sort(byName_.begin(), byName_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const int order = entries_[a].name.compare(entries_[b].name);
+        return order != 0 ? order < 0 : a < b;
+    });
+    bytes_ = sizeof(*this) + entries_.capacity() * sizeof(IsoEntry) + byName_.capacity() * sizeof(std::uint32_t);
+    for (const auto& e : entries_)
+        if (e.name.capacity() > std::string().capacity()) bytes_ += e.name.capacity() + 1;
+}
+
+const IsoEntry* ImageListing::find(const std::string& name) const {
+    auto it = std::lower_bound(byName_.begin(), byName_.end(), name,
+                               [&](std::uint32_t i, const std::string& n) { return entries_[i].name < n; });
+    return it != byName_.end() && entries_[*it].name == name ? &entries_[*it] : nullptr;
+}
+
+const IsoEntry* ImageListing::findDirectory(const std::string& name) const {
+    auto it = std::lower_bound(byName_.begin(), byName_.end(), name,
+                               [&](std::uint32_t i, const std::string& n) { return entries_[i].name < n; });
+    for (; it != byName_.end() && entries_[*it].name == name; ++it)
+        if (entries_[*it].directory) return &entries_[*it];
+    return nullptr;
+}
+
+std::shared_ptr<const ImageListing> ImageListingCache::find(const IsoExtent& directory) {
+    auto it = std::find_if(listings_.begin(), listings_.end(), [&](const Cached& c) {
+        return c.directory.block == directory.block && c.directory.size == directory.size;
+    });
+    if (it == listings_.end()) return nullptr;
+    listings_.splice(listings_.begin(), listings_, it);
+    return it->listing;
+}
+
+void ImageListingCache::add(const IsoExtent& directory, std::shared_ptr<const ImageListing> listing) {
+    bytes_ += listing->bytes();
+    listings_.push_front({directory, std::move(listing)});
+    while (listings_.size() > maximumListings || (listings_.size() > 1 && bytes_ > maximumBytes)) {
+        bytes_ -= listings_.back().listing->bytes();
+        listings_.pop_back();
+    }
+}
+
+}  // namespace dos
