@@ -6,27 +6,31 @@
 namespace dos {
 
 ImageListing::ImageListing(std::vector<IsoEntry> entries) : entries_(std::move(entries)) {
-    byName_.resize(entries_.size());
-    for (std::uint32_t i = 0; i < byName_.size(); ++i) byName_[i] = i;
-    std::sort(byName_.begin(), byName_.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const int order = entries_[a].name.compare(entries_[b].name);
-        return order != 0 ? order < 0 : a < b;
-    });
-    bytes_ = sizeof(*this) + entries_.capacity() * sizeof(IsoEntry) + byName_.capacity() * sizeof(std::uint32_t);
+    bytes_ = sizeof(*this) + entries_.capacity() * sizeof(IsoEntry);
     for (const auto& e : entries_)
         if (e.name.capacity() > std::string().capacity()) bytes_ += e.name.capacity() + 1;
 }
 
+std::vector<std::uint32_t>::const_iterator ImageListing::firstNamed(const std::string& name) const {
+    if (byName_.size() != entries_.size()) {
+        byName_.resize(entries_.size());
+        for (std::uint32_t i = 0; i < byName_.size(); ++i) byName_[i] = i;
+        std::sort(byName_.begin(), byName_.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const int order = entries_[a].name.compare(entries_[b].name);
+            return order != 0 ? order < 0 : a < b;
+        });
+    }
+    return std::lower_bound(byName_.cbegin(), byName_.cend(), name,
+                            [&](std::uint32_t i, const std::string& n) { return entries_[i].name < n; });
+}
+
 const IsoEntry* ImageListing::find(const std::string& name) const {
-    auto it = std::lower_bound(byName_.begin(), byName_.end(), name,
-                               [&](std::uint32_t i, const std::string& n) { return entries_[i].name < n; });
-    return it != byName_.end() && entries_[*it].name == name ? &entries_[*it] : nullptr;
+    const auto it = firstNamed(name);
+    return it != byName_.cend() && entries_[*it].name == name ? &entries_[*it] : nullptr;
 }
 
 const IsoEntry* ImageListing::findDirectory(const std::string& name) const {
-    auto it = std::lower_bound(byName_.begin(), byName_.end(), name,
-                               [&](std::uint32_t i, const std::string& n) { return entries_[i].name < n; });
-    for (; it != byName_.end() && entries_[*it].name == name; ++it)
+    for (auto it = firstNamed(name); it != byName_.cend() && entries_[*it].name == name; ++it)
         if (entries_[*it].directory) return &entries_[*it];
     return nullptr;
 }

@@ -26,11 +26,15 @@ public:
     // may give one name twice).
     const IsoEntry* find(const std::string& name) const;
     const IsoEntry* findDirectory(const std::string& name) const;
-    std::size_t bytes() const { return bytes_; }
+    std::size_t bytes() const { return bytes_ + entries_.size() * sizeof(std::uint32_t); }
 
 private:
+    std::vector<std::uint32_t>::const_iterator firstNamed(const std::string& name) const;
+
     std::vector<IsoEntry> entries_;
-    std::vector<std::uint32_t> byName_;  // entry numbers sorted by name, then by number
+    // Entry numbers sorted by name, then by number; made at the first lookup (a listing
+    // read for a walk over the tree may never need it).
+    mutable std::vector<std::uint32_t> byName_;
     std::size_t bytes_ = 0;
 };
 

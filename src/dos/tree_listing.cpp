@@ -19,7 +19,7 @@ namespace dos {
 
 namespace {
 
-constexpr std::size_t kOutputBuffer = 1 << 20;
+constexpr std::size_t kOutputBuffer = 256 * 1024;
 
 // A subdirectory that cannot be read (no permission, gone or replaced by a link meanwhile,
 // a damaged sector) is skipped and counted; any other failure ends the listing.
