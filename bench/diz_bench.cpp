@@ -1,0 +1,115 @@
+// Builds the catalogue of a CD directory the way F4 does when the archive has none: the
+// listing of the CD is made first, then the catalogue check with its offer answered "Ja"
+// and the build from the FILES.BBS, DESCRIPT.ION and FILE_ID.DIZ sources it finds. Keys
+// come from a script, time and sound cost nothing, so the figure is the work of the build.
+//
+//   diz_bench CD_DIR PROGRAM_DIR   prints "seconds=<wall> peak_kib=<peak RSS> read_kib=<read>"
+//                                  and leaves the catalogue in PROGRAM_DIR/BENCH.DAT
+// read_kib is what the process read through system calls during the check and the build
+// (the listing twice, the sources), from /proc/self/io.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "dos/dos.h"
+#include "dos/host_drive.h"
+#include "dos/tree_listing.h"
+#include "frame/programm.h"
+#include "pc/pc.h"
+#include "search/catalogue_check.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+class ScriptConsole final : public pc::Console {
+public:
+    void push(std::uint16_t key) { keys_.push_back(pc::InputEvent::keyPress(key)); }
+    void show(const pc::TextScreen&) override {}
+    std::optional<pc::InputEvent> poll() override { return std::nullopt; }
+    pc::InputEvent wait() override {
+        if (keys_.empty()) throw std::runtime_error("the dialogue asked for more keys than scripted");
+        const pc::InputEvent event = keys_.front();
+        keys_.pop_front();
+        return event;
+    }
+    bool used() const { return keys_.empty(); }
+
+private:
+    std::deque<pc::InputEvent> keys_;
+};
+
+class InstantClock final : public pc::Clock {
+public:
+    std::uint64_t nowMicros() override { return now_; }
+    void sleepMicros(std::uint64_t us) override { now_ += us; }
+
+private:
+    std::uint64_t now_ = 0;
+};
+
+long long bytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    for (std::string key; io >> key;) {
+        long long value = 0;
+        io >> value;
+        if (key == "rchar:") return value;
+    }
+    return 0;
+}
+
+void writeLine(const std::filesystem::path& file, const std::string& line) {
+    std::ofstream(file, std::ios::binary) << line << "\r\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s CD_DIR PROGRAM_DIR\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path cd = argv[1], programDir = argv[2];
+    std::filesystem::create_directories(programDir);
+    dos::writeTreeListing(dos::HostDrive(cd), 'E', programDir / "BENCH");
+    writeLine(programDir / "!1", "BENCH   ");
+    writeLine(programDir / "aktuell.cfg", "BENCH   ");
+
+    ScriptConsole console;
+    // The three notices before the question, "Ja", then the insert box, ERFOLGREICH and the hint.
+    for (int i = 0; i < 3; ++i) console.push(pc::key::Enter);
+    console.push(pc::charKey('j'));
+    for (int i = 0; i < 3; ++i) console.push(pc::key::Enter);
+    InstantClock clock;
+    pc::SilentSpeaker speaker(clock);
+    pc::Pc pc(console, speaker, clock);
+    dos::DriveTable table;
+    table.map('E', cd.string());
+    dos::Dos services{dos::Drives(table)};
+    toolkit::Toolkit tk(pc, services, programDir);
+    tk.INITHARDWARE();
+    tk.INITWINDOWS();
+    Programm p(tk, services);
+    p.CDROMLAUFWERK = "E:";
+    p.AKTUELL = "BENCH   ";
+
+    const long long readBefore = bytesReadSoFar();
+    const auto start = std::chrono::steady_clock::now();
+    LIESNICHT(p);
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+    const long long read = bytesReadSoFar() - readBefore;
+
+    if (!console.used() || !std::filesystem::exists(programDir / "BENCH.DAT")) {
+        std::fprintf(stderr, "no catalogue was built\n");
+        return 1;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("seconds=%.3f peak_kib=%ld read_kib=%lld\n", wall.count(), usage.ru_maxrss, read / 1024);
+    return 0;
+}
