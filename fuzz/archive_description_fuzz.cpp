@@ -1,0 +1,62 @@
+// The description sources of a catalogue on arbitrary bytes: an archive read for its
+// FILE_ID.DIZ (seekable and streamed), the DIZ turned into lines, and the same bytes read as
+// a DESCRIPT.ION.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "dos/archive_members.h"
+#include "search/description_text.h"
+
+namespace {
+
+class MemoryReader final : public dos::Reader {
+public:
+    MemoryReader(const std::uint8_t* data, std::size_t size, std::size_t chunk, bool seekable)
+        : data_(data), size_(size), chunk_(chunk), seekable_(seekable) {}
+    std::size_t read(char* buffer, std::size_t n) override {
+        const std::size_t take = std::min<std::size_t>({n, chunk_, size_ - pos_});
+        std::memcpy(buffer, data_ + pos_, take);
+        pos_ += take;
+        return take;
+    }
+    std::uint64_t size() const override { return size_; }
+    bool seek(std::uint64_t offset) override {
+        if (!seekable_) return false;
+        pos_ = static_cast<std::size_t>(std::min<std::uint64_t>(offset, size_));
+        return true;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t chunk_;
+    bool seekable_;
+    std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+// A damaged 7z header can make libarchive ask for an allocation of terabytes, which it
+// handles when malloc fails, as it does outside the sanitizer; let it fail here too.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    for (bool seekable : {true, false}) {
+        MemoryReader archive(data, size, 1 + (size % 4096), seekable);
+        if (const auto diz = dos::readArchiveDescription(archive)) {
+            if (diz->size() > dos::kMaxArchiveDescription) __builtin_trap();
+            // Each DIZ byte gives at most one line: 13 columns and CR LF around one byte.
+            if (search::dizLines("NAME.ZIP", *diz).size() > 16 * (diz->size() + 1)) __builtin_trap();
+        }
+    }
+    auto lines = search::descriptIonLines(std::make_unique<MemoryReader>(data, size, 1 + (size % 13), false));
+    std::string buffer(1 + size % 777, '\0');
+    std::size_t total = 0;
+    while (std::size_t n = lines->read(buffer.data(), buffer.size())) total += n;
+    if (total > 16 * (size + 1)) __builtin_trap();
+    return 0;
+}
