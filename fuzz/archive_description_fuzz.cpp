@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dos/archive_members.h"
 #include "search/description_text.h"
@@ -40,9 +41,21 @@ private:
 
 }  // namespace
 
-// A damaged 7z header can make libarchive ask for an allocation of terabytes, which it
-// handles when malloc fails, as it does outside the sanitizer; let it fail here too.
+// A damaged 7z header can make libarchive ask for terabytes, which it handles when malloc
+// fails, as it does outside the sanitizer: let such an allocation fail here too. Below that,
+// an LZMA dictionary may take up to 4 GiB of address space, as the format allows; only what
+// is touched counts, and the run's limit on resident memory still applies to that.
 extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static std::vector<char*> args(*argv, *argv + *argc);
+    static char mallocLimit[] = "-malloc_limit_mb=1048576";
+    args.insert(args.begin() + 1, mallocLimit);
+    args.push_back(nullptr);
+    *argc = static_cast<int>(args.size() - 1);
+    *argv = args.data();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     for (bool seekable : {true, false}) {
