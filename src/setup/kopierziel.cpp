@@ -17,13 +17,17 @@ using dos::cp437;
 
 namespace {
 
+constexpr std::size_t kFieldWidth = 17;
+
 // The target as a directory: an accepted root as typed, an existing entry or a directory
 // made now, from the root of its drive. None when it cannot be made: a root after N:, a
-// trailing backslash, a character no DOS name holds, a missing parent, an unmapped drive.
+// trailing backslash, a character no DOS name holds, a missing parent, an unmapped drive;
+// and none when it is longer than the field, which the F9 button's frame is made for.
 std::optional<std::string> provideTarget(Programm& p, const std::string& entry) {
     if (isAcceptedRoot(entry)) return entry;
     if (!isDirectoryPath(entry)) return std::nullopt;
     const std::string target = absoluteTarget(entry, p.dos.currentDrive());
+    if (target.size() > kFieldWidth) return std::nullopt;
     if (p.dos.exists(target)) return target;
     try {
         p.dos.makeDirectory(target);
@@ -49,7 +53,7 @@ void KOPIERZIEL(Programm& p) {
 
     std::optional<std::string> target;
     for (;;) {  // NOCHEINMALZIEL; Esc is taken like Enter
-        p.tk.DBINP(20, 46, p.ZIELI, 17);
+        p.tk.DBINP(20, 46, p.ZIELI, kFieldWidth);
         p.ZIELI = dos::removeBlanks(p.ZIELI);
         if (p.ZIELI.empty()) return;  // nothing typed: the target stays as it is
         target = p.ZIELI.size() == 1 ? std::nullopt : provideTarget(p, dos::upcase(p.ZIELI));

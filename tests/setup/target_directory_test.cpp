@@ -70,6 +70,28 @@ INSTANTIATE_TEST_SUITE_P(Entries, TargetRefused,
                          ::testing::Values("C", " x ", "O:\\", "z:", "C:\\DATEN\\", "C:\\NO\\SUCH", "X:\\DIR", "C:\\A,B",
                                            "C:\\*", "C:\\DATEN?", "3:H", "C:\\.X", "C:\\A\\\\B", "C:\\A^B"));
 
+// An entry of 17 characters whose form from the root would be longer than the field (and
+// than the F9 button's frame): refused like a directory that cannot be made.
+TEST(TargetSetup, AnEntryLongerThanTheFieldOnceAbsoluteIsRefused) {
+    rig::Rig r;
+    store::writeSlot(r, 1, "PEGASUS ");
+    fs::create_directories(r.drive('C') / "AAAAAAAA");
+    bool askedAgain = false;
+    r.type("aaaaaaaa\\bbbbbbbb");  // 17 characters end the field
+    // The field again, holding the entry as a field does any entry of its full width.
+    r.at([&](const pc::TextScreen& s) { askedAgain = s.text(20, 46, 17) == "aaaaaaaa\\bbbbbbbb" && store::beeps(r) == 1; });
+    r.type("c:\\aaaaaaaa\\bbbbb");  // exactly 17 from the root: taken
+    EXPECT_FALSE(r.runHandler(KOPIERZIEL));
+
+    EXPECT_TRUE(askedAgain);
+    EXPECT_EQ(store::beeps(r), 1);
+    EXPECT_FALSE(fs::exists(r.drive('C') / "AAAAAAAA" / "BBBBBBBB"));
+    EXPECT_EQ(store::content(r, "ziel.cfg"), "C:\\AAAAAAAA\\BBBBB\r\n");
+    EXPECT_EQ(r.text(4, 36, 40), "<F9> Zielverzeichnis = C:\\AAAAAAAA\\BBBBB");
+    EXPECT_EQ(r.text(4, 77, 1), "│");  // the button's right frame, inside the screen's frame
+    EXPECT_EQ(r.text(4, 80, 1), "│");
+}
+
 TEST(TargetSetup, AnEmptyEntryLeavesTheTargetAsItWas) {
     rig::Rig r;
     r.press(pc::key::Esc);
