@@ -54,9 +54,22 @@ bool floppyConfirmed(Programm& p) {
 
 }  // namespace
 
+namespace {
+
+// What copies killed half way left in the target directory, of the program's own naming
+// and only where the copying process is gone.
+void removeStaleTemporaries(Programm& p) {
+    const auto where = p.dos.resolve(p.ZIEL);
+    if (where && where->exists) where->drive->removeStaleTemporaries(where->path);
+}
+
+}  // namespace
+
 bool targetReady(Programm& p) {
     p.ZIEL = dos::readFirstLine(p.datei("ziel.cfg"));
-    return targetDirectoryMade(p) && targetDriveReady(p) && floppyConfirmed(p);
+    if (!targetDirectoryMade(p) || !targetDriveReady(p)) return false;
+    removeStaleTemporaries(p);
+    return floppyConfirmed(p);
 }
 
 bool isDriveRoot(const std::string& dir) {
@@ -65,9 +78,18 @@ bool isDriveRoot(const std::string& dir) {
 }
 
 std::string targetPath(const std::string& ZIEL, const std::string& SUCHDATEII) {
-    std::string dir = ZIEL;
-    if (!dir.empty() && dir.back() == '\\') dir.pop_back();
-    return dir + '\\' + SUCHDATEII.substr(SUCHDATEII.find_last_of("\\/:") + 1);
+    std::string path = ZIEL;
+    if (!path.empty() && path.back() == '\\') path.pop_back();
+    std::string_view rest = SUCHDATEII;
+    for (;;) {
+        const std::size_t end = rest.find_first_of("\\/");
+        const std::string_view part = rest.substr(0, end);
+        if (part.empty() || part == "." || part == ".." || part.find(':') != std::string_view::npos) return {};
+        path += '\\';
+        path += part;
+        if (end == std::string_view::npos) return path;
+        rest.remove_prefix(end + 1);
+    }
 }
 
 std::string groupedNumber(std::uint64_t n) {

@@ -14,8 +14,10 @@ bool targetReady(Programm& p);
 // A drive root ("C:", "C:\"): never tested for or made as a directory.
 bool isDriveRoot(const std::string& dir);
 
-// The file a found name is copied to: its last path component, in the target directory.
-// The typed name never reaches another directory.
+// The file a found name is copied to: the name as typed, directories included, below the
+// target directory ("ZZZ\DOOM.ZIP" into C:\ZIEL gives C:\ZIEL\ZZZ\DOOM.ZIP). Empty when the
+// name could lead elsewhere (a drive, a root, an empty, "." or ".." part): no file can be
+// made there, and the copy says so as for any target that cannot be opened.
 std::string targetPath(const std::string& ZIEL, const std::string& SUCHDATEII);
 
 // "###,###,###": right-aligned in 11 characters, digits grouped by commas.

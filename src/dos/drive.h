@@ -55,6 +55,9 @@ public:
     virtual std::unique_ptr<Writer> create(const DrivePath& file) = 0;          // throws
     virtual void makeDirectory(const DrivePath& dir) = 0;                        // throws
     virtual void remove(const DrivePath& file) = 0;                              // throws
+    // Removes from a directory the temporary files that writers of ended processes left
+    // there (a copy killed half way); never throws. Nothing to do on a read-only drive.
+    virtual void removeStaleTemporaries(const DrivePath& dir) { (void)dir; }
     virtual std::uint64_t freeBytes() const = 0;
     virtual std::uint64_t totalBytes() const = 0;
 };

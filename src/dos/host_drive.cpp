@@ -155,6 +155,8 @@ std::unique_ptr<Writer> HostDrive::create(const DrivePath& file) {
     return createHostFile(hostPath(file), dosPathText(0, file));
 }
 
+void HostDrive::removeStaleTemporaries(const DrivePath& dir) { dos::removeStaleTemporaries(hostPath(dir)); }
+
 void HostDrive::makeDirectory(const DrivePath& dir) {
     if (::mkdir(hostPath(dir).c_str(), 0755) != 0) throwSystemError(op::create(), dosPathText(0, dir), errno);
 }

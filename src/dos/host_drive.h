@@ -31,6 +31,7 @@ public:
     std::unique_ptr<Writer> create(const DrivePath& file) override;
     void makeDirectory(const DrivePath& dir) override;
     void remove(const DrivePath& file) override;
+    void removeStaleTemporaries(const DrivePath& dir) override;
     std::uint64_t freeBytes() const override;
     std::uint64_t totalBytes() const override;
 

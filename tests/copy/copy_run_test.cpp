@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <map>
 #include <optional>
 
@@ -140,9 +143,57 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"BlanksRemoved", "MY DOC", {}, ".ZIP", "\\MYDOC.ZIP", "E:\\MYDOC.ZIP", "MYDOC.ZIP", "MYDOC.ZIP"},
         NameCase{"CutAtTheComma", "A,B", {}, ".ZIP", "\\A,B.ZIP", "E:\\ABC.ZIP", "ABC.ZIP", "A,B.ZIP"},
         NameCase{"TwoLetterSuffix", "doom", "*.GI ", ".GI ", "\\DOOM.GI", "E:\\DOOM.GI", "DOOM.GI", "DOOM.GI"},
-        NameCase{"ArcSuffix", "doom", "*.ARJ", ".ARJ", "\\DOOM.ARJ", "E:\\X\\DOOM.ARJ", "X\\DOOM.ARJ", "DOOM.ARJ"},
-        NameCase{"DirectoryTypedWithTheName", "spiel\\do", {}, ".ZIP", "\\SPIEL\\DO.ZIP", "E:\\SPIEL\\DO.ZIP", "SPIEL\\DO.ZIP", "DO.ZIP"},
-        NameCase{"ParentTypedWithTheName", "..\\doom", {}, ".ZIP", "\\..\\DOOM.ZIP", "E:\\X\\..\\DOOM.ZIP", "DOOM.ZIP", "DOOM.ZIP"}),
+        NameCase{"ArcSuffix", "doom", "*.ARJ", ".ARJ", "\\DOOM.ARJ", "E:\\X\\DOOM.ARJ", "X\\DOOM.ARJ", "DOOM.ARJ"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// A name typed with its directory keeps it in the target: zzz\doom copies E:\ZZZ\DOOM.ZIP
+// to the target's ZZZ\DOOM.ZIP, never over the target's own DOOM.ZIP. Where the directory
+// is missing in the target, or the name could lead out of it, message 1 and no file.
+struct TypedDirectory {
+    const char* what;
+    std::string typed;
+    std::string listingLine;  // the hit
+    bool targetHasZzz;
+    std::string copiedTo;  // below C:\CDARCHIV; empty: message 1
+};
+void PrintTo(const TypedDirectory& c, std::ostream* os) { *os << c.what; }
+
+class CopyRunTypedDirectory : public ::testing::TestWithParam<TypedDirectory> {};
+
+TEST_P(CopyRunTypedDirectory, StaysBelowTheTargetDirectory) {
+    const TypedDirectory& c = GetParam();
+    CopyRig r;
+    r.listing({"E:\\DOOM.ZIP", c.listingLine});
+    r.cdFile("DOOM.ZIP", "the root's doom");
+    r.cdFile("ZZZ\\DOOM.ZIP", "doom of zzz");
+    rig::writeFile(r.copied("DOOM.ZIP"), "the target's own");
+    if (c.targetHasZzz) fs::create_directories(r.copied("ZZZ"));
+    pc::TextScreen told;
+    enterName(r, c.typed);
+    keepScreen(r, told);
+    r.press(pc::key::Enter);  // the next name, or the notice
+
+    r.runHandler(KOPIERENUN);
+
+    EXPECT_EQ(rig::readFile(r.copied("DOOM.ZIP")), "the target's own");
+    if (c.copiedTo.empty()) {
+        EXPECT_TRUE(onScreen(told, "Kopierpfad stimmt nämlich nicht!"));
+        EXPECT_FALSE(fs::exists(r.copied("ZZZ/DOOM.ZIP")));
+    } else {
+        EXPECT_EQ(rig::readFile(r.copied(c.copiedTo)), "doom of zzz");
+    }
+    EXPECT_TRUE(onlyEntry(r.drive('C'), "CDARCHIV"));  // nothing beside the target directory
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CopyRunTypedDirectory,
+    ::testing::Values(TypedDirectory{"Kept", "zzz\\doom", "E:\\ZZZ\\DOOM.ZIP", true, "ZZZ/DOOM.ZIP"},
+                      TypedDirectory{"Slash", "zzz/doom", "E:\\ZZZ/DOOM.ZIP", true, "ZZZ/DOOM.ZIP"},
+                      TypedDirectory{"MissingInTheTarget", "zzz\\doom", "E:\\ZZZ\\DOOM.ZIP", false, ""},
+                      TypedDirectory{"Parent", "..\\doom", "E:\\ZZZ\\..\\DOOM.ZIP", true, ""},
+                      TypedDirectory{"Root", "\\doom", "E:\\ZZZ\\\\DOOM.ZIP", true, ""},
+                      TypedDirectory{"Drive", "c:doom", "E:\\ZZZ\\C:DOOM.ZIP", true, ""},
+                      TypedDirectory{"Here", ".\\doom", "E:\\ZZZ\\.\\DOOM.ZIP", true, ""}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // The tune: C to B of octave 1 and 2, a sixteenth rest, B to C of octave 1 and 0, a
@@ -158,6 +209,31 @@ std::vector<double> notFoundTuneFrequencies() {
     up.insert(up.end(), down.begin(), down.end());
     up.push_back(0);
     return up;
+}
+
+// Temporary files that killed copies left in the target directory go at the next copy run
+// into it; those of a process still running stay, and so does every other file.
+TEST(CopyRun, RemovesTheTemporariesOfKilledCopiesFromTheTarget) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);  // a process that is gone
+    const std::string stale = ".cdarchiv-tmp-" + std::to_string(child) + "-7-0";
+    const std::string running = ".cdarchiv-tmp-" + std::to_string(getpid()) + "-7-0";
+    CopyRig r;
+    r.listing({"E:\\DOOM.ZIP"});
+    r.cdFile("DOOM.ZIP", "doom");
+    for (const std::string& name : {stale, running, std::string(".cdarchiv-tmpfile"), std::string("ALT.ZIP")})
+        rig::writeFile(r.copied(name), std::string(100000, 'x'));
+    enterName(r, "doom");
+    r.press(pc::key::Enter);
+
+    r.runHandler(KOPIERENUN);
+
+    EXPECT_EQ(rig::readFile(r.copied("DOOM.ZIP")), "doom");
+    EXPECT_FALSE(fs::exists(r.copied(stale)));
+    for (const std::string& name : {running, std::string(".cdarchiv-tmpfile"), std::string("ALT.ZIP")})
+        EXPECT_TRUE(fs::exists(r.copied(name))) << name;
 }
 
 TEST(CopyRun, ANameNotInTheListingPlaysTheTuneAndAsksAgain) {
