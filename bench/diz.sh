@@ -2,9 +2,9 @@
 # Section: the catalogue build from the FILE_ID.DIZ inside archives (F4 on a CD that has
 # only ZIP files), against `bsdtar -xOf ARCHIVE FILE_ID.DIZ` of the same members, one call
 # per archive, on the same 200 ZIP files of 1 MiB each (the DIZ after a 1 MiB member).
-# Warm cache, best of 3 wall times each; the DIZ texts of both must agree. Then what the
-# build read of the 200 MiB, and its peak memory on 20 archives against 200 archives and
-# one whose DIZ is 20 MiB (not kept).
+# Whole process against whole processes, warm cache, best of 3 wall times each; the DIZ
+# texts of both must agree. Then what the build read of the 200 MiB, and its peak memory
+# on 20 archives against 200 archives and one whose DIZ is 20 MiB (not kept).
 set -euo pipefail
 driver=${BENCH_BIN:?the directory of the benchmark drivers}/diz_bench
 [ -x "$driver" ] || { echo "diz.sh: $driver is missing" >&2; exit 1; }
@@ -34,33 +34,23 @@ head -c $((20 << 20)) /dev/zero | tr '\0' 'x' >"$tmp/FILE_ID.DIZ"
 bsdtar --format zip -cf "$tmp/hostile/ZIPS/HUGE.ZIP" -C "$tmp" FILE_ID.DIZ
 cat "$tmp"/big/ZIPS/* >/dev/null  # warm the cache
 
-now_us() { echo $(($(date +%s%N) / 1000)); }
-best=
-time_best() {  # time_best COMMAND...: the best of 3 wall times in microseconds, in $best
-    best=
-    for _ in 1 2 3; do
-        rm -rf "$tmp/prog"
-        local start end
-        start=$(now_us)
-        "$@" >"$tmp/out"
-        end=$(now_us)
-        local took=$((end - start))
-        if [ -z "$best" ] || [ "$took" -lt "$best" ]; then best=$took; fi
-    done
-}
+source "$(dirname "$0")/lib.bash"
+remove_program_dir() { rm -rf "$tmp/prog"; }
+before_each=remove_program_dir
 
 bsdtar_all() {
     local archive
     for archive in "$1"/ZIPS/*.ZIP; do bsdtar -xOf "$archive" FILE_ID.DIZ; done
 }
 
-time_best bsdtar_all "$tmp/big"
-tool_us=$best
+best_of 3 "$tmp/out" bash -c "$(declare -f bsdtar_all); bsdtar_all '$tmp/big'"
+tool_seconds=$best_seconds
+bsdtar_peak=$peak_kib
 tr -d '\r' <"$tmp/out" | grep -v '^$' | LC_ALL=C sort >"$tmp/tool.lines"
-bsdtar_peak=$(/usr/bin/time -f %M bsdtar -xOf "$tmp/big/ZIPS/A0001.ZIP" FILE_ID.DIZ 2>&1 >/dev/null | tail -1)
 
-time_best "$driver" "$tmp/big" "$tmp/prog"
-ours_us=$best
+best_of 3 "$tmp/out" "$driver" "$tmp/big" "$tmp/prog"
+ours_seconds=$best_seconds
+ours_peak=$peak_kib
 ours=$(cat "$tmp/out")
 cut -c14- "$tmp/prog/BENCH.DAT" | tr -d '\r\032' | grep -v '^$' | LC_ALL=C sort >"$tmp/ours.lines"
 if ! cmp -s "$tmp/ours.lines" "$tmp/tool.lines"; then
@@ -70,12 +60,9 @@ if ! cmp -s "$tmp/ours.lines" "$tmp/tool.lines"; then
 fi
 
 value() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$2"; }
-mib() { echo "scale=1; $1 / 1024" | bc -l; }
-ours_peak=$(value peak_kib "$ours")
 read_kib=$(value read_kib "$ours")
-printf '| F4 catalogue from the FILE_ID.DIZ of 200 ZIP files of 1 MiB, against bsdtar -xOf per archive | %.3f s | %.3f s | %.2f | %s MiB (bsdtar %s MiB) | <= 1.0 |\n' \
-    "$(echo "$ours_us / 1000000" | bc -l)" "$(echo "$tool_us / 1000000" | bc -l)" "$(echo "$ours_us / $tool_us" | bc -l)" \
-    "$(mib "$ours_peak")" "$(mib "$bsdtar_peak")"
+printf '| F4 catalogue from the FILE_ID.DIZ of 200 ZIP files of 1 MiB, against bsdtar -xOf per archive | %s s | %s s | %s | %s MiB (bsdtar %s MiB) | <= 1.0 |\n' \
+    "$ours_seconds" "$tool_seconds" "$(ratio "$ours_seconds" "$tool_seconds")" "$(mib "$ours_peak")" "$(mib "$bsdtar_peak")"
 printf '| F4 catalogue from DIZ: read of the 200 MiB of archives (listing and DIZ members included) | | | | %s MiB read | directory and DIZ only |\n' \
     "$(mib "$read_kib")"
 

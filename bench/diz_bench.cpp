@@ -7,16 +7,13 @@
 //                                  and leaves the catalogue in PROGRAM_DIR/BENCH.DAT
 // read_kib is what the process read through system calls during the check and the build
 // (the listing twice, the sources), from /proc/self/io.
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
-#include <deque>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 
+#include "bench_support.h"
 #include "dos/dos.h"
 #include "dos/host_drive.h"
 #include "dos/tree_listing.h"
@@ -26,32 +23,6 @@
 #include "toolkit/toolkit.h"
 
 namespace {
-
-class ScriptConsole final : public pc::Console {
-public:
-    void push(std::uint16_t key) { keys_.push_back(pc::InputEvent::keyPress(key)); }
-    void show(const pc::TextScreen&) override {}
-    std::optional<pc::InputEvent> poll() override { return std::nullopt; }
-    pc::InputEvent wait() override {
-        if (keys_.empty()) throw std::runtime_error("the dialogue asked for more keys than scripted");
-        const pc::InputEvent event = keys_.front();
-        keys_.pop_front();
-        return event;
-    }
-    bool used() const { return keys_.empty(); }
-
-private:
-    std::deque<pc::InputEvent> keys_;
-};
-
-class InstantClock final : public pc::Clock {
-public:
-    std::uint64_t nowMicros() override { return now_; }
-    void sleepMicros(std::uint64_t us) override { now_ += us; }
-
-private:
-    std::uint64_t now_ = 0;
-};
 
 long long bytesReadSoFar() {
     std::ifstream io("/proc/self/io");
@@ -76,16 +47,20 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path cd = argv[1], programDir = argv[2];
     std::filesystem::create_directories(programDir);
+    if (std::filesystem::exists(programDir / "BENCH.DAT")) {
+        std::fprintf(stderr, "%s already holds a catalogue\n", argv[2]);
+        return 1;
+    }
     dos::writeTreeListing(dos::HostDrive(cd), 'E', programDir / "BENCH");
     writeLine(programDir / "!1", "BENCH   ");
     writeLine(programDir / "aktuell.cfg", "BENCH   ");
 
-    ScriptConsole console;
+    bench::ScriptConsole console;
     // The three notices before the question, "Ja", then the insert box, ERFOLGREICH and the hint.
     for (int i = 0; i < 3; ++i) console.push(pc::key::Enter);
     console.push(pc::charKey('j'));
     for (int i = 0; i < 3; ++i) console.push(pc::key::Enter);
-    InstantClock clock;
+    bench::InstantClock clock;
     pc::SilentSpeaker speaker(clock);
     pc::Pc pc(console, speaker, clock);
     dos::DriveTable table;
@@ -104,12 +79,10 @@ int main(int argc, char** argv) {
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
     const long long read = bytesReadSoFar() - readBefore;
 
-    if (!console.used() || !std::filesystem::exists(programDir / "BENCH.DAT")) {
+    if (!std::filesystem::exists(programDir / "BENCH.DAT")) {
         std::fprintf(stderr, "no catalogue was built\n");
         return 1;
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("seconds=%.3f peak_kib=%ld read_kib=%lld\n", wall.count(), usage.ru_maxrss, read / 1024);
+    std::printf("seconds=%.3f peak_kib=%ld read_kib=%lld\n", wall.count(), bench::peakKib(), read / 1024);
     return 0;
 }
