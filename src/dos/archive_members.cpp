@@ -19,9 +19,11 @@ namespace dos {
 
 namespace {
 
-// Small blocks: a seekable ZIP is read as its directory and one local header per member,
-// each a seek and one block.
-constexpr std::size_t kBlock = 4 * 1024;
+// Reads start small after each seek and double while the archive is read on: a seekable
+// ZIP is its directory and one short local header per member, each a seek and one small
+// block, while a member's data or a solid archive streams in large blocks.
+constexpr std::size_t kFirstBlock = 1024;
+constexpr std::size_t kLargestBlock = 64 * 1024;
 
 // The drive's reader as libarchive's client: read, seek and skip callbacks. A failing read
 // (a dos::Error, anything else thrown) becomes a fatal archive error, never an exception
@@ -35,8 +37,9 @@ public:
     static la_ssize_t read(archive* a, void* self, const void** buffer) {
         auto& source = *static_cast<ArchiveSource*>(self);
         try {
-            const std::size_t got = source.reader_.read(source.block_.data(), source.block_.size());
+            const std::size_t got = source.reader_.read(source.block_.data(), source.nextBlock_);
             source.position_ += got;
+            source.nextBlock_ = std::min(source.nextBlock_ * 2, kLargestBlock);
             *buffer = source.block_.data();
             return static_cast<la_ssize_t>(got);
         } catch (...) {
@@ -76,11 +79,13 @@ private:
             return false;
         }
         position_ = offset;
+        nextBlock_ = kFirstBlock;
         return true;
     }
 
     Reader& reader_;
-    std::vector<char> block_ = std::vector<char>(kBlock);
+    std::vector<char> block_ = std::vector<char>(kLargestBlock);
+    std::size_t nextBlock_ = kFirstBlock;
     std::uint64_t position_ = 0;
     bool seekable_;
 };
