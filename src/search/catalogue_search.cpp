@@ -2,6 +2,7 @@
 
 #include "dos/line_scan.h"
 #include "frame/programm.h"
+#include "search/viewer.h"
 
 namespace search {
 
@@ -11,7 +12,7 @@ void searchCatalogue(Programm& p, const std::string& catalogueName, const dos::C
     dos::scanLines(*catalogue, term, [&](const dos::FoundLine& line) {
         ++hits;
         window.showCount(hits);
-        result.line(line.start);
+        if (hits <= kMostResultLines) result.line(line.start);
         return true;
     }, kResultLineWidth);
 }

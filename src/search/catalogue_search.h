@@ -1,6 +1,8 @@
 #pragma once
 // The step both searches share: one catalogue read line by line, every matching line's
-// first 80 characters written to the result, each hit counted and shown.
+// first 80 characters written to the result, each hit counted and shown. Once the hits of
+// the run are more than the viewer takes, they are still counted but no longer written:
+// the viewer refuses such a result all the same, and the file stays small.
 
 #include <cstddef>
 #include <cstdint>

@@ -16,7 +16,6 @@ namespace search {
 
 namespace {
 
-constexpr std::size_t kMostLines = 450;
 constexpr std::uint8_t kFrameAttr = 0x31;  // blue on cyan
 constexpr std::uint8_t kTitleAttr = 0x3F;  // bright white on cyan
 constexpr std::uint8_t kTextAttr = 0x30;   // black on cyan
@@ -36,7 +35,7 @@ bool load(Programm& p, std::string_view fileName, TextBuffer& buffer) {
     std::string line;
     while (lines.next(line)) {
         buffer[count] = line;
-        if (++count > kMostLines) {
+        if (++count > kMostResultLines) {
             file.reset();
             BEEP(p);
             BEEP(p);

@@ -2,6 +2,7 @@
 // The result viewer: shows finde.dat or finde.ein in a scrollable window that F5 zooms to
 // the full screen; ESC leaves it, restores row 25 and deletes both result files.
 
+#include <cstddef>
 #include <string_view>
 
 struct Programm;
@@ -10,6 +11,9 @@ namespace search {
 
 inline constexpr const char* kAllArchivesResult = "finde.dat";
 inline constexpr const char* kOneArchiveResult = "finde.ein";
+// The most lines of a result file the viewer shows; a longer one it refuses ("Zu viele
+// Fundstellen!").
+inline constexpr std::size_t kMostResultLines = 450;
 
 // Deletes finde.dat and finde.ein where they exist.
 void removeResultFiles(Programm& p);

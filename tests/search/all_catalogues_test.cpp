@@ -52,6 +52,38 @@ TEST(AllCatalogues, OneBlockPerSearchedArchiveInSlotOrderThenTheEndLine) {
     EXPECT_EQ(r.text(3, 6 + 28, 13), " DATEI-SUCHE ");  // the viewer shows the result
 }
 
+// More hits than the viewer shows: counted to the end, written only up to the viewer's
+// limit; the viewer then refuses the result as before.
+TEST(AllCatalogues, HitsPastTheViewersLimitAreCountedNotWritten) {
+    rig::Rig r;
+    r.prepareSecondStart();
+    writeArchive(r, 1, "ALPHA");
+    writeCatalogue(r, "ALPHA", std::vector<std::string>(300, "win95 alpha"));
+    writeArchive(r, 2, "BETA");
+    writeCatalogue(r, "BETA", std::vector<std::string>(700, "win95 beta"));
+    std::string countAfterSearch;
+    r.speaker().onTone([&](const pc::Tone&) {
+        if (countAfterSearch.empty()) countAfterSearch = rig::screenText(r.tk().screen(), 13, 26, 20);
+    });
+    bool refused = false;
+    r.type("win95");
+    r.press(pc::key::Enter);
+    r.at([&](const pc::TextScreen& s) { refused = rig::findText(s, "Zu viele Fundstellen!").has_value(); });
+    r.press(pc::key::Enter);
+    r.runHandler(ALLEKATALOGE);
+
+    EXPECT_EQ(countAfterSearch, " 1000 mal vorhanden ");
+    EXPECT_TRUE(refused);
+    const std::string result = rig::readFile(r.file("finde.dat"));
+    std::size_t alpha = 0, beta = 0;
+    for (std::size_t at = 0; (at = result.find("win95 alpha\r\n", at)) != std::string::npos; ++at) ++alpha;
+    for (std::size_t at = 0; (at = result.find("win95 beta\r\n", at)) != std::string::npos; ++at) ++beta;
+    EXPECT_EQ(alpha, 300u);
+    EXPECT_EQ(beta, 150u);
+    EXPECT_NE(result.find(footer("win95", "BETA")), std::string::npos);  // the blocks stay whole
+    EXPECT_NE(result.find(endLine(58)), std::string::npos);
+}
+
 TEST(AllCatalogues, WithoutSearchedArchivesTheResultHoldsOnlyTheEndLine) {
     rig::Rig r;
     r.prepareSecondStart();
