@@ -44,6 +44,7 @@ void finish(Programm& p) {
 
 void chooseArchiveToDelete(Programm& p) {
     LOESCHEN(p);
+    const MessageAreaClearedOnFailure clearedOnFailure(p);
     printList(p);
     p.tk.DBINP(21, 41, p.KANNWEG, 1);
     p.KANNWEG = dos::removeBlanks(p.KANNWEG);

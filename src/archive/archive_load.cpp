@@ -46,6 +46,7 @@ void ALLEARCHIVE(Programm& p) {
         return;
     }
 
+    const MessageAreaClearedOnFailure clearedOnFailure(p);
     std::array<bool, kSlots + 1> listed{};
     for (int slot = 1; slot <= kSlots; ++slot) {
         if (!slotOccupied(p, slot)) continue;

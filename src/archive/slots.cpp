@@ -58,7 +58,12 @@ std::string readSlotName(const Programm& p, int slot) { return readSlotName(p.di
 
 std::string readSlotName(const std::filesystem::path& dir, int slot) {
     if (!nameFileExists(dir, slot)) return {};
-    return dos::readFirstItem(dos::entryPath(dir, nameFileName(slot)));
+    const std::filesystem::path file = dos::entryPath(dir, nameFileName(slot));
+    // A directory, pipe or link of that name takes the slot but names no archive; it is
+    // never opened (a pipe would wait for ever).
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, error))) return {};
+    return dos::readFirstItem(file);
 }
 
 void writeSlotName(const Programm& p, int slot, std::string_view name) {

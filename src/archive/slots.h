@@ -26,7 +26,8 @@ bool nameFileExists(const std::filesystem::path& dir, int slot);
 bool anyArchive(const Programm& p);
 
 // Item read of the name file's first line (trailing blanks kept, so normally 8
-// characters); empty when slot k has no name file.
+// characters); empty when slot k has no name file or only an entry of that name that is no
+// regular file.
 std::string readSlotName(const Programm& p, int slot);
 std::string readSlotName(const std::filesystem::path& dir, int slot);
 // Creates or replaces the name file of slot k with that one line.

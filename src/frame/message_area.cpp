@@ -1,5 +1,6 @@
 #include "frame/message_area.h"
 
+#include <exception>
 #include <string>
 
 #include "frame/programm.h"
@@ -34,4 +35,10 @@ void titledNotice(Programm& p, std::string_view title, std::string_view line1, s
     } back{p.tk.settings.DIAERRTITLE, p.tk.settings.DIAERRTITLE};
     back.setting = std::string(title);
     p.tk.ERRCTRL(line1, line2);
+}
+
+MessageAreaClearedOnFailure::MessageAreaClearedOnFailure(Programm& p) : p_(p), failures_(std::uncaught_exceptions()) {}
+
+MessageAreaClearedOnFailure::~MessageAreaClearedOnFailure() {
+    if (std::uncaught_exceptions() > failures_) LOESCHEN(p_);
 }

@@ -19,3 +19,17 @@ void notice(Programm& p, std::string_view title, std::string_view line1, std::st
 // A notice under a title of its own; afterwards DIAERRTITLE is what it was before, so the
 // notices that follow show the title they would have shown without this one.
 void titledNotice(Programm& p, std::string_view title, std::string_view line1, std::string_view line2);
+
+// Clears the message area when a failure leaves the scope it guards, so that buttons or
+// lists a dialogue printed there do not outlive it under the failure's notice.
+class MessageAreaClearedOnFailure {
+public:
+    explicit MessageAreaClearedOnFailure(Programm& p);
+    ~MessageAreaClearedOnFailure();
+    MessageAreaClearedOnFailure(const MessageAreaClearedOnFailure&) = delete;
+    MessageAreaClearedOnFailure& operator=(const MessageAreaClearedOnFailure&) = delete;
+
+private:
+    Programm& p_;
+    int failures_;
+};
