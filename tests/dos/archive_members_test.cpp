@@ -75,8 +75,42 @@ TEST_F(ArchiveDescription, TheTopLevelDizAsStored) {
     }
 }
 
+// An LHA archive of stored members (method -lh0-, level 0 headers), as old DOS packers
+// wrote them; libarchive has no writer for it.
+std::string lzhArchive(const std::vector<ArchiveMember>& members) {
+    const auto crc16 = [](const std::string& data) {
+        std::uint16_t crc = 0;
+        for (unsigned char ch : data) {
+            crc ^= ch;
+            for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+        }
+        return crc;
+    };
+    const auto le = [](std::uint32_t value, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out += char((value >> (8 * i)) & 0xFF);
+        return out;
+    };
+    std::string out;
+    for (const auto& m : members) {
+        const auto size = static_cast<std::uint32_t>(m.bytes.size());
+        std::string header = "-lh0-" + le(size, 4) + le(size, 4) + le(0x2C210000, 4) + '\x20' + '\x00' +
+                             char(m.name.size()) + m.name + le(crc16(m.bytes), 2);
+        unsigned sum = 0;
+        for (unsigned char ch : header) sum += ch;
+        out += char(header.size()) + std::string(1, char(sum & 0xFF)) + header + m.bytes;
+    }
+    return out + '\0';
+}
+
 TEST_F(ArchiveDescription, OtherArchiveKinds) {
     EXPECT_EQ(describe(rig::makeArchive({{"A.TXT", "a"}, {"FILE_ID.DIZ", kDiz}}, "7zip")), kDiz);
+    const std::string lzh = lzhArchive({{"README.TXT", "read me"}, {"FILE_ID.DIZ", kDiz}});
+    EXPECT_EQ(describe(lzh), kDiz);
+    EXPECT_EQ(describe(lzh, false), kDiz);
+    std::string badLzh = lzh;
+    badLzh[badLzh.find("shareware")] ^= 0x20;
+    EXPECT_EQ(describe(badLzh), std::nullopt);
 }
 
 TEST_F(ArchiveDescription, DamagedArchivesHaveNone) {
