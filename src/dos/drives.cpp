@@ -93,13 +93,28 @@ std::vector<std::string_view> fields(std::string_view line) {
     return out;
 }
 
+// A regular file is a CD image; a block device an optical drive, read without mounting.
 bool isImageFile(const fs::path& target) {
     struct stat st;
-    return ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(target.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode));
 }
 
-// The one place that decides what kind of drive a mapped path is: a regular file is a CD
-// image (not ready in a build without image support), anything else a host directory.
+// With no optical file system mounted, "auto" is the first optical drive itself. The one
+// found before is taken while it is there: looking for drives costs a good many system calls.
+std::optional<fs::path> unmountedDisc(std::optional<fs::path>& foundBefore) {
+#ifdef CDARCHIV_HAVE_ISO9660
+    struct stat st;
+    if (!foundBefore || ::stat(foundBefore->c_str(), &st) != 0 || !S_ISBLK(st.st_mode))
+        foundBefore = ImageDrive::firstOpticalDrive();
+    return foundBefore;
+#else
+    (void)foundBefore;
+    return std::nullopt;
+#endif
+}
+
+// The one place that decides what kind of drive a mapped path is: a CD image or optical
+// drive (not ready in a build without image support), anything else a host directory.
 std::shared_ptr<Drive> makeDrive(const fs::path& target, bool image) {
 #ifdef CDARCHIV_HAVE_ISO9660
     if (image) return std::make_shared<ImageDrive>(target);
@@ -161,7 +176,8 @@ std::shared_ptr<Drive> Drives::drive(char letter) const {
     if (!target) return nullptr;
     fs::path where = *target;
     if (*target == kAuto) {
-        const auto mount = findOpticalMount(mountsFile_);
+        auto mount = findOpticalMount(mountsFile_);
+        if (!mount) mount = unmountedDisc(opticalDrive_);
         if (!mount) return nullptr;
         where = *mount;
     }

@@ -2,8 +2,10 @@
 // The drive table laufwerke.cfg: which DOS drive letter is which directory of this computer.
 // One line per drive: the letter, a colon, one blank, then an absolute path (UTF-8, the rest
 // of the line) or "auto" (the first optical file system, iso9660 or udf, in the mounts
-// table at the moment of each access). ';' lines and empty lines are ignored; letters are
-// case-blind. A path naming a regular file is a CD image (read-only drive).
+// table at the moment of each access, else the first optical drive's unmounted disc).
+// ';' lines and empty lines are ignored; letters are case-blind. A path naming a regular
+// file is a CD image (ISO, BIN/CUE sheet or Nero image), one naming a block device an
+// optical drive: read-only drives.
 
 #include <filesystem>
 #include <map>
@@ -34,7 +36,7 @@ class Drives {
 public:
     explicit Drives(DriveTable table, std::filesystem::path mountsFile = "/proc/self/mounts");
 
-    // The drive behind a letter; null when unmapped, or "auto" with no disc mounted.
+    // The drive behind a letter; null when unmapped, or "auto" with no optical drive.
     std::shared_ptr<Drive> drive(char letter) const;
     const DriveTable& table() const { return table_; }
 
@@ -46,6 +48,7 @@ private:
     DriveTable table_;
     std::filesystem::path mountsFile_;
     mutable std::map<std::string, std::shared_ptr<Drive>> cache_;  // by host path
+    mutable std::optional<std::filesystem::path> opticalDrive_;     // found before, looked for again when gone
     std::map<char, std::pair<std::uint64_t, std::uint64_t>> space_;
 };
 

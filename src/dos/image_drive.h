@@ -1,10 +1,12 @@
 #pragma once
-// A CD image as a read-only drive: an ISO 9660 image file served without mounting it.
-// Names come from Rock Ridge when the image has it, else from Joliet, else the ISO 9660
-// names without ";1" and a lone trailing dot; all as code page 437. Files are read in
-// blocks. The image stays open for all reads and is opened again only when the file at
-// the path changes (another image put in its place): like a disc change, that is noticed
-// when the drive is next asked whether it is ready.
+// A CD as a read-only drive, read without mounting it: an ISO 9660 image file, a BIN/CUE
+// sheet (the first data track in MODE1/2048, MODE1/2352 or MODE2/2352 form 1), a Nero
+// image, or the device of an optical drive. Names come from Rock Ridge when the disc has
+// it, else from Joliet, else the ISO 9660 names without ";1" and a lone trailing dot; all
+// as code page 437. Files are read in blocks. The disc stays open for all reads and is
+// opened again only when the file at the path changes (another image put in its place) or
+// the drive's disc is changed: that is noticed when the drive is next asked whether it is
+// ready. A cue sheet may name only regular files beside it.
 // Available when the program is built with libiso9660 (CDARCHIV_HAVE_ISO9660).
 
 #include <filesystem>
@@ -35,12 +37,16 @@ public:
     std::uint64_t freeBytes() const override { return 0; }
     std::uint64_t totalBytes() const override;
 
+    // The device of the first optical drive of this computer, disc or no disc.
+    static std::optional<std::filesystem::path> firstOpticalDrive();
+
     class Volume;  // the open image
 
     // Which file stands at the image path: another one there is another disc.
     struct FileIdentity {
         std::uint64_t device = 0, inode = 0, size = 0;
         std::int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+        bool opticalDrive = false;  // its disc changes without the file changing
         bool operator==(const FileIdentity&) const = default;
     };
 

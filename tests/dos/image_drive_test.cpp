@@ -5,6 +5,7 @@
 #include "dos/image_drive.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -442,6 +443,106 @@ TEST_F(ImageDriveTest, AnotherImagePutInPlaceIsAnotherDisc) {
     EXPECT_EQ(names(drive.list({})), std::vector<std::string>{"ZWEI.TXT"});
     EXPECT_EQ(readAll(*drive.openRead({"ZWEI.TXT"}), 10), "22");
     EXPECT_EQ(readAll(*stillOpen, 10), "1");
+}
+
+// The blocks of an ISO image as the raw 2352-byte sectors of a BIN file: sync pattern,
+// address and mode, then the data as mode 1 or as mode 2 form 1 (EDC and ECC left zero,
+// as readers of the data do not look at them).
+std::string rawSectors(const std::string& iso, int mode) {
+    const auto bcd = [](unsigned v) { return char((v / 10) << 4 | (v % 10)); };
+    std::string bin;
+    for (std::size_t block = 0; block * 2048 < iso.size(); ++block) {
+        std::string sector(2352, '\0');
+        for (int i = 1; i <= 10; ++i) sector[i] = char(0xFF);
+        const unsigned frame = unsigned(block) + 150;
+        sector[12] = bcd(frame / (75 * 60));
+        sector[13] = bcd(frame / 75 % 60);
+        sector[14] = bcd(frame % 75);
+        sector[15] = char(mode);
+        const std::size_t dataAt = mode == 1 ? 16 : 24;
+        if (mode == 2) sector[18] = sector[22] = 0x08;  // subheader: data, form 1
+        sector.replace(dataAt, 2048, iso.substr(block * 2048, 2048));
+        bin += sector;
+    }
+    return bin;
+}
+
+std::string cueSheet(const std::string& bin, const std::string& mode) {
+    return "FILE \"" + bin + "\" BINARY\r\n  TRACK 01 " + mode + "\r\n    INDEX 01 00:00:00\r\n";
+}
+
+// A BIN/CUE pair made from an image in each track mode: the same listing and the same bytes.
+TEST_F(ImageDriveTest, ACueSheetIsReadInEachDataTrackMode) {
+    fs::path iso = temp.path() / "cd.iso";
+    makeImage(bbsTree(), iso, "-R -J");
+    const std::string image = rig::readFile(iso);
+    dos::writeTreeListing(dos::ImageDrive(iso), 'E', temp.path() / "ISO");
+    struct Case {
+        std::string mode;
+        std::string bin;
+    };
+    const std::vector<Case> cases = {{"MODE1/2048", image}, {"MODE1/2352", rawSectors(image, 1)}, {"MODE2/2352", rawSectors(image, 2)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        fs::path disc = dir("bincue-" + std::to_string(&c - cases.data()));
+        rig::writeFile(disc / "Spiele CD.bin", c.bin);
+        rig::writeFile(disc / "Spiele CD.cue", cueSheet("Spiele CD.bin", c.mode));
+        dos::ImageDrive drive(disc / "Spiele CD.cue");
+        ASSERT_TRUE(drive.ready());
+        dos::writeTreeListing(drive, 'E', temp.path() / "CUE");
+        EXPECT_EQ(rig::readFile(temp.path() / "CUE"), rig::readFile(temp.path() / "ISO"));
+        EXPECT_EQ(readAll(*drive.openRead({"Games", "Doom", "Doom.zip"}), 4096), bigFile);
+        EXPECT_EQ(readAll(*drive.openRead({"Games", "Doom", "Doom.zip"}), 1000), bigFile);
+        EXPECT_EQ(readAll(*drive.openRead({"Tools", "FILES.BBS"}), 7), "PKZIP.EXE  Packer\r\n");
+    }
+}
+
+// Cue sheets and Nero images that cannot be read are a drive that is not ready, or give
+// read errors; none crashes or hangs, and no file but those beside the sheet is read.
+TEST_F(ImageDriveTest, BrokenCueSheetsAndNeroImagesAreNotReady) {
+    fs::path iso = temp.path() / "cd.iso";
+    makeImage(bbsTree(), iso, "-R");
+    const std::string raw = rawSectors(rig::readFile(iso), 1);
+    fs::path disc = dir("disc");
+    rig::writeFile(temp.path() / "fremd.bin", raw);
+    ASSERT_EQ(::mkfifo((disc / "rohr.bin").c_str(), 0600), 0);
+    rig::writeFile(disc / "kurz.bin", raw.substr(0, 17 * 2352));
+    const std::size_t doomAt = rig::readFile(iso).find(bigFile.substr(0, 64));
+    ASSERT_NE(doomAt, std::string::npos);
+    rig::writeFile(disc / "halb.bin", raw.substr(0, (doomAt / 2048 + 10) * 2352));
+    struct Case {
+        std::string name, content;
+        bool readable;  // ready, but reading files gives errors
+    };
+    const std::vector<Case> cases = {
+        {"fehlt.cue", cueSheet("fehlt.bin", "MODE1/2352"), false},
+        {"fremd.cue", cueSheet("../fremd.bin", "MODE1/2352"), false},
+        {"absolut.cue", cueSheet((temp.path() / "fremd.bin").string(), "MODE1/2352"), false},
+        {"rohr.cue", cueSheet("rohr.bin", "MODE1/2352"), false},
+        {"kurz.cue", cueSheet("kurz.bin", "MODE1/2352"), false},
+        {"leer.cue", "", false},
+        {"audio.cue", cueSheet("halb.bin", "AUDIO"), false},
+        {"halb.cue", cueSheet("halb.bin", "MODE1/2352"), true},
+        {"kaputt.nrg", raw.substr(0, 40 * 2352) + "NER5" + std::string(8, '\x7f'), false},
+        {"leer.nrg", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig::writeFile(disc / c.name, c.content);
+        dos::ImageDrive drive(disc / c.name);
+        if (!c.readable) {
+            EXPECT_FALSE(drive.ready());
+            EXPECT_THROW(drive.list({}), dos::Error);
+            continue;
+        }
+        ASSERT_TRUE(drive.ready());
+        try {
+            EXPECT_EQ(readAll(*drive.openRead({"Games", "Doom", "Doom.zip"}), 4096), bigFile);
+            ADD_FAILURE() << "the end of the file was read";
+        } catch (const dos::Error& e) {
+            EXPECT_EQ(e.reason(), "Lesefehler");
+        }
+    }
 }
 
 }  // namespace
