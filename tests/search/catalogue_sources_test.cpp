@@ -2,6 +2,7 @@
 // archives, besides FILES.BBS: which folder gives which source, and the lines they give.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,30 @@ TEST(CatalogueSources, EachFolderGivesItsFirstKindOfDescription) {
               "C.ZIP        and so is a DESCRIPT.ION beside it\r\n"
               "MYFILES.BBS is joined as ever\r\n\x1A");
 }
+
+#ifdef CDARCHIV_HAVE_ISO9660
+// From a CD image the archives are read through the image's file readers, which seek.
+TEST(CatalogueSources, ArchivesOnACdImage) {
+    if (std::system("command -v genisoimage >/dev/null 2>&1") != 0) GTEST_SKIP() << "genisoimage is not installed";
+    rig::Rig r;
+    r.prepareSecondStart();
+    const fs::path tree = r.root() / "tree";
+    rig::writeFile(tree / "ZIPS" / "DOOM.ZIP",
+                   rig::makeArchive({{"DOOM.WAD", rig::incompressibleBytes(300000)}, {"FILE_ID.DIZ", kDiz}}, "zip", "zip:compression=store"));
+    rig::writeFile(tree / "ZIPS" / "KEEN.7Z", rig::makeArchive({{"FILE_ID.DIZ", "Keen\r\n"}}, "7zip"));
+    const fs::path image = r.root() / "cd.iso";
+    const std::string make = "genisoimage -quiet -o '" + image.string() + "' '" + tree.string() + "' 2>/dev/null";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    r.mapDrive('E', image);
+    writeArchive(r, 1, "CD1", {"E:\\ZIPS", "E:\\ZIPS\\DOOM.ZIP", "E:\\ZIPS\\KEEN.7Z"});
+    writeLoaded(r, "CD1     ");
+    EXPECT_EQ(buildCatalogue(r),
+              "DOOM.ZIP     \xDA\xC4 DOOM v1.9 \xC4\xBF\r\n"
+              "             The shareware episode\r\n"
+              "               by id Software\r\n"
+              "KEEN.7Z      Keen\r\n\x1A");
+}
+#endif  // CDARCHIV_HAVE_ISO9660
 
 #endif  // CDARCHIV_HAVE_LIBARCHIVE
 
