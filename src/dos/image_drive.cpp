@@ -18,6 +18,7 @@
 
 #include "dos/cp437.h"
 #include "dos/errors.h"
+#include "dos/host_names.h"
 
 namespace dos {
 
@@ -67,9 +68,6 @@ Entry toEntry(const IsoEntry& e) {
     return Entry{e.name, e.directory, e.symlink, e.directory ? 0 : e.extent.size, e.directory ? nodeOf(e.extent) : 0};
 }
 
-bool isAscii(const std::string& name) {
-    return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 // A cue sheet checked before the library reads it. It may name only files beside it, and
 // those must be regular files: no path, no link, no device or FIFO that would hang the
@@ -497,7 +495,7 @@ std::shared_ptr<const ImageListing> ImageDrive::listing(const Volume& volume, co
     auto entries = volume.directories().read(extent);
     if (!entries) throwSystemError(op::read(), dosName(dir), EIO);
     for (auto& e : *entries)
-        if (!isAscii(e.name)) e.name = utf8ToCp437(e.name);
+        e.name = shownName(e.name);
     auto read = std::make_shared<const ImageListing>(std::move(*entries));
     listings_.add(extent, read);
     return read;

@@ -137,6 +137,24 @@ TEST_F(ImageDriveTest, NamesComeFromRockRidgeElseJolietElseIso9660) {
     }
 }
 
+// A Rock Ridge or Joliet name is the image maker's to choose: a line end or a backslash in
+// it shows as '?', so one entry stays one listing line and names no other path. (Joliet
+// makers already replace such characters; Rock Ridge keeps them.)
+TEST_F(ImageDriveTest, NamesThatWouldBreakALineShowQuestionMarks) {
+    fs::path t = dir("cd");
+    rig::writeFile(t / "B\r\nC:\\PRIVATE\\DOOM.ZIP", "x");
+    rig::writeFile(t / "tab\there", "y");
+    for (const std::string options : {"-R", "-R -J"}) {
+        SCOPED_TRACE("genisoimage " + options);
+        fs::path image = temp.path() / "cd.iso";
+        makeImage(t, image, options);
+        dos::ImageDrive drive(image);
+        ASSERT_TRUE(drive.ready());
+        EXPECT_EQ(names(drive.list({})), (std::vector<std::string>{"B??C:?PRIVATE?DOOM.ZIP", "tab?here"}));
+        EXPECT_TRUE(drive.stat({"B??C:?PRIVATE?DOOM.ZIP"}).has_value());
+    }
+}
+
 // The listing F8 writes: the same lines as for the directory the image was made from.
 TEST_F(ImageDriveTest, ListingMatchesTheDirectoryItWasMadeFrom) {
     struct Case {
