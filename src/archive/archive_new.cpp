@@ -10,8 +10,10 @@
 #include "dos/cp437.h"
 #include "dos/errors.h"
 #include "dos/find.h"
+#include "dos/name_chars.h"
 #include "dos/text_file.h"
 #include "dos/tree_listing.h"
+#include "frame/menu_buttons.h"
 #include "frame/message_area.h"
 #include "frame/programm.h"
 
@@ -27,12 +29,6 @@ void printDialogue(Programm& p) {
     p.tk.PRINTF(20, 6, cp437("Sie sollten dann dieser auch den Namen PEGASUS geben."), 0x5F);
     p.tk.PRINTF(22, 6, cp437("Wie möchten Sie die neue CD nennen? >"), 0x5E);
     p.tk.PRINTF(24, 6, cp437("<ESC> ABBRUCH"), 0x5F);
-}
-
-// The main menu draws the F7 and F4 buttons again with the new loaded archive.
-void eraseLoadedArchiveButtons(Programm& p) {
-    const std::string blanks(44, ' ');
-    for (int row : {6, 7, 8, 10, 11, 12}) p.tk.PRINTF(row, 34, blanks, 0x77);
 }
 
 void twoBeeps(Programm& p) {
@@ -58,9 +54,7 @@ bool askName(Programm& p) {
 
 // A drive letter and a colon, nothing else: only then is the drive looked at.
 bool isDriveDesignation(const std::string& drive) {
-    if (drive.size() != 2 || drive[1] != ':') return false;
-    const char letter = drive[0];
-    return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+    return drive.size() == 2 && drive[1] == ':' && dos::isDriveLetter(drive[0]);
 }
 
 // The drive test and the two kinds of CD that cannot be archived; each refusal beeps twice
@@ -175,7 +169,7 @@ void showFinished(Programm& p, const dos::TreeListingResult& listed) {
 }  // namespace
 
 void ARCHIVNEU(Programm& p) {
-    toolkit::Window window(p.tk, 17, 4, 8, 74, 0x5F, 1, 0);
+    toolkit::Window window = dialogueWindow(p);
     printDialogue(p);
     if (!askName(p)) {
         BEEP(p);

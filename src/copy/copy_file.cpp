@@ -6,6 +6,7 @@
 #include "copy/copy_window.h"
 #include "dos/cp437.h"
 #include "dos/errors.h"
+#include "dos/path.h"
 #include "frame/message_area.h"
 #include "frame/programm.h"
 
@@ -32,7 +33,7 @@ void failureMessage(Programm& p, CopyOutcome outcome) {
 
 // A target path must end in a file name: never in a separator, "." or "..".
 bool namesAFile(const std::string& path) {
-    const std::string name = path.substr(path.find_last_of("\\/:") + 1);
+    const std::string_view name = dos::fileNameOf(path);
     return !name.empty() && name != "." && name != "..";
 }
 

@@ -1,9 +1,8 @@
 #include "copy/copy_target.h"
 
-#include <cctype>
-
 #include "dos/cp437.h"
 #include "dos/errors.h"
+#include "dos/name_chars.h"
 #include "dos/text_file.h"
 #include "frame/message_area.h"
 #include "frame/programm.h"
@@ -74,7 +73,7 @@ bool targetReady(Programm& p) {
 
 bool isDriveRoot(const std::string& dir) {
     if (dir.size() < 2 || dir.size() > 3) return false;
-    return std::isalpha(static_cast<unsigned char>(dir[0])) && dir[1] == ':' && (dir.size() == 2 || dir[2] == '\\');
+    return dos::isDriveLetter(dir[0]) && dir[1] == ':' && (dir.size() == 2 || dir[2] == '\\');
 }
 
 std::string targetPath(const std::string& ZIEL, const std::string& SUCHDATEII) {

@@ -42,7 +42,7 @@ void catalogueReminder(Programm& p) {
 void DATEIFILTER(Programm& p) {
     if (!requireLoadedArchive(p, dos::removeBlanks(p.AKTUELL), false)) return;
     {
-        toolkit::Window window(p.tk, 17, 4, 8, 74, 0x5F, 1, 0);
+        toolkit::Window window = dialogueWindow(p);
         showFilterWindowTexts(p);
         p.tk.DBINP(22, 61, p.SPEZI, kSuffixWidth);
         p.SPEZI = suffixEntry(p.SPEZI);

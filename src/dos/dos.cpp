@@ -6,12 +6,11 @@
 #include "dos/errors.h"
 #include "dos/find.h"
 #include "dos/host_names.h"
+#include "dos/name_chars.h"
 
 namespace dos {
 
 namespace {
-
-bool isLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
 
 // The spelling on the drive of the entry of `dir` that `name` means: the exact spelling
 // first, then the program's upper-casing (the first of several in name order).
@@ -49,7 +48,7 @@ auto named(char letter, const DrivePath& path, Operation operation) {
 Dos::Dos(Drives drives) : drives_(std::move(drives)) {}
 
 void Dos::setCurrentDrive(char letter) {
-    if (isLetter(letter)) current_ = upcase(letter);
+    if (isDriveLetter(letter)) current_ = upcase(letter);
 }
 
 std::optional<Location> Dos::locate(const DosPath& path) const {

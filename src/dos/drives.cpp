@@ -10,6 +10,8 @@
 #include "dos/image_drive.h"
 #endif
 #include "dos/io.h"
+#include "dos/name_chars.h"
+#include "dos/text_file.h"
 
 namespace fs = std::filesystem;
 
@@ -68,6 +70,8 @@ std::string unescapeMountField(std::string_view field) {
     return out;
 }
 
+// The kernel's mounts table is no DOS text: its lines end in LF alone, and a CR is part of
+// a mount point's name.
 std::vector<std::string_view> lines(std::string_view text) {
     std::vector<std::string_view> out;
     for (std::size_t pos = 0; pos < text.size();) {
@@ -136,10 +140,16 @@ bool isImageDrive(const Drive* drive) {
 }  // namespace
 
 DriveTable DriveTable::parse(std::string_view text) {
+    MemoryReader reader(text);
+    return read(reader);
+}
+
+DriveTable DriveTable::read(Reader& reader) {
     DriveTable table;
-    for (std::string_view line : lines(text)) {
-        line = trim(line);
-        if (line.size() < 3 || line[0] == ';' || line[1] != ':' || !std::isalpha(static_cast<unsigned char>(line[0]))) continue;
+    LineReader lines(reader);
+    for (std::string text; lines.next(text);) {
+        const std::string_view line = trim(text);
+        if (line.size() < 3 || line[0] == ';' || line[1] != ':' || !isDriveLetter(line[0])) continue;
         const std::string_view target = trim(line.substr(2));
         if (isAuto(target))
             table.map(line[0], std::string(kAuto));
@@ -158,7 +168,7 @@ DriveTable DriveTable::load(const fs::path& file, const fs::path& home) {
         writer->write(text.data(), text.size());
         writer->commit();
     }
-    return parse(readWhole(file, name));
+    return read(*openHostFile(file, name));
 }
 
 void DriveTable::map(char letter, std::string target) { targets_[upperLetter(letter)] = std::move(target); }

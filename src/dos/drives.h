@@ -15,12 +15,14 @@
 #include <string_view>
 
 #include "dos/drive.h"
+#include "dos/io.h"
 
 namespace dos {
 
 class DriveTable {
 public:
     static DriveTable parse(std::string_view text);
+    static DriveTable read(Reader& reader);  // throws dos::Error
     // Reads the file; creates it first, with a short German comment and the defaults
     // "C: <home>" and "E: auto", when it is missing. Throws dos::Error.
     static DriveTable load(const std::filesystem::path& file, const std::filesystem::path& home);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -181,6 +182,13 @@ private:
 };
 
 }  // namespace
+
+std::size_t MemoryReader::read(char* buffer, std::size_t n) {
+    const std::size_t got = std::min(n, text_.size() - pos_);
+    text_.copy(buffer, got, pos_);
+    pos_ += got;
+    return got;
+}
 
 namespace {
 

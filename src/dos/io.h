@@ -46,6 +46,18 @@ public:
     }
 };
 
+// A text held in memory, read like a file.
+class MemoryReader : public Reader {
+public:
+    explicit MemoryReader(std::string_view text) : text_(text) {}
+    std::size_t read(char* buffer, std::size_t n) override;
+    std::uint64_t size() const override { return text_.size(); }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
 // `name` is the DOS name used in error messages. Only regular files are opened for reading:
 // a directory, FIFO, device or socket throws dos::Error (and never blocks).
 std::unique_ptr<Reader> openHostFile(const std::filesystem::path& file, const std::string& name);

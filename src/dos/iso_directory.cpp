@@ -4,6 +4,8 @@
 #include <memory>
 #include <utility>
 
+#include "pc/code_page.h"
+
 namespace dos {
 
 namespace {
@@ -58,24 +60,6 @@ std::string withoutVersion(std::string name) {
     return name;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 // Joliet names are UCS-2 big-endian; some writers store UTF-16 surrogate pairs.
 std::string jolietToUtf8(const unsigned char* name, std::size_t length) {
     std::string out;
@@ -88,7 +72,7 @@ std::string jolietToUtf8(const unsigned char* name, std::size_t length) {
                 i += 2;
             }
         }
-        appendUtf8(out, c);
+        pc::appendUtf8(out, c);
     }
     return out;
 }

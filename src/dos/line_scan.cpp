@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "dos/text_file.h"
+
 namespace dos {
 
 namespace {
-
-constexpr char kEndOfText = 0x1A;
 
 // A line ends at CR or LF; the empty line between the two of a CR LF holds no term.
 const char* firstLineEnd(const char* from, const char* to) {

@@ -11,4 +11,6 @@ bool isDosNameChar(unsigned char ch) {
     return (ch >= 0x80 && ch <= 0x9A) || (ch >= 0xA0 && ch <= 0xA5) || ch == 0xE1;
 }
 
+bool isDriveLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+
 }  // namespace dos

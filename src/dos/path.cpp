@@ -1,12 +1,12 @@
 #include "dos/path.h"
 
 #include "dos/cp437.h"
+#include "dos/name_chars.h"
 
 namespace dos {
 
 namespace {
 
-bool isLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
 bool isSeparator(char ch) { return ch == '\\' || ch == '/'; }
 
 }  // namespace
@@ -15,7 +15,7 @@ std::optional<DosPath> parseDosPath(std::string_view text, char currentDrive) {
     if (text.empty() || text.find('\0') != std::string_view::npos) return std::nullopt;
     DosPath path;
     path.letter = upcase(currentDrive);
-    if (text.size() >= 2 && text[1] == ':' && isLetter(text[0])) {
+    if (text.size() >= 2 && text[1] == ':' && isDriveLetter(text[0])) {
         path.letter = upcase(text[0]);
         text.remove_prefix(2);
     }
@@ -41,5 +41,7 @@ std::string dosPathText(char letter, const DrivePath& path) {
     if (path.empty()) text += "\\";
     return text;
 }
+
+std::string_view fileNameOf(std::string_view path) { return path.substr(path.find_last_of("\\/:") + 1); }
 
 }  // namespace dos

@@ -23,4 +23,7 @@ std::optional<DosPath> parseDosPath(std::string_view text, char currentDrive);
 // "E:\GAMES\DOOM.ZIP" ("E:\" for the root); without a letter (0) "\GAMES\DOOM.ZIP".
 std::string dosPathText(char letter, const DrivePath& path);
 
+// The last component of a DOS path: "E:\GAMES\DOOM.ZIP" -> "DOOM.ZIP", "E:" and "E:\" -> "".
+std::string_view fileNameOf(std::string_view path);
+
 }  // namespace dos

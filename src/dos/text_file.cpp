@@ -12,7 +12,6 @@ namespace dos {
 
 namespace {
 
-constexpr char kEndOfText = 0x1A;
 constexpr std::size_t kChunk = 64 * 1024;
 
 bool endsLine(char ch) { return ch == '\r' || ch == '\n' || ch == kEndOfText; }

@@ -11,6 +11,9 @@
 
 namespace dos {
 
+// Ctrl-Z: where a DOS text ends, whatever follows it in the file.
+inline constexpr char kEndOfText = 0x1A;
+
 // Item read of the first line of `content`: leading blanks skipped; the value ends at the
 // first comma or the line end; a value starting with a double quote ends at the closing
 // quote; TAB and LF dropped; inner and trailing blanks kept; CR and Ctrl-Z end the line.

@@ -4,11 +4,11 @@
 
 #include "dos/cp437.h"
 #include "dos/errors.h"
+#include "dos/text_file.h"
 
 namespace dos {
 
 namespace {
-constexpr char kEndOfText = 0x1A;
 constexpr std::size_t kChunk = 64 * 1024;
 }  // namespace
 

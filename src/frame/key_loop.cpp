@@ -11,6 +11,7 @@
 #include "frame/config_files.h"
 #include "frame/failure_notice.h"
 #include "frame/main_menu.h"
+#include "frame/menu_buttons.h"
 #include "frame/message_area.h"
 #include "frame/programm.h"
 #include "pc/input.h"

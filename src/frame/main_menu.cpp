@@ -7,6 +7,7 @@
 #include "dos/errors.h"
 #include "frame/config_files.h"
 #include "frame/main_menu.h"
+#include "frame/menu_buttons.h"
 #include "frame/programm.h"
 
 namespace {

@@ -1,7 +1,8 @@
+#include "frame/menu_buttons.h"
+
 #include <string>
 
 #include "dos/cp437.h"
-#include "frame/main_menu.h"
 #include "frame/programm.h"
 #include "pc/input.h"
 
@@ -27,4 +28,9 @@ void drawButtonEnde(Programm& p) { p.tk.MBOX2(14, 4, "^E^N^D^E", pc::key::Esc); 
 void drawButtonF3(Programm& p) { p.tk.MBOX2(14, 12, "^<^F^3^> kopiere " + p.DATEIFORMAT, pc::key::F3); }
 void drawButtonF2(Programm& p) {
     p.tk.MBOX2(14, 34, "^<^F^2^> KOPIEREN                           ", pc::key::F2);
+}
+
+void eraseLoadedArchiveButtons(Programm& p) {
+    const std::string blanks(44, ' ');
+    for (int row : {6, 7, 8, 10, 11, 12}) p.tk.PRINTF(row, 34, blanks, 0x77);
 }

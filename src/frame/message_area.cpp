@@ -5,8 +5,9 @@
 
 #include "frame/programm.h"
 
+toolkit::Window dialogueWindow(Programm& p) { return toolkit::Window(p.tk, 17, 4, 8, 74, 0x5F, 1, 0); }
+
 void LOESCHEN(Programm& p) {
-    p.tk.textColour = 0x77;
     const std::string blanks(76, ' ');
     for (int row = 17; row <= 24; ++row) p.tk.PRINTF(row, 2, blanks, 0x77);
 }

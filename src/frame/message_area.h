@@ -4,9 +4,16 @@
 
 #include <string_view>
 
+#include "toolkit/toolkit.h"
+
 struct Programm;
 
-// Blanks columns 2 to 77 of rows 17 to 24 in 0x77; the text colour stays 0x77.
+// The dialogue window over the message area: rows 17 to 24, columns 4 to 77, white on
+// magenta, single frame, no shadow. Closed when the returned guard goes.
+toolkit::Window dialogueWindow(Programm& p);
+
+// Blanks columns 2 to 77 of rows 17 to 24 in 0x77; whatever is printed there next gives its
+// own colour.
 void LOESCHEN(Programm& p);
 // Twenty tones from 10000 Hz down to 500 Hz in steps of 500 Hz, 0.1 clock tick each.
 void TOENE(Programm& p);

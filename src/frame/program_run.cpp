@@ -6,7 +6,6 @@
 #include "frame/programm.h"
 
 void ENDEDATEI(Programm& p) {
-    p.tk.textColour = 0x07;
     const std::string blanks(80, ' ');
     for (int row = 1; row <= 25; ++row) p.tk.PRINTF(row, 1, blanks, 0x07);
     p.tk.screen().setCursor(1, 1);

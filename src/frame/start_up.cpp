@@ -3,73 +3,25 @@
 // and only ever creates missing files.
 
 #include "archive/archive_register.h"
-#include "dos/cp437.h"
 #include "dos/errors.h"
 #include "dos/io.h"
 #include "frame/config_files.h"
 #include "frame/failure_notice.h"
 #include "frame/main_menu.h"
+#include "frame/menu_buttons.h"
 #include "frame/programm.h"
 
 namespace {
 
 constexpr std::string_view kCdarchivDir = "C:\\CDARCHIV";
 
+// The settings' values are the program's own (toolkit/settings.h); window management is
+// prepared after the standard input and mouse settings, the dialogue palette chosen before
+// the dialogue settings.
 void assignToolkitSettings(toolkit::Toolkit& tk) {
-    toolkit::Settings& s = tk.settings;
-    // Standard input and the mouse.
-    s.STDVIEWPORT = 80;
-    s.STDDELATTR = 0;
-    s.STDINPATTR = 0;
-    s.STDINPDEL = -1;
-    s.MDOUBLECLICKTIME = 6;
-    s.MBOXTXTATTR = 0x20;
-    s.MBOXKEYATTR = 0x2E;
-    s.MSLEFTARROW = 0x11;
-    s.MSRIGHTARROW = 0x10;
-    s.MSUPARROW = 0x1E;
-    s.MSDOWNARROW = 0x1F;
-    s.MSPATTERN = 0xB1;
-    s.MSHORIZPTR = 0x1D;
-    s.MSVERTPTR = 0x12;
-    s.MSPATATTR = 0x08;
-    s.MSPTRATTR = 0x1E;
+    tk.settings = toolkit::Settings{};
     tk.INITWINDOWS();
-    // The input field, the help text and the help window.
-    s.DBCONFIRM = 0;
-    s.DBVIEWPORT = 80;
-    s.DBVIEWATTR = 0x17;
-    s.DBINPATTR = 0x20;
-    s.DBDATECHAR = "/";
-    s.DBDECCHAR = ".";
-    s.HLPINDENT = -1;
-    s.HLPINSLINE = -1;
-    s.HLPKEEPPAGES = -1;
-    s.HLPBUFFER = -1;
-    s.HLPTABSIZE = 8;
-    s.HLPTITLEATTR = 0x3F;
-    s.HLPFRAMEATTR = 0x31;
-    s.HLPTXTATTR = 0x30;
-    s.HLPMARKATTR = 0x3E;
-    s.HLPBARATTR = 0x1F;
-    s.HELPTITLE = dos::cp437(" Hilfe ");
-    s.HELPFRAMEATTR = 0x7F;
-    s.HELPTITLEATTR = 0x7E;
-    s.HELPSHADOW = 0;
-    s.HELPBUTTONS = -1;
-    // Dialogues.
     tk.DIASETPALETTE(1);
-    s.DIATITLEPOS = 2;
-    s.DIACTRTITLEPOS = 7;
-    s.DIASHADOW = 2;
-    s.DIALISTMAX = 10;
-    s.DIACURSFLAG = 1;
-    s.DIAINPUTSIZE = 25;
-    s.DIAERRTITLE = dos::cp437(" Fehler ");
-    s.DIAEDTITLEPOS = 2;
-    s.DIAEDFRAMETYPE = 2;
-    s.DIAEDSHAD = 0;
-    s.DIAEDAUTOBREAK = 1;
 }
 
 // The frame window stays open for the whole run; everything later is drawn inside or over it.

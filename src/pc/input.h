@@ -11,6 +11,7 @@ inline constexpr std::uint16_t Esc = 0x011B;
 inline constexpr std::uint16_t Enter = 0x1C0D;
 inline constexpr std::uint16_t Backspace = 0x0E08;
 inline constexpr std::uint16_t Tab = 0x0F09;
+inline constexpr std::uint16_t ShiftTab = 0x0F00;
 inline constexpr std::uint16_t F1 = 0x3B00;
 inline constexpr std::uint16_t F2 = 0x3C00;
 inline constexpr std::uint16_t F3 = 0x3D00;

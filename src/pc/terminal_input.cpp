@@ -31,7 +31,7 @@ constexpr std::array<ModifiedKey, 26> kModifiedKeys{{
     {key::Home, key::Home, 0x7700, 0x9700}, {key::End, key::End, 0x7500, 0x9F00},
     {key::PgUp, key::PgUp, key::CtrlPgUp, 0x9900}, {key::PgDn, key::PgDn, key::CtrlPgDn, 0xA100},
     {key::Ins, key::Ins, 0x9200, 0xA200}, {key::Del, key::Del, 0x9300, 0xA300},
-    {key::Tab, 0x0F00, 0x9400, 0xA500},  {key::Enter, key::Enter, 0x1C0A, 0xA600},
+    {key::Tab, key::ShiftTab, 0x9400, 0xA500},  {key::Enter, key::Enter, 0x1C0A, 0xA600},
     {key::Esc, key::Esc, key::Esc, 0x0100}, {key::Backspace, key::Backspace, 0x0E7F, 0x0E00},
 }};
 
@@ -65,7 +65,7 @@ constexpr std::array<Mapping, 20> kTildeKeys{{
 // CSI [1;m] letter: cursor keys, Home, End, F1-F4 with modifiers, Shift+Tab.
 constexpr std::array<Mapping, 11> kCsiLetterKeys{{
     {'A', key::Up}, {'B', key::Down}, {'C', key::Right}, {'D', key::Left}, {'H', key::Home},
-    {'F', key::End}, {'P', key::F1}, {'Q', key::F2}, {'R', key::F3}, {'S', key::F4}, {'Z', 0x0F00},
+    {'F', key::End}, {'P', key::F1}, {'Q', key::F2}, {'R', key::F3}, {'S', key::F4}, {'Z', key::ShiftTab},
 }};
 
 // rxvt's Shift+cursor keys: CSI a..d.

@@ -52,7 +52,6 @@ Joined joinFilesBbs(Programm& p) {
         p.tk.pc().presentIfDue();
         return true;
     });
-    p.tk.textColour = 0x75;
     if (joined.sources > 0) catalogue.commit();
     return joined;
 }

@@ -3,6 +3,7 @@
 
 #include "dos/cp437.h"
 #include "dos/text_file.h"
+#include "frame/menu_buttons.h"
 #include "frame/message_area.h"
 #include "frame/programm.h"
 #include "search/catalogue_check.h"
@@ -11,17 +12,14 @@
 
 namespace {
 
-constexpr std::uint8_t kOfferAttr = 0x5F;
-
 // The menu buttons F7 and F4 are blanked behind the notice; the key loop draws them again.
 void TEXTNICHTSCHREIBEN(Programm& p) {
-    const std::string blanks(44, ' ');
-    for (int row : {6, 7, 8, 10, 11, 12}) p.tk.PRINTF(row, 34, blanks, 0x77);
+    eraseLoadedArchiveButtons(p);
     notice(p, dos::cp437("CD enthält keine Dateien mit Namen FILES.BBS"), dos::cp437("Katalog-Erstellung nicht möglich!"));
 }
 
 void offer(Programm& p) {
-    toolkit::Window window(p.tk, 17, 4, 8, 74, kOfferAttr, 1, 0);
+    toolkit::Window window = dialogueWindow(p);
     TOENE(p);
     notice(p, dos::cp437("WICHTIGER HINWEIS"), dos::cp437("FILES.BBS-Dateien auf einer CD beinhalten Hinweis-Texte zu allen"),
            dos::cp437("Dateien auf der CD. Einmalig müssen diese eingelesen werden."));

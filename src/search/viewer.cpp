@@ -6,7 +6,7 @@
 #include "dos/cp437.h"
 #include "dos/find.h"
 #include "dos/text_file.h"
-#include "frame/main_menu.h"
+#include "frame/menu_buttons.h"
 #include "frame/message_area.h"
 #include "frame/programm.h"
 #include "search/named_file.h"

@@ -7,7 +7,7 @@
 #include "dos/cp437.h"
 #include "dos/errors.h"
 #include "dos/text_file.h"
-#include "frame/main_menu.h"
+#include "frame/menu_buttons.h"
 #include "frame/message_area.h"
 #include "frame/programm.h"
 #include "setup/setup.h"

@@ -1,7 +1,7 @@
 // F10: the CD-ROM drive designation, stored in cdrom.cfg and shown on the F10 button.
 #include "dos/cp437.h"
 #include "dos/text_file.h"
-#include "frame/main_menu.h"
+#include "frame/menu_buttons.h"
 #include "frame/programm.h"
 #include "setup/setup.h"
 

@@ -5,7 +5,7 @@
 namespace {
 
 bool isSeparator(char ch) { return ch == '\\' || ch == '/'; }
-bool hasDrive(std::string_view target) { return target.size() >= 2 && target[1] == ':' && target[0] >= 'A' && target[0] <= 'Z'; }
+bool hasDrive(std::string_view target) { return target.size() >= 2 && target[1] == ':' && dos::isDriveLetter(target[0]); }
 
 bool isDirectoryName(std::string_view name) {
     if (name == "." || name == "..") return true;

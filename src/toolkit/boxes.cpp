@@ -18,7 +18,6 @@ constexpr int kLineOffset = 2;   // first text line below the top frame row
 constexpr int kButtonOffset = 5;
 constexpr int kButtonGap = 2;
 constexpr int kMaxBoxCols = pc::kColumns;
-constexpr std::uint16_t kShiftTab = 0x0F00;
 
 // Closes the box's window on every way out.
 struct BoxWindow {
@@ -123,7 +122,7 @@ int Toolkit::MSGCTRL(std::string_view title, std::string_view line1, std::string
         for (const Choice& choice : kChoices)
             if (isLetter(key, choice.letter)) return choice.answer;
         if (key == pc::key::Tab || key == pc::key::Right || key == pc::key::Down) focus = (focus + 1) % kChoices.size();
-        if (key == kShiftTab || key == pc::key::Left || key == pc::key::Up) focus = (focus + kChoices.size() - 1) % kChoices.size();
+        if (key == pc::key::ShiftTab || key == pc::key::Left || key == pc::key::Up) focus = (focus + kChoices.size() - 1) % kChoices.size();
     }
 }
 

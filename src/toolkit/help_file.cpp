@@ -7,6 +7,7 @@
 #include "dos/find.h"
 #include "dos/io.h"
 #include "dos/text_file.h"
+#include "toolkit/scales.h"
 
 namespace toolkit {
 
@@ -14,15 +15,6 @@ namespace {
 
 constexpr std::string_view kTopicMark = "@@";
 constexpr std::string_view kLinkOpen = "[[", kLinkClose = "]]";
-
-// Appends text with its tabs expanded to stops every `tabSize` columns of the shown line.
-void appendExpanded(std::string& shown, std::string_view text, int tabSize) {
-    const auto size = static_cast<std::size_t>(tabSize > 0 ? tabSize : 1);
-    for (char ch : text) {
-        if (ch == '\t') shown.resize((shown.size() / size + 1) * size, ' ');
-        else shown.push_back(ch);
-    }
-}
 
 std::string_view trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
@@ -40,10 +32,10 @@ void addLine(HelpTopic& topic, std::string_view raw, int tabSize) {
         const auto open = raw.find(kLinkOpen, pos);
         const auto close = open == std::string_view::npos ? open : raw.find(kLinkClose, open + kLinkOpen.size());
         if (close == std::string_view::npos) {
-            appendExpanded(shown, raw.substr(pos), tabSize);
+            appendTabExpanded(shown, raw.substr(pos), tabSize);
             break;
         }
-        appendExpanded(shown, raw.substr(pos, open - pos), tabSize);
+        appendTabExpanded(shown, raw.substr(pos, open - pos), tabSize);
         const std::string_view inside = raw.substr(open + kLinkOpen.size(), close - open - kLinkOpen.size());
         const auto bar = inside.find('|');
         const std::string_view text = bar == std::string_view::npos ? inside : inside.substr(0, bar);

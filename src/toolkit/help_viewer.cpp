@@ -24,7 +24,6 @@ constexpr int kButtonRow = kTop + kRows - 3;
 constexpr int kBottomRow = kTop + kRows - 1;
 constexpr int kArrowCol = kLeft + kCols - 1;
 
-constexpr std::uint16_t kShiftTab = 0x0F00;
 // A click on the i-th reference shown yields kLinkKeys + i. Numbering only the shown ones
 // keeps the codes few (a page holds at most a few hundred), whatever the topic's length.
 constexpr std::uint16_t kLinkKeys = 0xF000;
@@ -65,7 +64,7 @@ private:
             follow(shownLinks_[static_cast<std::size_t>(key - kLinkKeys)]);
         else if (key == pc::key::Enter && selected_ >= 0) follow(selected_);
         else if (key == pc::key::Tab) select(+1);
-        else if (key == kShiftTab) select(-1);
+        else if (key == pc::key::ShiftTab) select(-1);
         else if (key == pc::key::Up) scrollTo(top_ - 1);
         else if (key == pc::key::Down) scrollTo(top_ + 1);
         else if (key == pc::key::PgUp) scrollTo(top_ - kTextRows);

@@ -2,6 +2,7 @@
 #include <cctype>
 
 #include "dos/find.h"
+#include "dos/name_chars.h"
 #include "toolkit/toolkit.h"
 
 namespace toolkit {
@@ -9,7 +10,7 @@ namespace toolkit {
 namespace {
 // The drive letter of "E:" or "E", upper-cased; 0 when the text names no drive.
 char driveLetter(std::string_view drive) {
-    if (drive.empty() || !std::isalpha(static_cast<unsigned char>(drive[0]))) return 0;
+    if (drive.empty() || !dos::isDriveLetter(drive[0])) return 0;
     if (drive.size() > 1 && drive[1] != ':') return 0;
     return static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0])));
 }

@@ -57,8 +57,6 @@ public:
     void PRINTF(int row, int col, std::string_view text, std::uint8_t attr);
     void PRINTFM(int row, int col, std::string_view text, int start, int width, std::uint8_t attr);
     void FPRINT(int row, int col, std::string_view text);  // keeps the screen's attributes
-    // The current text colour (set by the message-area clear, used by FPRINT-less writers).
-    std::uint8_t textColour = 0x07;
 
     // --- buttons and input (buttons.cpp, input.cpp)
     // Three-row raised button; colours from the background under its top-left corner; '^'

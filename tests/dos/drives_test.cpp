@@ -31,6 +31,13 @@ TEST(DriveTable, ParsesLettersPathsAndAuto) {
     for (char letter : {'H', 'I', 'J', 'K', 'D'}) EXPECT_EQ(table.target(letter), std::nullopt) << letter;
 }
 
+TEST(DriveTable, ReadsLinesEndedByALoneCrAndStopsAtCtrlZ) {
+    const auto table = dos::DriveTable::parse("C: /home/otto\rE: auto\r\x1a" "F: /nach/dem/ende\r\n");
+    EXPECT_EQ(table.target('C'), "/home/otto");
+    EXPECT_EQ(table.target('E'), "auto");
+    EXPECT_EQ(table.target('F'), std::nullopt);
+}
+
 TEST(DriveTable, LoadCreatesTheDefaultsWhenMissing) {
     rig::TempDir dir;
     const fs::path file = dir.path() / "laufwerke.cfg";

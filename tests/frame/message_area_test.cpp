@@ -30,7 +30,6 @@ TEST(MessageArea, ClearingBlanksColumns2To77AndLeavesTheColourLightGrey) {
     ASSERT_FALSE(r.runHandler([](Programm& p) {
         for (int row = 17; row <= 24; ++row) p.tk.PRINTF(row, 1, std::string(80, 'X'), 0x1E);
         LOESCHEN(p);
-        EXPECT_EQ(p.tk.textColour, 0x77);
     }));
     for (int row = 17; row <= 24; ++row) {
         EXPECT_EQ(r.text(row, 1, 80), "X" + std::string(76, ' ') + "XXX") << row;

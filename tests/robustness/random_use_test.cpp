@@ -15,7 +15,7 @@
 
 #include "dos/cp437.h"
 #include "frame/config_files.h"
-#include "frame/main_menu.h"
+#include "frame/menu_buttons.h"
 #include "pc/input.h"
 #include "support/rig.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/main_menu.h"
+#include "frame/menu_buttons.h"
 #include "frame/programm.h"
 #include "pc/input.h"
 #include "search/viewer.h"
