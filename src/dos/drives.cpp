@@ -140,7 +140,7 @@ bool isImageDrive(const Drive* drive) {
 }  // namespace
 
 DriveTable DriveTable::parse(std::string_view text) {
-    MemoryReader reader(text);
+    MemoryReader reader{std::string(text)};
     return read(reader);
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace dos {
 
@@ -49,12 +50,12 @@ public:
 // A text held in memory, read like a file.
 class MemoryReader : public Reader {
 public:
-    explicit MemoryReader(std::string_view text) : text_(text) {}
+    explicit MemoryReader(std::string text) : text_(std::move(text)) {}
     std::size_t read(char* buffer, std::size_t n) override;
     std::uint64_t size() const override { return text_.size(); }
 
 private:
-    std::string_view text_;
+    std::string text_;
     std::size_t pos_ = 0;
 };
 

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dos/text_file.h"
+
 namespace search {
 
 namespace {
 
 constexpr std::size_t kNameColumns = 12;
-constexpr char kEndOfText = 0x1A;
 constexpr std::size_t kBlock = 64 * 1024;
 // No file name is longer; more of a "name" is dropped.
 constexpr std::size_t kMaxName = 1024;
@@ -21,22 +22,6 @@ void appendEntryStart(std::string& out, std::string_view name) {
     if (name.size() < kNameColumns) out.append(kNameColumns - name.size(), ' ');
     out += ' ';
 }
-
-class TextReader final : public dos::Reader {
-public:
-    explicit TextReader(std::string text) : text_(std::move(text)) {}
-    std::size_t read(char* buffer, std::size_t n) override {
-        const std::size_t count = std::min(n, text_.size() - position_);
-        std::memcpy(buffer, text_.data() + position_, count);
-        position_ += count;
-        return count;
-    }
-    std::uint64_t size() const override { return text_.size(); }
-
-private:
-    std::string text_;
-    std::size_t position_ = 0;
-};
 
 // Reads the DESCRIPT.ION block by block and hands out the converted lines. Where a line is
 // in its reading: before the name, in a plain or a quoted name, in the blanks after it, in
@@ -64,7 +49,7 @@ private:
         in_.resize(source_->read(in_.data(), in_.size()));
         if (in_.empty()) return endText();
         for (char ch : in_) {
-            if (ch == kEndOfText) return endText();
+            if (ch == dos::kEndOfText) return endText();
             take(ch);
         }
     }
@@ -133,15 +118,11 @@ std::unique_ptr<dos::Reader> descriptIonLines(std::unique_ptr<dos::Reader> descr
 }
 
 std::string dizLines(std::string_view archiveName, std::string_view diz) {
-    diz = diz.substr(0, diz.find(kEndOfText));
+    dos::MemoryReader text{std::string(diz)};
+    dos::LineReader lines(text);
     std::string out;
     bool first = true;
-    while (!diz.empty()) {
-        std::size_t end = 0;
-        while (end < diz.size() && !isLineEnd(diz[end])) ++end;
-        const std::string_view line = diz.substr(0, end);
-        if (end < diz.size() && diz[end] == '\r' && end + 1 < diz.size() && diz[end + 1] == '\n') ++end;
-        diz.remove_prefix(std::min(end + 1, diz.size()));
+    for (std::string line; lines.next(line);) {
         if (std::all_of(line.begin(), line.end(), isBlank)) continue;
         if (first)
             appendEntryStart(out, archiveName);
@@ -154,6 +135,6 @@ std::string dizLines(std::string_view archiveName, std::string_view diz) {
     return out;
 }
 
-std::unique_ptr<dos::Reader> textReader(std::string text) { return std::make_unique<TextReader>(std::move(text)); }
+std::unique_ptr<dos::Reader> textReader(std::string text) { return std::make_unique<dos::MemoryReader>(std::move(text)); }
 
 }  // namespace search
