@@ -4,7 +4,7 @@
 # per archive, on the same 200 ZIP files of 1 MiB each (the DIZ after a 1 MiB member).
 # Whole process against whole processes, warm cache, best of 3 wall times each; the DIZ
 # texts of both must agree. Then what the build read of the 200 MiB, and its peak memory
-# on 20 archives against 200 archives and one whose DIZ is 20 MiB (not kept).
+# over 20, 200 and 2,000 archives, the largest also with one whose DIZ is 20 MiB (not kept).
 set -euo pipefail
 driver=${BENCH_BIN:?the directory of the benchmark drivers}/diz_bench
 [ -x "$driver" ] || { echo "diz.sh: $driver is missing" >&2; exit 1; }
@@ -28,10 +28,14 @@ make_cd() {
 }
 
 make_cd "$tmp/big" 200
-make_cd "$tmp/small" 20
-cp -r "$tmp/big" "$tmp/hostile"
+# For the memory: 20, 200 and 2,000 copies of one archive, the largest with one more whose
+# DIZ is 20 MiB.
+for count in 20 200 2000; do
+    mkdir -p "$tmp/copies$count/ZIPS"
+    for i in $(seq -f '%04g' 1 "$count"); do ln "$tmp/big/ZIPS/A0001.ZIP" "$tmp/copies$count/ZIPS/C$i.ZIP"; done
+done
 head -c $((20 << 20)) /dev/zero | tr '\0' 'x' >"$tmp/FILE_ID.DIZ"
-bsdtar --format zip -cf "$tmp/hostile/ZIPS/HUGE.ZIP" -C "$tmp" FILE_ID.DIZ
+bsdtar --format zip -cf "$tmp/copies2000/ZIPS/HUGE.ZIP" -C "$tmp" FILE_ID.DIZ
 cat "$tmp"/big/ZIPS/* >/dev/null  # warm the cache
 
 source "$(dirname "$0")/lib.bash"
@@ -66,13 +70,13 @@ printf '| F4 catalogue from the FILE_ID.DIZ of 200 ZIP files of 1 MiB, against b
 printf '| F4 catalogue from DIZ: read of the 200 MiB of archives (listing and DIZ members included) | | | | %s MiB read | directory and DIZ only |\n' \
     "$(mib "$read_kib")"
 
-rm -rf "$tmp/prog"
-small=$("$driver" "$tmp/small" "$tmp/prog")
-rm -rf "$tmp/prog"
-hostile=$("$driver" "$tmp/hostile" "$tmp/prog")
+peaks=()
+for count in 20 200 2000; do
+    rm -rf "$tmp/prog"
+    peaks+=("$(mib "$(value peak_kib "$("$driver" "$tmp/copies$count" "$tmp/prog")")")")
+done
 if grep -q xxxxxxxx "$tmp/prog/BENCH.DAT"; then
     echo "diz.sh: the 20 MiB DIZ was kept" >&2
     exit 1
 fi
-printf '| F4 catalogue from DIZ, peak memory: 20 archives against 200 and a 20 MiB DIZ | | | | %s MiB against %s MiB | same within 1 MiB |\n' \
-    "$(mib "$(value peak_kib "$small")")" "$(mib "$(value peak_kib "$hostile")")"
+printf '| F4 catalogue from DIZ, peak memory over 20, 200 and 2,000 archives (the last with a 20 MiB DIZ) | | | | %s, %s and %s MiB | flat within 1 MiB |\n' "${peaks[@]}"
