@@ -115,11 +115,13 @@ env -u CDARCHIV_DIR -u XDG_DATA_HOME HOME="$work/home" "$work/installed/bin/cdar
 if [ "$(id -u)" = 0 ]; then
     command -v setpriv >/dev/null 2>&1 || e2e_fail "setpriv is not installed"
     as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
+    locked=711  # others may enter but not read
 else
     as_user=""
+    locked=311  # the owner may enter but not read
 fi
 chmod 755 "$work"
-chmod 711 "$dir"
+chmod "$locked" "$dir"
 CDARCHIV_DIR=$dir $as_user "$dir/cdarchiv" --search doom >"$work/out" 2>"$work/err"
 status=$?
 chmod 755 "$dir"
