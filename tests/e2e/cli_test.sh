@@ -91,12 +91,16 @@ CDARCHIV_DIR=$bare "$bare/cdarchiv" --search doom >/dev/null 2>&1
 [ $? = 1 ] || e2e_fail "an empty program directory: status is not 1"
 [ "$(fingerprint "$bare")" = "$bare_before" ] || e2e_fail "files were created in an empty program directory"
 
-# A catalogue that cannot be read is reported; the others are still searched: status 2.
+# Catalogues that cannot be read (a directory, a FIFO nothing writes to) are reported;
+# the others are still searched, and the status is 2.
 mkdir "$dir/DELTA.DAT"
 printf 'DELTA   \r\n' >"$dir/!5"
+mkfifo "$dir/EPSILON.DAT"
+printf 'EPSILON \r\n' >"$dir/!6"
 expect 2 "ALPHA\tDOOM.ZIP    Das Spiel in voller Größe\nALPHA\t$long_utf8\nBETA\tBETA1.ZIP   GRÖßE Übersicht\n" --search größe
-grep -q 'DELTA.DAT' "$work/err" || e2e_fail "the unreadable catalogue is not named: $(cat "$work/err")"
-rmdir "$dir/DELTA.DAT" && rm "$dir/!5"
+grep -q 'DELTA.DAT' "$work/err" && grep -q 'EPSILON.DAT' "$work/err" ||
+    e2e_fail "the unreadable catalogues are not named: $(cat "$work/err")"
+rmdir "$dir/DELTA.DAT" && rm "$dir/!5" "$dir/EPSILON.DAT" "$dir/!6"
 
 # A program directory that is not there is a failure, and it is not created: neither the
 # one CDARCHIV_DIR names nor the data directory of an installed program.
