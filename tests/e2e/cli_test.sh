@@ -9,7 +9,12 @@ set -u
 program=${1:-}
 [ -n "$program" ] && [ -x "$program" ] || e2e_fail "no built program given (got '$program')"
 work=$(mktemp -d "${TMPDIR:-/tmp}/cdarchiv-cli-XXXXXX")
-trap 'e2e_cleanup; chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
+cleanup() {
+    e2e_cleanup
+    chmod -R u+rwx "$work" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
 
 # new_program_dir DIR: the program and its help file side by side.
 new_program_dir() {
@@ -136,6 +141,7 @@ grep -q '^cdarchiv: .*Programmverzeichnis' "$work/err" || e2e_fail "unreadable p
 # still answers.
 command -v tmux >/dev/null 2>&1 || { echo "PASS: command line (no tmux: not run beside the full-screen program)"; exit 0; }
 e2e_init "$program"
+trap cleanup EXIT  # e2e_init set its own
 e2e_second_start
 cp "$dir/!1" "$dir/ALPHA.DAT" "$E2E_DIR/"
 e2e_start
