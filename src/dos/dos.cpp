@@ -45,7 +45,7 @@ auto named(char letter, const DrivePath& path, Operation operation) {
 
 }  // namespace
 
-Dos::Dos(Drives drives) : drives_(std::move(drives)) {}
+Dos::Dos(Drives drives, const DiskSpace& space) : drives_(std::move(drives)), space_(&space) {}
 
 void Dos::setCurrentDrive(char letter) {
     if (isDriveLetter(letter)) current_ = upcase(letter);
@@ -104,17 +104,13 @@ bool Dos::driveReady(char letter) const {
     return drive && drive->ready();
 }
 
-std::uint64_t Dos::freeBytes(char letter) const {
-    if (const auto space = drives_.spaceOverride(letter)) return space->first;
+DriveSpace Dos::spaceOf(char letter) const {
     const auto drive = drives_.drive(letter);
-    return drive && drive->ready() ? drive->freeBytes() : 0;
+    return space_->of(upcase(letter), drive && drive->ready() ? drive.get() : nullptr);
 }
 
-std::uint64_t Dos::totalBytes(char letter) const {
-    if (const auto space = drives_.spaceOverride(letter)) return space->second;
-    const auto drive = drives_.drive(letter);
-    return drive && drive->ready() ? drive->totalBytes() : 0;
-}
+std::uint64_t Dos::freeBytes(char letter) const { return spaceOf(letter).freeBytes; }
+std::uint64_t Dos::totalBytes(char letter) const { return spaceOf(letter).totalBytes; }
 
 std::unique_ptr<Reader> Dos::openRead(std::string_view dosPath) const {
     const auto where = locateOrThrow(dosPath, op::read());

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/disk_space.h"
 #include "dos/drive.h"
 #include "dos/drives.h"
 #include "dos/io.h"
@@ -28,7 +29,7 @@ struct Location {
 
 class Dos {
 public:
-    explicit Dos(Drives drives);
+    explicit Dos(Drives drives, const DiskSpace& space = reportedSpace());
 
     Drives& drives() { return drives_; }
 
@@ -58,7 +59,10 @@ private:
     // The location, or dos::Error for a drive that is not ready or a text that is no path.
     Location locateOrThrow(std::string_view dosPath, const std::string& operation) const;
 
+    DriveSpace spaceOf(char letter) const;
+
     Drives drives_;
+    const DiskSpace* space_;
     char current_ = 'C';
 };
 

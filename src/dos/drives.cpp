@@ -198,15 +198,6 @@ std::shared_ptr<Drive> Drives::drive(char letter) const {
     return cached;
 }
 
-void Drives::overrideSpace(char letter, std::uint64_t freeBytes, std::uint64_t totalBytes) {
-    space_[upperLetter(letter)] = {freeBytes, totalBytes};
-}
-
-std::optional<std::pair<std::uint64_t, std::uint64_t>> Drives::spaceOverride(char letter) const {
-    const auto it = space_.find(upperLetter(letter));
-    if (it == space_.end()) return std::nullopt;
-    return it->second;
-}
 
 std::optional<fs::path> findOpticalMount(const fs::path& mountsFile) {
     std::string table;

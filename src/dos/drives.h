@@ -42,16 +42,11 @@ public:
     std::shared_ptr<Drive> drive(char letter) const;
     const DriveTable& table() const { return table_; }
 
-    // Tests: fixed free/total figures for a drive.
-    void overrideSpace(char letter, std::uint64_t freeBytes, std::uint64_t totalBytes);
-    std::optional<std::pair<std::uint64_t, std::uint64_t>> spaceOverride(char letter) const;
-
 private:
     DriveTable table_;
     std::filesystem::path mountsFile_;
     mutable std::map<std::string, std::shared_ptr<Drive>> cache_;  // by host path
     mutable std::optional<std::filesystem::path> opticalDrive_;     // found before, looked for again when gone
-    std::map<char, std::pair<std::uint64_t, std::uint64_t>> space_;
 };
 
 // The mount point of the first iso9660 or udf file system in a mounts table.

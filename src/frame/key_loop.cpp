@@ -62,8 +62,8 @@ void beginPass(Programm& p) {
     drawButtonF3(p);
 }
 
-std::uint16_t readKey(Programm& p) {
-    if (p.beforeKeyWait) p.beforeKeyWait();
+std::uint16_t readKey(Programm& p, MenuRest* rest) {
+    if (rest) rest->reached(p);
     p.tk.MKINP();  // waits without spinning for a key or a click on a button
     return p.tk.LASTKEYX();
 }
@@ -82,10 +82,10 @@ void startHandler(Programm& p, std::uint16_t key, Handler handler) {
 
 }  // namespace
 
-void ABFRAGE(Programm& p) {
+void ABFRAGE(Programm& p, MenuRest* rest) {
     for (;;) {
         beginPass(p);
-        const std::uint16_t key = readKey(p);
+        const std::uint16_t key = readKey(p, rest);
         if (key == pc::key::Esc) {
             TOENE(p);
             return;

@@ -11,10 +11,18 @@ void startSequence(Programm& p);
 void prepareMenu(Programm& p);
 // Shows the start-up guidance when ANFANG is 0.
 void startupGuidance(Programm& p);
+// Looks at the program each time the key loop is about to wait for a key: the moment it is
+// at rest in its main menu. The program itself runs without one; a test hands one in.
+class MenuRest {
+public:
+    virtual ~MenuRest() = default;
+    virtual void reached(Programm& p) = 0;
+};
+
 // The key loop; returns at program end (Esc or the ENDE button).
-void ABFRAGE(Programm& p);
+void ABFRAGE(Programm& p, MenuRest* rest = nullptr);
 // Program end: the screen cleared to 0x07.
 void ENDEDATEI(Programm& p);
 
 // The whole run: startSequence, prepareMenu, startupGuidance, ABFRAGE, ENDEDATEI.
-void runProgram(Programm& p);
+void runProgram(Programm& p, MenuRest* rest = nullptr);

@@ -11,10 +11,10 @@ void ENDEDATEI(Programm& p) {
     p.tk.screen().setCursor(1, 1);
 }
 
-void runProgram(Programm& p) {
+void runProgram(Programm& p, MenuRest* rest) {
     startSequence(p);
     prepareMenu(p);
     startupGuidance(p);
-    ABFRAGE(p);
+    ABFRAGE(p, rest);
     ENDEDATEI(p);
 }

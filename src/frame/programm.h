@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,10 +23,6 @@ struct Programm {
 
     // A file of the program directory, found case-blind like every DOS name.
     std::filesystem::path datei(std::string_view name) const;
-
-    // Called each time the key loop is about to wait for a key: the moment the program is
-    // at rest in its main menu (the random-use test checks the screen there).
-    std::function<void()> beforeKeyWait;
 
     // Start-up and main menu
     std::string CDROM, CDROMLAUFWERK, ZIEL, ZIELVERZEICHNIS, NAMEDERCD, AKTUELL, ZAHL, DATEIFORMAT;

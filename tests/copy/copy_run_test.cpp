@@ -377,7 +377,7 @@ TEST_P(CopyRunFloppy, AUsedDiskIsWrittenToOnlyWhenTheUserSaysSo) {
     const FloppyCase& c = GetParam();
     CopyRig r;
     r.mapDrive('A', r.drive('A'));
-    r.dos().drives().overrideSpace('A', c.free, c.total);
+    r.space().set('A', c.free, c.total);
     r.target("A:\\");
     r.listing({"E:\\DOOM.ZIP"});
     r.cdFile("DOOM.ZIP", "doom");

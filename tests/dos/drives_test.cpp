@@ -90,8 +90,9 @@ TEST(Drives, ReadyOnlyForAReadableDirectory) {
     table.map('G', (dir.path() / "zu").string());
     fs::permissions(dir.path() / "zu", fs::perms::none);
     dos::Drives drives(table, dir.path() / "mounts");
-    drives.overrideSpace('c', 1000, 5000);
-    dos::Dos dos{drives};
+    rig::FixedSpace space;
+    space.set('c', 1000, 5000);
+    dos::Dos dos{drives, space};
 
     EXPECT_TRUE(dos.driveReady('C'));
     EXPECT_EQ(dos.freeBytes('C'), 1000u);

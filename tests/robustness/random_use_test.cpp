@@ -108,6 +108,20 @@ std::string withoutTrailingBackslash(std::string path) {
     return path;
 }
 
+// At every rest in the main menu: only the frame window open, the status line in row 25;
+// the targets the user gave are noted.
+struct RestChecks final : MenuRest {
+    int rests = 0;
+    std::set<std::string> targets{"C:\\CDARCHIV"};
+
+    void reached(Programm& p) override {
+        ++rests;
+        ASSERT_EQ(p.tk.windowCount(), 1) << "a window is left open in the key loop";
+        ASSERT_EQ(p.tk.screen().text(25, 1, 80), statusZeile()) << "row 25 lost the status line";
+        targets.insert(withoutTrailingBackslash(dos::upcase(p.ZIEL)));
+    }
+};
+
 class RandomUse : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(RandomUse, HoldsUpUnderTwentyThousandRandomKeysAndClicks) {
@@ -126,23 +140,16 @@ TEST_P(RandomUse, HoldsUpUnderTwentyThousandRandomKeysAndClicks) {
     RandomInput input(GetParam());
     for (int i = 0; i < 20'000; ++i) input.push(r);
 
-    std::set<std::string> targets{"C:\\CDARCHIV"};
-    int restState = 0;
+    RestChecks checks;
     int runs = 0;
     while (!r.console().used()) {
         r.restart();
-        Programm& p = r.programm();
-        p.beforeKeyWait = [&] {
-            ++restState;
-            ASSERT_EQ(p.tk.windowCount(), 1) << "a window is left open in the key loop";
-            ASSERT_EQ(p.tk.screen().text(25, 1, 80), statusZeile()) << "row 25 lost the status line";
-            targets.insert(withoutTrailingBackslash(dos::upcase(p.ZIEL)));
-        };
-        r.run();
+        r.run(&checks);
         ++runs;
         ASSERT_FALSE(HasFatalFailure());
     }
-    EXPECT_GT(restState, 1000) << "the script hardly reached the key loop";
+    EXPECT_GT(checks.rests, 1000) << "the script hardly reached the key loop";
+    const std::set<std::string>& targets = checks.targets;
     RecordProperty("runs", runs);
 
     // Outside the program directory, a file may only be new or changed inside a target

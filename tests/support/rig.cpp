@@ -136,7 +136,7 @@ void Rig::at(ScriptedConsole::Checkpoint checkpoint) { console_.push(std::move(c
 void Rig::build() {
     if (programm_) return;
     pc_ = std::make_unique<pc::Pc>(console_, speaker_, clock_);
-    dos_ = std::make_unique<dos::Dos>(dos::Drives(table_, mountsFile_));
+    dos_ = std::make_unique<dos::Dos>(dos::Drives(table_, mountsFile_), space_);
     tk_ = std::make_unique<toolkit::Toolkit>(*pc_, *dos_, programDir_);
     programm_ = std::make_unique<Programm>(*tk_, *dos_);
 }
@@ -164,8 +164,8 @@ bool Rig::runUntilScriptEnds(const std::function<void()>& body) {
     return false;
 }
 
-bool Rig::run() {
-    return runUntilScriptEnds([this] { runProgram(*programm_); });
+bool Rig::run(MenuRest* rest) {
+    return runUntilScriptEnds([this, rest] { runProgram(*programm_, rest); });
 }
 
 bool Rig::runHandler(const std::function<void(Programm&)>& handler) {

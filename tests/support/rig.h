@@ -21,8 +21,10 @@
 #include <vector>
 
 #include "dos/dos.h"
+#include "frame/main_menu.h"
 #include "frame/programm.h"
 #include "pc/pc.h"
+#include "support/fixed_space.h"
 #include "support/manual_clock.h"
 #include "support/recording_speaker.h"
 #include "support/scripted_console.h"
@@ -87,7 +89,7 @@ public:
 
     // Runs: the whole program, or start-up and the menu followed by one handler. Both end
     // when the program ends or the script is used up. Return true when the script ran out.
-    bool run();
+    bool run(MenuRest* rest = nullptr);  // `rest` looks at each rest in the main menu
     bool runHandler(const std::function<void(Programm&)>& handler);
     // Runs anything against the built objects until it returns or the script runs out.
     bool runUntilScriptEnds(const std::function<void()>& body);
@@ -115,6 +117,7 @@ public:
     void clearTones() { speaker_.clear(); }
     RecordingSpeaker& speaker() { return speaker_; }
     ManualClock& clock() { return clock_; }
+    FixedSpace& space() { return space_; }  // sizes of drives, also before the objects are built
     ScriptedConsole& console() { return console_; }
 
 private:
@@ -127,6 +130,7 @@ private:
     ManualClock clock_;
     RecordingSpeaker speaker_{clock_};
     ScriptedConsole console_;
+    FixedSpace space_;
     std::unique_ptr<pc::Pc> pc_;
     std::unique_ptr<dos::Dos> dos_;
     std::unique_ptr<toolkit::Toolkit> tk_;

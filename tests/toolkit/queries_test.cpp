@@ -24,7 +24,7 @@ TEST(Queries, DrivesTheirReadinessAndSpace) {
     for (const char* notReady : {"F:", "", "1:", "E "}) EXPECT_FALSE(tk.DRIVEREADY(notReady)) << notReady;
 
     EXPECT_EQ(tk.CRDRIVE(), "C:");
-    r.dos().drives().overrideSpace('E', 1'213'952, 1'457'664);
+    r.space().set('E', 1'213'952, 1'457'664);
     tk.SETDRIVE("e:");
     EXPECT_EQ(tk.CRDRIVE(), "E:");
     EXPECT_EQ(tk.DISKSPACE(), 1'213'952u);
