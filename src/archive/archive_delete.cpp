@@ -6,6 +6,7 @@
 #include "dos/cp437.h"
 #include "dos/find.h"
 #include "frame/message_area.h"
+#include "frame/program_files.h"
 #include "frame/programm.h"
 
 using dos::cp437;
@@ -31,7 +32,7 @@ void printList(Programm& p) {
 // name is its CD name, except the program's own files. Those names are taken literally: a
 // CD name holding '*' or '?' is no pattern.
 void deleteSlot(Programm& p, int slot) {
-    dos::removeMatching(p.dir, nameFileName(slot) + ".*");
+    dos::removeMatching(p.dir, files::nameFile(slot) + ".*");
     for (const std::string& file : filesOfName(p, p.A1NAME_A8NAME[slot - 1])) dos::removeFile(p.dir, file);
 }
 

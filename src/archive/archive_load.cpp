@@ -8,6 +8,7 @@
 #include "dos/cp437.h"
 #include "dos/text_file.h"
 #include "frame/message_area.h"
+#include "frame/program_files.h"
 #include "frame/programm.h"
 #include "pc/input.h"
 
@@ -70,7 +71,7 @@ void ALLEARCHIVE(Programm& p) {
             return;
         }
         TOENE(p);
-        dos::writeTextFile(p.datei("aktuell.cfg"), {name});
+        files::writeLine(p.dir, files::kAktuellCfg, name);
         p.AKTUELL = name;
         LOESCHEN(p);
     }

@@ -15,6 +15,7 @@
 #include "dos/tree_listing.h"
 #include "frame/menu_buttons.h"
 #include "frame/message_area.h"
+#include "frame/program_files.h"
 #include "frame/programm.h"
 
 using dos::cp437;
@@ -89,8 +90,7 @@ long readNumber(const std::string& text) {
 
 // The slot the allocation chose: archiv.nr holds its number minus one.
 int chosenSlot(const Programm& p) {
-    const auto counter = p.datei("archiv.nr");
-    const long previous = dos::existsInDirectory(p.dir, "archiv.nr") ? readNumber(dos::readFirstItem(counter)) : readNumber(p.ZAHL);
+    const long previous = files::exists(p.dir, files::kArchivNr) ? readNumber(files::itemRead(p.dir, files::kArchivNr)) : readNumber(p.ZAHL);
     return previous >= 0 && previous < kSlots ? static_cast<int>(previous) + 1 : 0;
 }
 

@@ -9,6 +9,7 @@
 #include "dos/errors.h"
 #include "dos/find.h"
 #include "dos/text_file.h"
+#include "frame/program_files.h"
 #include "frame/programm.h"
 
 namespace {
@@ -54,23 +55,23 @@ void notePendingArchive(const Programm& p, const PendingArchive& pending) {
 
 void completeArchive(Programm& p, const PendingArchive& pending) {
     p.ZAHL = std::to_string(pending.slot);
-    dos::writeTextFile(p.datei("archiv.nr"), {p.ZAHL});
+    files::writeLine(p.dir, files::kArchivNr, p.ZAHL);
     p.NAMEDERCD = pending.name;
-    p.CDNUMMERNAME = nameFileName(pending.slot);
+    p.CDNUMMERNAME = files::nameFile(pending.slot);
     // The slot was free when the archiving began; anything that took it meanwhile stays.
     if (slotOccupied(p, pending.slot) && !nameFileHolds(p, pending))
         dos::throwSystemError(dos::op::write(), p.CDNUMMERNAME, EEXIST);
     writeSlotName(p, pending.slot, p.NAMEDERCD);
-    dos::writeTextFile(p.datei("aktuell.cfg"), {p.NAMEDERCD});
+    files::writeLine(p.dir, files::kAktuellCfg, p.NAMEDERCD);
     p.AKTUELL = dos::removeBlanks(p.NAMEDERCD);
     removeQuietly(p, kNote);
 }
 
 void abandonArchive(const Programm& p, const PendingArchive& pending) {
     try {
-        if (nameFileHolds(p, pending)) removeQuietly(p, nameFileName(pending.slot));
+        if (nameFileHolds(p, pending)) removeQuietly(p, files::nameFile(pending.slot));
         // As the slot allocation left it: the slot number minus one.
-        dos::writeTextFile(p.datei("archiv.nr"), {std::to_string(pending.slot - 1)});
+        files::writeLine(p.dir, files::kArchivNr, std::to_string(pending.slot - 1));
     } catch (const dos::Error&) {
     }
     removeQuietly(p, dos::trimRight(pending.name));

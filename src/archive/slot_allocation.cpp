@@ -7,6 +7,7 @@
 #include "dos/cp437.h"
 #include "dos/text_file.h"
 #include "frame/message_area.h"
+#include "frame/program_files.h"
 #include "frame/programm.h"
 
 using dos::cp437;
@@ -15,7 +16,7 @@ void BALKEN(Programm& p) {
     for (int slot = 1; slot <= kSlots; ++slot) {
         if (slotOccupied(p, slot)) continue;
         p.ZAHL = std::to_string(slot - 1);
-        dos::writeTextFile(p.datei("archiv.nr"), {p.ZAHL});
+        files::writeLine(p.dir, files::kArchivNr, p.ZAHL);
         ARCHIVNEU(p);
         return;
     }

@@ -6,6 +6,7 @@
 #include "dos/cp437.h"
 #include "dos/find.h"
 #include "dos/text_file.h"
+#include "frame/program_files.h"
 #include "frame/programm.h"
 
 namespace {
@@ -40,17 +41,11 @@ std::vector<std::string> entriesWithBaseName(const Programm& p, std::string_view
 
 }  // namespace
 
-std::string nameFileName(int slot) {
-    std::string name = "!";
-    name += std::to_string(slot);  // not "!" + ...: GCC 12 warns falsely about that form
-    return name;
-}
-
-bool slotOccupied(const Programm& p, int slot) { return dos::existsInDirectory(p.dir, nameFileName(slot) + ".*"); }
+bool slotOccupied(const Programm& p, int slot) { return dos::existsInDirectory(p.dir, files::nameFile(slot) + ".*"); }
 
 bool nameFileExists(const Programm& p, int slot) { return nameFileExists(p.dir, slot); }
 
-bool nameFileExists(const std::filesystem::path& dir, int slot) { return dos::existsInDirectory(dir, nameFileName(slot)); }
+bool nameFileExists(const std::filesystem::path& dir, int slot) { return dos::existsInDirectory(dir, files::nameFile(slot)); }
 
 bool anyArchive(const Programm& p) { return dos::existsInDirectory(p.dir, "!*.*"); }
 
@@ -58,7 +53,7 @@ std::string readSlotName(const Programm& p, int slot) { return readSlotName(p.di
 
 std::string readSlotName(const std::filesystem::path& dir, int slot) {
     if (!nameFileExists(dir, slot)) return {};
-    const std::filesystem::path file = dos::entryPath(dir, nameFileName(slot));
+    const std::filesystem::path file = dos::entryPath(dir, files::nameFile(slot));
     // A directory, pipe or link of that name takes the slot but names no archive; it is
     // never opened (a pipe would wait for ever).
     std::error_code error;
@@ -67,7 +62,7 @@ std::string readSlotName(const std::filesystem::path& dir, int slot) {
 }
 
 void writeSlotName(const Programm& p, int slot, std::string_view name) {
-    dos::writeTextFile(p.datei(nameFileName(slot)), {std::string(name)});
+    files::writeLine(p.dir, files::nameFile(slot), name);
 }
 
 std::filesystem::path listingFile(const Programm& p, std::string_view cdName) {

@@ -13,9 +13,6 @@ struct Programm;
 
 inline constexpr int kSlots = 8;
 
-// "!k", the name file of slot k.
-std::string nameFileName(int slot);
-
 // Slot k counts as taken when anything matches "!k.*" (the name file, or a stray "!k.TXT"):
 // the rule of the slot allocation and the load dialogue.
 bool slotOccupied(const Programm& p, int slot);

@@ -2,7 +2,7 @@
 
 #include "archive/slots.h"
 #include "dos/cp437.h"
-#include "search/named_file.h"
+#include "frame/program_files.h"
 #include "search/searched_catalogues.h"
 
 namespace cli {
@@ -20,7 +20,7 @@ std::vector<ArchiveText> listings(const std::filesystem::path& dir) {
         if (!nameFileExists(dir, slot)) continue;
         // The listing is named after the CD without its trailing blanks (no extension).
         std::string name = dos::trimRight(readSlotName(dir, slot));
-        if (!name.empty() && search::existsNamed(dir, name)) found.push_back({name, name});
+        if (!name.empty() && files::exists(dir, name)) found.push_back({name, name});
     }
     return found;
 }

@@ -12,6 +12,7 @@
 #include "dos/cp437.h"
 #include "dos/text_file.h"
 #include "frame/message_area.h"
+#include "frame/program_files.h"
 #include "frame/programm.h"
 #include "pc/music.h"
 #include "toolkit/toolkit.h"
@@ -21,13 +22,12 @@ using dos::cp437;
 namespace {
 
 constexpr const char* kNotFoundTune = "T255L64MLO1CDEFGAB>CDEFGABP16<BAGFEDC<BAGFEDCP32";
-constexpr const char* kSearchTextFile = "such.$$$";
 
 // ".ZIP" from the filter file's "*.ZIP"; a two-letter suffix keeps its trailing blank here.
 std::string suffixInForce(Programm& p) {
-    const std::string filterFile = p.AKTUELL + ".spe";
-    if (!p.tk.EXISTS(p.dir, filterFile)) return ".ZIP";
-    const std::string line = dos::readFirstLine(p.datei(filterFile));
+    const std::string filterFile = files::filterFile(p.AKTUELL);
+    if (!files::exists(p.dir, filterFile)) return ".ZIP";
+    const std::string line = files::lineRead(p.dir, filterFile);
     return line.size() > 1 ? line.substr(1, 4) : std::string();
 }
 
@@ -46,14 +46,14 @@ bool askName(Programm& p) {
     if (name.empty()) return false;
     p.SUCHDATEII = dos::upcase(dos::removeBlanks(name + p.SUFFI));
     p.SUCHDATEI = "\\" + p.SUCHDATEII;
-    dos::writeTextFile(p.datei(kSearchTextFile), {p.SUCHDATEI});
+    files::writeLine(p.dir, files::kSearchText, p.SUCHDATEI);
     return true;
 }
 
 // The first listing line holding the search text, case-blind; the listing is read afresh.
 std::optional<std::string> searchListing(Programm& p) {
     p.AKTUELL = loadedArchiveFromFile(p);
-    const std::string searchText = dos::readFirstItem(p.datei(kSearchTextFile));
+    const std::string searchText = files::itemRead(p.dir, files::kSearchText);
     return firstListingLineHolding(p, p.AKTUELL, searchText);
 }
 

@@ -5,6 +5,7 @@
 #include "dos/name_chars.h"
 #include "dos/text_file.h"
 #include "frame/message_area.h"
+#include "frame/program_files.h"
 #include "frame/programm.h"
 
 using dos::cp437;
@@ -65,7 +66,7 @@ void removeStaleTemporaries(Programm& p) {
 }  // namespace
 
 bool targetReady(Programm& p) {
-    p.ZIEL = dos::readFirstLine(p.datei("ziel.cfg"));
+    p.ZIEL = files::lineRead(p.dir, files::kZielCfg);
     if (!targetDirectoryMade(p) || !targetDriveReady(p)) return false;
     removeStaleTemporaries(p);
     return floppyConfirmed(p);

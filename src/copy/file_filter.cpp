@@ -8,6 +8,7 @@
 #include "dos/cp437.h"
 #include "dos/text_file.h"
 #include "frame/message_area.h"
+#include "frame/program_files.h"
 #include "frame/programm.h"
 #include "toolkit/toolkit.h"
 
@@ -32,7 +33,7 @@ std::string suffixEntry(const std::string& field) {
 }
 
 void catalogueReminder(Programm& p) {
-    if (p.tk.EXISTS(p.dir, "*.dat")) return;
+    if (files::anyMatches(p.dir, files::kAnyCatalogue)) return;
     notice(p, cp437("WICHTIGER HINWEIS"), cp437("Da Sie noch keinen CD-Katalog erstellt haben, so sollten"),
            cp437("Sie nun den Menüpunkt <F4> wählen!"));
 }
@@ -49,7 +50,7 @@ void DATEIFILTER(Programm& p) {
         p.SPEZ = "*." + p.SPEZI;
         p.SPE = dos::upcase(p.SPEZ);
         p.AKTUELL = dos::removeBlanks(p.AKTUELL);
-        dos::writeTextFile(p.datei(p.AKTUELL + ".spe"), {p.SPE});
+        files::writeLine(p.dir, files::filterFile(p.AKTUELL), p.SPE);
         p.DATEIFORMAT = p.SPE;
     }
     LOESCHEN(p);

@@ -5,6 +5,7 @@
 #include "dos/text_file.h"
 #include "dos/tree_listing.h"
 #include "frame/message_area.h"
+#include "frame/program_files.h"
 #include "frame/programm.h"
 
 using dos::cp437;
@@ -15,7 +16,7 @@ constexpr const char* kNoArchive = "*LEER*";
 }  // namespace
 
 std::string loadedArchiveFromFile(Programm& p) {
-    return dos::removeBlanks(dos::readFirstLine(p.datei("aktuell.cfg")));
+    return dos::removeBlanks(files::lineRead(p.dir, files::kAktuellCfg));
 }
 
 bool requireLoadedArchive(Programm& p, const std::string& name, bool needsListing) {
@@ -24,7 +25,7 @@ bool requireLoadedArchive(Programm& p, const std::string& name, bool needsListin
         titledNotice(p, cp437("KEIN ARCHIV GELADEN"), cp437("Es ist noch kein CD-Archiv geladen!"), hint);
         return false;
     }
-    if (needsListing && !p.tk.EXISTS(p.dir, name)) {
+    if (needsListing && !files::exists(p.dir, files::listing(name))) {
         titledNotice(p, cp437("ARCHIV FEHLT"), cp437("Die Archiv-Datei ") + name + cp437(" fehlt!"), hint);
         return false;
     }

@@ -7,12 +7,12 @@
 #include "archive/archive.h"
 #include "copy/copy.h"
 #include "dos/cp437.h"
-#include "dos/find.h"
 #include "frame/config_files.h"
 #include "frame/failure_notice.h"
 #include "frame/main_menu.h"
 #include "frame/menu_buttons.h"
 #include "frame/message_area.h"
+#include "frame/program_files.h"
 #include "frame/programm.h"
 #include "pc/input.h"
 #include "search/search.h"
@@ -46,16 +46,10 @@ Handler handlerFor(std::uint16_t key) {
     return nullptr;
 }
 
-// The result files of the searches live only until the menu is back.
-void deleteResultFiles(Programm& p) {
-    dos::removeFile(p.dir, "finde.dat");
-    dos::removeFile(p.dir, "finde.ein");
-}
-
 // Each step is guarded on its own, so a persistent failure (say an unreadable filter file)
 // is told on every pass but never keeps the user from reaching a key, Esc included.
 void beginPass(Programm& p) {
-    runGuarded(p, [&p] { deleteResultFiles(p); });
+    runGuarded(p, [&p] { files::removeResults(p.dir); });
     runGuarded(p, [&p] { config::filterLookup(p); });
     drawButtonF7(p);
     drawButtonF4(p);

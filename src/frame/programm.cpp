@@ -1,5 +1,5 @@
 #include "frame/programm.h"
 
-#include "dos/find.h"
+#include "frame/program_files.h"
 
-std::filesystem::path Programm::datei(std::string_view name) const { return dos::entryPath(dir, name); }
+std::filesystem::path Programm::datei(std::string_view name) const { return files::path(dir, name); }

@@ -9,6 +9,7 @@
 #include "frame/failure_notice.h"
 #include "frame/main_menu.h"
 #include "frame/menu_buttons.h"
+#include "frame/program_files.h"
 #include "frame/programm.h"
 
 namespace {
@@ -30,35 +31,33 @@ void drawFrame(toolkit::Toolkit& tk) {
     tk.OPENWINDOW(1, 1, 25, 80, 0x75, 1, 0);
 }
 
-bool exists(Programm& p, std::string_view name) { return p.tk.EXISTS(p.dir, name); }
-
 void createCdromCfg(Programm& p) {
-    if (!exists(p, config::kCdromCfg)) config::writeLine(p, config::kCdromCfg, config::kDefaultCdrom);
-    if (exists(p, config::kCdromCfg)) p.CDROM = config::itemRead(p, config::kCdromCfg);
+    if (!files::anyMatches(p.dir, files::kCdromCfg)) files::writeLine(p.dir, files::kCdromCfg, config::kDefaultCdrom);
+    if (files::anyMatches(p.dir, files::kCdromCfg)) p.CDROM = files::itemRead(p.dir, files::kCdromCfg);
 }
 
 // The default target directory is made only together with a new ziel.cfg. It lies on
 // drive C:, not in the program directory, so a failure to make it is told and start-up
 // goes on: the user can still choose another target with F9.
 void createZielCfg(Programm& p) {
-    if (exists(p, config::kZielCfg)) {
-        p.ZIEL = config::lineRead(p, config::kZielCfg);
+    if (files::anyMatches(p.dir, files::kZielCfg)) {
+        p.ZIEL = files::lineRead(p.dir, files::kZielCfg);
         return;
     }
-    config::writeLine(p, config::kZielCfg, config::kDefaultZiel);
+    files::writeLine(p.dir, files::kZielCfg, config::kDefaultZiel);
     runGuarded(p, [&p] {
         if (!p.tk.EXISTS(kCdarchivDir)) p.dos.makeDirectory(kCdarchivDir);
     });
 }
 
 void createArchivNr(Programm& p) {
-    if (exists(p, config::kArchivNr)) return;
+    if (files::anyMatches(p.dir, files::kArchivNr)) return;
     p.ZAHL = std::string(config::kDefaultArchivNr);
-    config::writeLine(p, config::kArchivNr, p.ZAHL);
+    files::writeLine(p.dir, files::kArchivNr, p.ZAHL);
 }
 
 void createAktuellCfg(Programm& p) {
-    if (!exists(p, config::kAktuellCfg)) config::writeLine(p, config::kAktuellCfg, config::kLeer);
+    if (!files::anyMatches(p.dir, files::kAktuellCfg)) files::writeLine(p.dir, files::kAktuellCfg, config::kLeer);
 }
 
 }  // namespace
@@ -73,6 +72,6 @@ void startSequence(Programm& p) {
     createZielCfg(p);
     drawStatusZeile(p);
     createArchivNr(p);
-    if (exists(p, "!*.*")) p.ANFANG = 1;  // any archive name file, even a stray one
+    if (files::anyMatches(p.dir, "!*.*")) p.ANFANG = 1;  // any archive name file, even a stray one
     createAktuellCfg(p);
 }

@@ -4,10 +4,10 @@
 #include "dos/cp437.h"
 #include "dos/text_file.h"
 #include "frame/message_area.h"
+#include "frame/program_files.h"
 #include "frame/programm.h"
 #include "search/catalogue_check.h"
 #include "search/catalogue_search.h"
-#include "search/named_file.h"
 #include "search/result_layout.h"
 #include "search/run_counter.h"
 #include "search/search.h"
@@ -21,7 +21,7 @@ using namespace search;
 // The block of one archive: its hits between two rules, the footer pointing up at them.
 void ALLESUCHEN(Programm& p, const std::string& catalogueName, const std::string& cdName,
                 const dos::CaseBlindFinder& term, SearchWindow& window) {
-    ResultFile result = ResultFile::appendingTo(p.datei(kAllArchivesResult), kAllArchivesResult);
+    ResultFile result = ResultFile::appendingTo(p.datei(files::kAllArchivesResult), std::string(files::kAllArchivesResult));
     result.line(rule(kDoubleRule, kAllArchivesWidths.rule));
     searchCatalogue(p, catalogueName, term, result, p.GEFUNDEN, window);
     result.line(rule(kSingleRule, kAllArchivesWidths.rule));
@@ -34,14 +34,14 @@ void searchAllSlots(Programm& p, SearchWindow& window) {
     const dos::CaseBlindFinder term(p.WORT);
     for (const SearchedCatalogue& catalogue : searchedCatalogues(p.dir))
         ALLESUCHEN(p, catalogue.catalogueName, dos::removeBlanks(catalogue.slotName), term, window);
-    dos::appendTextFile(p.datei(kAllArchivesResult), {endLine(kAllArchivesWidths.endLineRule), ""});
+    dos::appendTextFile(p.datei(files::kAllArchivesResult), {endLine(kAllArchivesWidths.endLineRule), ""});
 }
 
 }  // namespace
 
 void ALLEKATALOGE(Programm& p) {
-    removeResultFiles(p);
-    if (!p.tk.EXISTS(p.dir, "*.dat")) {
+    files::removeResults(p.dir);
+    if (!files::anyMatches(p.dir, files::kAnyCatalogue)) {
         LIESNICHT(p);
         return;
     }
@@ -54,9 +54,9 @@ void ALLEKATALOGE(Programm& p) {
     }
     TOENE(p);
     window.close();
-    if (!existsNamed(p.dir, kAllArchivesResult)) {
+    if (!files::exists(p.dir, files::kAllArchivesResult)) {
         LOESCHEN(p);
         return;
     }
-    showResult(p, kAllArchivesResult);
+    showResult(p, files::kAllArchivesResult);
 }

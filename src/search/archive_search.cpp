@@ -3,10 +3,10 @@
 
 #include "dos/cp437.h"
 #include "frame/message_area.h"
+#include "frame/program_files.h"
 #include "frame/programm.h"
 #include "search/catalogue_check.h"
 #include "search/catalogue_search.h"
-#include "search/named_file.h"
 #include "search/result_layout.h"
 #include "search/run_counter.h"
 #include "search/search.h"
@@ -19,7 +19,7 @@ using namespace search;
 constexpr std::size_t kTermFieldWidth = 25;
 
 void writeOneArchiveResult(Programm& p, const std::string& catalogueName, SearchWindow& window) {
-    ResultFile result = ResultFile::replacing(p.datei(kOneArchiveResult), kOneArchiveResult);
+    ResultFile result = ResultFile::replacing(p.datei(files::kOneArchiveResult), std::string(files::kOneArchiveResult));
     result.line(rule(kDoubleRule, kOneArchiveWidths.rule));
     searchCatalogue(p, catalogueName, dos::CaseBlindFinder(p.SUCHDATNURARCHIV), result, p.GEF, window);
     result.line(rule(kSingleRule, kOneArchiveWidths.rule));
@@ -34,8 +34,8 @@ void writeOneArchiveResult(Programm& p, const std::string& catalogueName, Search
 }  // namespace
 
 void NURARCHIV(Programm& p) {
-    const std::string catalogueName = dos::trimRight(p.AKTUELL) + ".dat";
-    if (!existsNamed(p.dir, catalogueName)) {
+    const std::string catalogueName = files::catalogue(dos::trimRight(p.AKTUELL));
+    if (!files::exists(p.dir, catalogueName)) {
         LIESNICHT(p);
         return;
     }
@@ -52,5 +52,5 @@ void NURARCHIV(Programm& p) {
     }
     TOENE(p);
     window.close();
-    showResult(p, kOneArchiveResult);
+    showResult(p, files::kOneArchiveResult);
 }

@@ -10,6 +10,7 @@
 #include "dos/text_join.h"
 #include "dos/tree_listing.h"
 #include "frame/message_area.h"
+#include "frame/program_files.h"
 #include "frame/programm.h"
 #include "search/catalogue_check.h"
 #include "search/catalogue_sources.h"
@@ -37,7 +38,7 @@ struct Joined {
 // in place when at least one gave lines.
 Joined joinFilesBbs(Programm& p) {
     const search::RunCounter counting(p.DATEIZAHL);
-    dos::TextJoin catalogue(p.datei(p.AKTUELL + ".DAT"));
+    dos::TextJoin catalogue(p.datei(files::catalogue(p.AKTUELL)));
     Joined joined;
     const char drive = dos::listingDrive(listingFile(p, p.AKTUELL), p.AKTUELL);
     search::forEachCatalogueSource(p, p.AKTUELL, [&](const std::string& dosPath, search::CatalogueSource kind) {

@@ -3,12 +3,13 @@
 
 #include "dos/cp437.h"
 #include "dos/text_file.h"
+#include "frame/config_files.h"
 #include "frame/menu_buttons.h"
 #include "frame/message_area.h"
+#include "frame/program_files.h"
 #include "frame/programm.h"
 #include "search/catalogue_check.h"
 #include "search/catalogue_sources.h"
-#include "search/named_file.h"
 
 namespace {
 
@@ -38,11 +39,11 @@ void offer(Programm& p) {
 }  // namespace
 
 void LIESNICHT(Programm& p) {
-    if (dos::readFirstLine(p.datei("aktuell.cfg")) == "* LEER *") {
+    if (files::lineRead(p.dir, files::kAktuellCfg) == config::kLeer) {
         notice(p, dos::cp437("Sie müssen erst Archive erstellen!"), dos::cp437("Wählen Sie den Menüpunkt <F8>"));
         return;
     }
-    if (search::existsNamed(p.dir, dos::trimRight(p.AKTUELL) + ".DAT")) return;
+    if (files::exists(p.dir, files::catalogue(dos::trimRight(p.AKTUELL)))) return;
     p.AKTUELL = dos::removeBlanks(p.AKTUELL);
     if (search::listingNamesCatalogueSource(p, p.AKTUELL))
         offer(p);

@@ -2,7 +2,7 @@
 
 #include "archive/slots.h"
 #include "dos/cp437.h"
-#include "search/named_file.h"
+#include "frame/program_files.h"
 
 namespace search {
 
@@ -11,8 +11,8 @@ std::vector<SearchedCatalogue> searchedCatalogues(const std::filesystem::path& d
     for (int slot = 1; slot <= kSlots; ++slot) {
         if (!nameFileExists(dir, slot)) continue;
         std::string slotName = readSlotName(dir, slot);
-        std::string catalogueName = dos::removeBlanks(slotName) + ".dat";
-        if (existsNamed(dir, catalogueName)) found.push_back({std::move(slotName), std::move(catalogueName)});
+        std::string catalogueName = files::catalogue(dos::removeBlanks(slotName));
+        if (files::exists(dir, catalogueName)) found.push_back({std::move(slotName), std::move(catalogueName)});
     }
     return found;
 }

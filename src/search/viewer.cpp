@@ -8,8 +8,8 @@
 #include "dos/text_file.h"
 #include "frame/menu_buttons.h"
 #include "frame/message_area.h"
+#include "frame/program_files.h"
 #include "frame/programm.h"
-#include "search/named_file.h"
 #include "search/text_window.h"
 
 namespace search {
@@ -67,13 +67,8 @@ void frameLoop(Programm& p, const TextBuffer& buffer) {
 
 }  // namespace
 
-void removeResultFiles(Programm& p) {
-    dos::removeFile(p.dir, kAllArchivesResult);
-    dos::removeFile(p.dir, kOneArchiveResult);
-}
-
 void showResult(Programm& p, std::string_view fileName) {
-    if (!existsNamed(p.dir, fileName)) {
+    if (!files::exists(p.dir, fileName)) {
         LOESCHEN(p);
         return;
     }
@@ -85,7 +80,7 @@ void showResult(Programm& p, std::string_view fileName) {
     frameLoop(p, buffer);
     drawStatusZeile(p);
     LOESCHEN(p);
-    removeResultFiles(p);
+    files::removeResults(p.dir);
 }
 
 }  // namespace search

@@ -9,14 +9,10 @@ struct Programm;
 
 namespace search {
 
-inline constexpr const char* kAllArchivesResult = "finde.dat";
-inline constexpr const char* kOneArchiveResult = "finde.ein";
 // The most lines of a result file the viewer shows; a longer one it refuses ("Zu viele
 // Fundstellen!").
 inline constexpr std::size_t kMostResultLines = 450;
 
-// Deletes finde.dat and finde.ein where they exist.
-void removeResultFiles(Programm& p);
 // Shows one result file of the program directory; without it, clears the message area.
 void showResult(Programm& p, std::string_view fileName);
 

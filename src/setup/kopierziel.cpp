@@ -9,6 +9,7 @@
 #include "dos/text_file.h"
 #include "frame/menu_buttons.h"
 #include "frame/message_area.h"
+#include "frame/program_files.h"
 #include "frame/programm.h"
 #include "setup/setup.h"
 #include "setup/target_path.h"
@@ -61,7 +62,7 @@ void KOPIERZIEL(Programm& p) {
         BEEP(p);
     }
 
-    dos::writeTextFile(p.datei("ziel.cfg"), {*target});
+    files::writeLine(p.dir, files::kZielCfg, *target);
     window.close();
     p.ZIEL = *target;
     p.ZIELVERZEICHNIS = *target;

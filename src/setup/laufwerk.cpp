@@ -2,6 +2,7 @@
 #include "dos/cp437.h"
 #include "dos/text_file.h"
 #include "frame/menu_buttons.h"
+#include "frame/program_files.h"
 #include "frame/programm.h"
 #include "setup/setup.h"
 
@@ -17,7 +18,7 @@ void LAUFWERK(Programm& p) {
     // is what refuses a designation that is not a letter and a colon.
     p.tk.DBINP(20, 46, p.CDROMMM, 2);
     p.CDROM = dos::upcase(p.CDROMMM);
-    dos::writeTextFile(p.datei("cdrom.cfg"), {p.CDROM});
+    files::writeLine(p.dir, files::kCdromCfg, p.CDROM);
     window.close();
 
     p.CDROMLAUFWERK = p.CDROM;

@@ -1,0 +1,44 @@
+#include "frame/program_files.h"
+
+#include "dos/cp437.h"
+#include "dos/find.h"
+#include "dos/text_file.h"
+
+namespace files {
+
+std::string nameFile(int slot) {
+    std::string name = "!";
+    name += std::to_string(slot);  // not "!" + ...: GCC 12 warns falsely about that form
+    return name;
+}
+
+std::string listing(std::string_view cdName) { return dos::trimRight(cdName); }
+std::string filterFile(std::string_view archiveName) { return dos::trimRight(archiveName) + ".spe"; }
+std::string catalogue(std::string_view baseName) { return std::string(baseName) + ".DAT"; }
+
+std::filesystem::path path(const std::filesystem::path& dir, std::string_view name) { return dos::entryPath(dir, name); }
+
+bool exists(const std::filesystem::path& dir, std::string_view name) {
+    const std::string wanted = dos::upcase(name);
+    for (const std::string& entry : dos::findInDirectory(dir, "*.*"))
+        if (dos::upcase(entry) == wanted) return true;
+    return false;
+}
+
+bool anyMatches(const std::filesystem::path& dir, std::string_view pattern) { return dos::existsInDirectory(dir, pattern); }
+
+std::string itemRead(const std::filesystem::path& dir, std::string_view name) { return dos::readFirstItem(path(dir, name)); }
+std::string lineRead(const std::filesystem::path& dir, std::string_view name) { return dos::readFirstLine(path(dir, name)); }
+
+void writeLine(const std::filesystem::path& dir, std::string_view name, std::string_view value) {
+    dos::writeTextFile(path(dir, name), {std::string(value)});
+}
+
+void remove(const std::filesystem::path& dir, std::string_view name) { dos::removeFile(dir, name); }
+
+void removeResults(const std::filesystem::path& dir) {
+    remove(dir, kAllArchivesResult);
+    remove(dir, kOneArchiveResult);
+}
+
+}  // namespace files

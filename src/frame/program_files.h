@@ -1,0 +1,50 @@
+#pragma once
+// Every file of the program directory: the configuration files, the slot name files "!1"
+// to "!8", the listings, filter files and catalogues of the archives, the search text and
+// the search results. Their names are made here, and here they are looked for, read,
+// written and deleted. Names are code page 437 and found case-blind, as every DOS name.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace files {
+
+// The configuration files, one line each.
+inline constexpr std::string_view kCdromCfg = "cdrom.cfg";      // the CD-ROM drive, "E:"
+inline constexpr std::string_view kZielCfg = "ziel.cfg";        // the copy target directory
+inline constexpr std::string_view kArchivNr = "archiv.nr";      // a slot number
+inline constexpr std::string_view kAktuellCfg = "aktuell.cfg";  // the loaded archive's name
+// The search text handed to the listing search of F2, and the results of F5 and F4.
+inline constexpr std::string_view kSearchText = "such.$$$";
+inline constexpr std::string_view kAllArchivesResult = "finde.dat";
+inline constexpr std::string_view kOneArchiveResult = "finde.ein";
+// Whatever matches it is the catalogue of some archive.
+inline constexpr std::string_view kAnyCatalogue = "*.DAT";
+
+// "!k", the name file of slot k.
+std::string nameFile(int slot);
+// The listing of a CD: its name without trailing blanks.
+std::string listing(std::string_view cdName);
+// The filter file of an archive: its name without trailing blanks, then ".spe".
+std::string filterFile(std::string_view archiveName);
+// The catalogue of an archive: the archive's name as the caller forms it, then ".DAT".
+std::string catalogue(std::string_view baseName);
+
+// The host path of a file (its existing spelling, else the name as given).
+std::filesystem::path path(const std::filesystem::path& dir, std::string_view name);
+// An entry of exactly this name; '*' and '?' are plain characters here.
+bool exists(const std::filesystem::path& dir, std::string_view name);
+// Any entry matching a find-first pattern ("*.dat", "!3.*").
+bool anyMatches(const std::filesystem::path& dir, std::string_view pattern);
+// Item read / line read of the first line. Throw dos::Error.
+std::string itemRead(const std::filesystem::path& dir, std::string_view name);
+std::string lineRead(const std::filesystem::path& dir, std::string_view name);
+// Replaces the file with the single line `value`. Throws dos::Error.
+void writeLine(const std::filesystem::path& dir, std::string_view name, std::string_view value);
+// Deletes the file where it exists. Throws dos::Error when it cannot.
+void remove(const std::filesystem::path& dir, std::string_view name);
+// Deletes finde.dat and finde.ein where they exist: they live only until the menu is back.
+void removeResults(const std::filesystem::path& dir);
+
+}  // namespace files
