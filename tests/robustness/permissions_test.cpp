@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "frame/main_menu.h"
+#include "menu/main_menu.h"
 #include "pc/input.h"
 #include "support/rig.h"
 

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "dos/cp437.h"
-#include "frame/main_menu.h"
+#include "menu/main_menu.h"
 #include "pc/code_page.h"
 #include "pc/input.h"
 

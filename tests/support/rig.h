@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "dos/dos.h"
-#include "frame/main_menu.h"
 #include "frame/programm.h"
+#include "menu/main_menu.h"
 #include "pc/pc.h"
 #include "support/fixed_space.h"
 #include "support/manual_clock.h"

@@ -2,9 +2,9 @@
 // F10, F9 and F8, and three lines in the message area repeat the way.
 
 #include "dos/cp437.h"
-#include "frame/main_menu.h"
 #include "frame/message_area.h"
 #include "frame/programm.h"
+#include "menu/main_menu.h"
 
 namespace {
 

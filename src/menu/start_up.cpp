@@ -7,10 +7,10 @@
 #include "dos/io.h"
 #include "frame/config_files.h"
 #include "frame/failure_notice.h"
-#include "frame/main_menu.h"
 #include "frame/menu_buttons.h"
 #include "frame/program_files.h"
 #include "frame/programm.h"
+#include "menu/main_menu.h"
 
 namespace {
 

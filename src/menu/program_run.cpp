@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "frame/main_menu.h"
 #include "frame/programm.h"
+#include "menu/main_menu.h"
 
 void ENDEDATEI(Programm& p) {
     const std::string blanks(80, ' ');

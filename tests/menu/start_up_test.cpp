@@ -8,8 +8,8 @@
 #include <string>
 
 #include "dos/errors.h"
-#include "frame/main_menu.h"
 #include "frame/programm.h"
+#include "menu/main_menu.h"
 #include "support/rig.h"
 
 namespace fs = std::filesystem;

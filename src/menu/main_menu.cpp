@@ -6,9 +6,9 @@
 #include "dos/cp437.h"
 #include "dos/errors.h"
 #include "frame/config_files.h"
-#include "frame/main_menu.h"
 #include "frame/menu_buttons.h"
 #include "frame/programm.h"
+#include "menu/main_menu.h"
 
 namespace {
 
