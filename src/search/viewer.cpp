@@ -21,11 +21,6 @@ constexpr std::uint8_t kTitleAttr = 0x3F;  // bright white on cyan
 constexpr std::uint8_t kTextAttr = 0x30;   // black on cyan
 constexpr std::uint8_t kHintAttr = 0x75;   // magenta on light grey
 
-// A window place and size, frame included, and its shadow.
-struct Geometry {
-    int row, col, rows, cols, shadow;
-};
-
 // Reads the result into the buffer; false (with the message) when it has too many lines.
 bool load(Programm& p, std::string_view fileName, TextBuffer& buffer) {
     const std::string name(fileName);
@@ -49,8 +44,8 @@ bool load(Programm& p, std::string_view fileName, TextBuffer& buffer) {
 // The window in one size after another until ESC; F5 switches sizes, any other key reopens
 // it at line 1, column 1.
 void frameLoop(Programm& p, const TextBuffer& buffer) {
-    Geometry current{3, 6, 19, 70, 2};
-    Geometry other{1, 1, 24, 80, 0};
+    toolkit::WindowPlace current{{3, 6, 19, 70}, 2};
+    toolkit::WindowPlace other{{1, 1, 24, 80}, 0};
     for (;;) {
         toolkit::Window window(p.tk, current.row, current.col, current.rows, current.cols, kFrameAttr, 1, current.shadow);
         p.tk.WPREPMOVE();

@@ -26,29 +26,25 @@ struct BoxWindow {
     ~BoxWindow() { tk.closeWindowsAbove(level); }
 };
 
-struct Box {
-    int row, col, cols;
-};
-
 int textWidth(std::string_view text) { return static_cast<int>(text.size()); }
 
-Box centredBox(int contentWidth) {
+Rect centredBox(int contentWidth) {
     const int cols = std::min(contentWidth + 6, kMaxBoxCols);
-    return Box{(pc::kRows - kBoxRows) / 2 + 1, (pc::kColumns - cols) / 2 + 1, cols};
+    return Rect{(pc::kRows - kBoxRows) / 2 + 1, (pc::kColumns - cols) / 2 + 1, kBoxRows, cols};
 }
 
-void printCentred(Toolkit& tk, const Box& box, int rowOffset, std::string_view text, std::uint8_t attr) {
+void printCentred(Toolkit& tk, const Rect& box, int rowOffset, std::string_view text, std::uint8_t attr) {
     const int room = box.cols - 4;
     const std::string_view shown = text.substr(0, static_cast<std::size_t>(std::max(room, 0)));
     tk.PRINTF(box.row + rowOffset, box.col + (box.cols - textWidth(shown)) / 2, shown, attr);
 }
 
 // Opens the box with its title and lines; nothing when no window can be opened.
-std::optional<Box> openBox(Toolkit& tk, const BoxColours& colours, std::string_view title, std::string_view line1,
+std::optional<Rect> openBox(Toolkit& tk, const BoxColours& colours, std::string_view title, std::string_view line1,
                            std::string_view line2, int buttonsWidth) {
     const int content = std::max({textWidth(line1), textWidth(line2), textWidth(title) + 4, buttonsWidth});
-    const Box box = centredBox(content);
-    if (!tk.OPENWINDOW(box.row, box.col, kBoxRows, box.cols, colours.box, 2, tk.settings.DIASHADOW)) return std::nullopt;
+    const Rect box = centredBox(content);
+    if (!tk.OPENWINDOW(box.row, box.col, box.rows, box.cols, colours.box, 2, tk.settings.DIASHADOW)) return std::nullopt;
     tk.TITLEWINDOW(tk.settings.DIATITLEPOS, title, colours.title);
     printCentred(tk, box, kLineOffset, line1, colours.box);
     printCentred(tk, box, kLineOffset + 1, line2, colours.box);

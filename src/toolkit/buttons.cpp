@@ -25,7 +25,7 @@ int Toolkit::registerArea(int row, int col, int rows, int cols, std::uint16_t ke
     if (static_cast<int>(areas_.size()) >= kMaxAreas) return 0;
     int id = 1;
     while (std::any_of(areas_.begin(), areas_.end(), [id](const Area& a) { return a.id == id; })) ++id;
-    areas_.push_back(Area{id, row, col, rows, cols, key, level});
+    areas_.push_back(Area{{row, col, rows, cols}, id, key, level});
     return id;
 }
 

@@ -14,6 +14,7 @@
 
 #include "dos/dos.h"
 #include "pc/pc.h"
+#include "toolkit/rect.h"
 #include "toolkit/settings.h"
 
 namespace toolkit {
@@ -40,9 +41,6 @@ public:
     void TITLEWINDOW(int pos, std::string_view text, std::uint8_t attr);  // pos 2: centred
     int windowCount() const;  // the frame window counts
     // The newest window's place (frame included) and shadow; what dragging it needs.
-    struct WindowPlace {
-        int row, col, rows, cols, shadow;
-    };
     std::optional<WindowPlace> newestWindow() const;
     void closeWindowsAbove(int count);  // closes windows until `count` are open
     // Lets the newest window be dragged by its top frame line with the left mouse button.
@@ -125,12 +123,10 @@ private:
         bool cursorVisible;
         bool movable;
     };
-    struct Area {
+    struct Area : Rect {
         int id;
-        int row, col, rows, cols;
         std::uint16_t key;
         int level;  // window count when it was registered
-        bool contains(int r, int c) const { return r >= row && r < row + rows && c >= col && c < col + cols; }
     };
     struct Handler {
         int id;

@@ -29,13 +29,13 @@ const FrameGlyphs* frameGlyphs(int frame) {
 int shadowShift(int shadow) { return shadow == 0 ? 0 : (shadow % 2 == 0 ? 2 : -2); }
 
 // The cells a window covers: itself and its shadow.
-Toolkit::WindowPlace coverOf(const Toolkit::WindowPlace& w) {
+Rect coverOf(const WindowPlace& w) {
     const int shift = shadowShift(w.shadow);
     if (shift == 0) return w;
-    return Toolkit::WindowPlace{w.row, std::min(w.col, w.col + shift), w.rows + 1, w.cols + 2, 0};
+    return Rect{w.row, std::min(w.col, w.col + shift), w.rows + 1, w.cols + 2};
 }
 
-std::vector<pc::Cell> cellsOf(const pc::TextScreen& screen, const Toolkit::WindowPlace& area) {
+std::vector<pc::Cell> cellsOf(const pc::TextScreen& screen, const Rect& area) {
     std::vector<pc::Cell> cells;
     cells.reserve(static_cast<std::size_t>(area.rows * area.cols));
     for (int r = 0; r < area.rows; ++r)
@@ -43,13 +43,13 @@ std::vector<pc::Cell> cellsOf(const pc::TextScreen& screen, const Toolkit::Windo
     return cells;
 }
 
-void putCells(pc::TextScreen& screen, const Toolkit::WindowPlace& area, const std::vector<pc::Cell>& cells) {
+void putCells(pc::TextScreen& screen, const Rect& area, const std::vector<pc::Cell>& cells) {
     std::size_t i = 0;
     for (int r = 0; r < area.rows; ++r)
         for (int c = 0; c < area.cols; ++c) screen.setCell(area.row + r, area.col + c, cells[i++]);
 }
 
-void drawFrame(pc::TextScreen& screen, const Toolkit::WindowPlace& w, std::uint8_t attr, const FrameGlyphs& g) {
+void drawFrame(pc::TextScreen& screen, const Rect& w, std::uint8_t attr, const FrameGlyphs& g) {
     const int bottom = w.row + w.rows - 1, right = w.col + w.cols - 1;
     for (int c = w.col + 1; c < right; ++c) {
         screen.setCell(w.row, c, {g.horizontal, attr});
@@ -73,7 +73,7 @@ void darken(pc::TextScreen& screen, int row, int col) {
 }
 
 // The shadow: a two-column strip beside the window, one row lower, and the row below it.
-void drawShadow(pc::TextScreen& screen, const Toolkit::WindowPlace& w) {
+void drawShadow(pc::TextScreen& screen, const WindowPlace& w) {
     const int shift = shadowShift(w.shadow);
     if (shift == 0) return;
     const int stripLeft = shift > 0 ? w.col + w.cols : w.col + shift;
@@ -86,7 +86,7 @@ void drawShadow(pc::TextScreen& screen, const Toolkit::WindowPlace& w) {
 bool Toolkit::OPENWINDOW(int row, int col, int rows, int cols, std::uint8_t attr, int frame, int shadow) {
     if (windowCount() >= kMaxWindows || rows < 1 || cols < 1) return false;
     pc::TextScreen& s = screen();
-    const WindowPlace place{row, col, rows, cols, shadow};
+    const WindowPlace place{{row, col, rows, cols}, shadow};
     windows_.push_back(SavedWindow{place, cellsOf(s, coverOf(place)), s.cursorRow(), s.cursorCol(), s.cursorVisible(), false});
     drawShadow(s, place);
     for (int r = row; r < row + rows; ++r)
@@ -132,7 +132,7 @@ void Toolkit::TITLEWINDOW(int pos, std::string_view text, std::uint8_t attr) {
 
 int Toolkit::windowCount() const { return static_cast<int>(windows_.size()); }
 
-std::optional<Toolkit::WindowPlace> Toolkit::newestWindow() const {
+std::optional<WindowPlace> Toolkit::newestWindow() const {
     if (windows_.empty()) return std::nullopt;
     return windows_.back().place;
 }
