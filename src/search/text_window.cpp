@@ -6,6 +6,7 @@
 #include "dos/cp437.h"
 #include "pc/input.h"
 #include "toolkit/scales.h"
+#include "toolkit/text.h"
 #include "toolkit/toolkit.h"
 
 namespace search {

@@ -7,7 +7,7 @@
 #include "dos/find.h"
 #include "dos/io.h"
 #include "dos/text_file.h"
-#include "toolkit/scales.h"
+#include "toolkit/text.h"
 
 namespace toolkit {
 

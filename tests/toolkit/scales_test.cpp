@@ -5,6 +5,7 @@
 #include "pc/input.h"
 #include "support/rig.h"
 #include "toolkit/scales.h"
+#include "toolkit/text.h"
 
 namespace {
 
