@@ -1,7 +1,7 @@
 #pragma once
 // Which catalogues the search over all archives reads, and in which order: slot 1 to 8,
 // each slot with its name file "!k" and a catalogue of its CD name (every blank removed)
-// followed by ".dat". Slots without either are left out.
+// followed by ".DAT". Slots without either are left out.
 
 #include <filesystem>
 #include <string>
