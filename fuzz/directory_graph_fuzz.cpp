@@ -1,7 +1,7 @@
 // The listing walk over an image whose directory records form any graph: records leading
 // back up, to siblings, to one directory from many places, chains deeper than a listing
 // goes, names given twice. The input describes the graph; the image is written from it and
-// listed through the image drive. The walk must end, list each directory at most once and
+// listed through the image drive. The walk must end, enter each directory at most once and
 // stay within memory bounded by the image, whatever the number of paths through it.
 #include <sanitizer/allocator_interface.h>
 
@@ -43,7 +43,31 @@ const bool hooked = __sanitizer_install_malloc_and_free_hooks(countAllocation, c
 namespace {
 
 #ifdef CDARCHIV_HAVE_ISO9660
-// The image drive, with every directory it is asked to list counted by its node.
+// A directory of the walk, with every directory entered from it counted by its node.
+class CountingDirectory : public dos::OpenDirectory {
+public:
+    CountingDirectory(std::unique_ptr<dos::OpenDirectory> inner, std::map<std::uint64_t, int>& entered)
+        : inner_(std::move(inner)), entered_(entered) {}
+
+    std::vector<dos::Entry> entries() override {
+        auto entries = inner_->entries();
+        nodes_.clear();
+        for (const auto& e : entries) nodes_.push_back(e.node);
+        return entries;
+    }
+    std::unique_ptr<dos::OpenDirectory> enter(std::size_t index) override {
+        auto child = inner_->enter(index);
+        if (index < nodes_.size() && ++entered_[nodes_[index]] > 1) std::abort();  // entered twice
+        return std::make_unique<CountingDirectory>(std::move(child), entered_);
+    }
+
+private:
+    std::unique_ptr<dos::OpenDirectory> inner_;
+    std::map<std::uint64_t, int>& entered_;
+    std::vector<std::uint64_t> nodes_;
+};
+
+// The image drive, with every directory the walk enters counted by its node.
 class CountingDrive : public dos::Drive {
 public:
     explicit CountingDrive(const dos::Drive& drive) : drive_(drive) {}
@@ -53,12 +77,10 @@ public:
     bool ready() const override { return drive_.ready(); }
     bool readOnly() const override { return true; }
     std::optional<dos::Entry> stat(const dos::DrivePath& path) const override { return drive_.stat(path); }
-    std::vector<dos::Entry> list(const dos::DrivePath& dir) const override { return listNames(dir); }
-    std::vector<dos::Entry> listNames(const dos::DrivePath& dir) const override {
-        auto entries = drive_.listNames(dir);
-        if (auto self = drive_.stat(dir); self && self->directory)
-            if (++listed[self->node] > 1) std::abort();  // entered twice
-        return entries;
+    std::vector<dos::Entry> list(const dos::DrivePath& dir) const override { return drive_.list(dir); }
+    std::unique_ptr<dos::OpenDirectory> openDirectory(const dos::DrivePath& dir) const override {
+        if (auto self = drive_.stat(dir); self && self->directory && ++listed[self->node] > 1) std::abort();
+        return std::make_unique<CountingDirectory>(drive_.openDirectory(dir), listed);
     }
     std::unique_ptr<dos::Reader> openRead(const dos::DrivePath& file) const override { return drive_.openRead(file); }
     std::unique_ptr<dos::Writer> create(const dos::DrivePath&) override { return nullptr; }

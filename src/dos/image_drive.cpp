@@ -64,9 +64,10 @@ std::string dosName(const DrivePath& path) {
 // A directory is told apart from others by the block its records start at.
 std::uint64_t nodeOf(const IsoExtent& directory) { return std::uint64_t(directory.block) + 1; }
 
-Entry toEntry(const IsoEntry& e) {
-    return Entry{e.name, e.directory, e.symlink, e.directory ? 0 : e.extent.size, e.directory ? nodeOf(e.extent) : 0};
+Entry toEntry(const IsoEntry& e, std::string name) {
+    return Entry{std::move(name), e.directory, e.symlink, e.directory ? 0 : e.extent.size, e.directory ? nodeOf(e.extent) : 0};
 }
+Entry toEntry(const IsoEntry& e) { return toEntry(e, e.name); }
 
 
 // A cue sheet checked before the library reads it. It may name only files beside it, and
@@ -360,6 +361,16 @@ bool ImageDrive::Volume::chooseTree(const iso9660_pvd_t& pvd, std::optional<IsoE
 
 namespace {
 
+// The entries of a directory of the disc with their names as shown (code page 437, '?'
+// for what cannot stand in a listing line); null when it cannot be read. A subdirectory may lead back to a directory above it or to one met elsewhere (only
+// a damaged image has one): it is listed as it stands, and walks tell it by its node.
+std::optional<std::vector<IsoEntry>> readImageDirectory(const ImageDrive::Volume& volume, const IsoExtent& extent) {
+    auto entries = volume.directories().read(extent);
+    if (entries)
+        for (auto& e : *entries) e.name = shownName(e.name);
+    return entries;
+}
+
 // A file of the image, read in runs of whole blocks through one buffer.
 class ImageReader : public Reader {
 public:
@@ -486,16 +497,12 @@ std::optional<IsoExtent> ImageDrive::findDirectory(const Volume& volume, const D
     return path_.back().extent;
 }
 
-// The entries of a directory with code page 437 names, from the cache when read lately.
-// A subdirectory may lead back to a directory above it or to one met elsewhere (only a
-// damaged image has one): it is listed as it stands, and walks tell it by its node.
+// The entries of a directory, from the cache when read lately.
 std::shared_ptr<const ImageListing> ImageDrive::listing(const Volume& volume, const DrivePath& dir,
                                                         const IsoExtent& extent) const {
     if (auto cached = listings_.find(extent)) return cached;
-    auto entries = volume.directories().read(extent);
+    auto entries = readImageDirectory(volume, extent);
     if (!entries) throwSystemError(op::read(), dosName(dir), EIO);
-    for (auto& e : *entries)
-        e.name = shownName(e.name);
     auto read = std::make_shared<const ImageListing>(std::move(*entries));
     listings_.add(extent, read);
     return read;
@@ -532,6 +539,55 @@ std::vector<Entry> ImageDrive::list(const DrivePath& dir) const {
     result.reserve(entries->entries().size());
     for (const auto& e : entries->entries()) result.push_back(toEntry(e));
     return result;
+}
+
+namespace {
+
+// A directory of the disc opened for a walk: read straight from its extent, each
+// subdirectory entered by the extent its record gives.
+class ImageOpenDirectory : public OpenDirectory {
+public:
+    ImageOpenDirectory(std::shared_ptr<const ImageDrive::Volume> volume, const IsoExtent& extent, std::string dosName)
+        : volume_(std::move(volume)), extent_(extent), dosName_(std::move(dosName)) {}
+
+    std::vector<Entry> entries() override {
+        auto read = readImageDirectory(*volume_, extent_);
+        if (!read) throwSystemError(op::read(), dosName_.empty() ? "\\" : dosName_, EIO);
+        extents_.clear();
+        names_.clear();
+        std::vector<Entry> result;
+        result.reserve(read->size());
+        for (auto& e : *read) {
+            const bool subdirectory = e.directory && !e.symlink;
+            extents_.push_back(subdirectory ? std::optional<IsoExtent>(e.extent) : std::nullopt);
+            names_.push_back(subdirectory ? e.name : std::string());
+            result.push_back(toEntry(e, std::move(e.name)));
+        }
+        return result;
+    }
+
+    std::unique_ptr<OpenDirectory> enter(std::size_t index) override {
+        const std::string name = dosName_ + "\\" + (index < names_.size() ? names_[index] : std::string());
+        if (index >= extents_.size() || !extents_[index]) throwSystemError(op::read(), name, ENOTDIR);
+        return std::make_unique<ImageOpenDirectory>(volume_, *extents_[index], name);
+    }
+
+private:
+    std::shared_ptr<const ImageDrive::Volume> volume_;
+    IsoExtent extent_;
+    std::string dosName_;
+    // Of the entries last read: the subdirectories' extents and names (for what a failure names).
+    std::vector<std::optional<IsoExtent>> extents_;
+    std::vector<std::string> names_;
+};
+
+}  // namespace
+
+std::unique_ptr<OpenDirectory> ImageDrive::openDirectory(const DrivePath& dir) const {
+    auto open = volumeOrThrow(dir);
+    auto found = findDirectory(*open, dir);
+    if (!found) throwSystemError(op::read(), dosName(dir), ENOENT);
+    return std::make_unique<ImageOpenDirectory>(open, *found, dir.empty() ? std::string() : dosName(dir));
 }
 
 std::unique_ptr<Reader> ImageDrive::openRead(const DrivePath& file) const {
