@@ -4,7 +4,9 @@
 # in the same run, warm cache, best of 5:
 #   - F2: the typed name looked up as "\ZIELDAT.ZIP" and the file found copied;
 #   - F4's catalogue check for an archive without a catalogue: the listing searched for a
-#     FILES.BBS, the offer to build the catalogue declined.
+#     line that names a source of a catalogue (a FILES.BBS, a DESCRIPT.ION, an archive
+#     with a FILE_ID.DIZ), the offer to build the catalogue declined; grep gets the same
+#     rule as one extended pattern.
 # The name stands on the last of 200,001, 2,000,001 and 20,000,001 lines, the FILES.BBS on
 # the line before, so the whole listing is read; then the same listing behind one line of
 # 50 MB. Goals: at most 1.5 times grep; peak memory flat within 1 MiB from the smallest
@@ -19,13 +21,19 @@ trap 'rm -rf "$work"' EXIT
 copy_peaks=()
 check_peaks=()
 
-# grep_row LABEL DIR TEXT WANTED_LINE OURS_SECONDS OURS_KIB: the grep side and the row.
+# The lines the catalogue check looks for, as one pattern: a FILES.BBS anywhere in the
+# line, a DESCRIPT.ION, or an archive the build reads (ZIP, LZH, LHA, RAR, 7Z, CAB).
+cr=$'\r'
+sources="FILES\\.BBS|[\\]DESCRIPT\\.ION${cr}?\$|[^\\]\\.(ZIP|LZH|LHA|RAR|7Z|CAB)${cr}?\$"
+
+# grep_row LABEL DIR GREP_OPTION TEXT WANTED_LINE OURS_SECONDS OURS_KIB: the grep side and
+# the row.
 grep_row() {
-    local label=$1 dir=$2 text=$3 wanted=$4 ours=$5 ours_kib=$6
-    best_of 5 "$work/grep.out" env LC_ALL=C grep -m1 -F -i -- "$text" "$dir/prog/CD1"
+    local label=$1 dir=$2 option=$3 text=$4 wanted=$5 ours=$6 ours_kib=$7
+    best_of 5 "$work/grep.out" env LC_ALL=C grep -m1 "$option" -i -- "$text" "$dir/prog/CD1"
     [ "$(tr -d '\r' < "$work/grep.out")" = "$wanted" ] || { echo "lookup.sh: grep found $(cat "$work/grep.out")" >&2; exit 1; }
-    printf '| %s | %.3f s | grep -m1 -F -i %.3f s | %s | %s MiB (grep %s MiB) | <= 1.5 |\n' \
-        "$label" "$ours" "$best_seconds" "$(ratio "$ours" "$best_seconds")" "$(mib "$ours_kib")" "$(mib "$peak_kib")"
+    printf '| %s | %.3f s | grep -m1 %s -i %.3f s | %s | %s MiB (grep %s MiB) | <= 1.5 |\n' \
+        "$label" "$ours" "$option" "$best_seconds" "$(ratio "$ours" "$best_seconds")" "$(mib "$ours_kib")" "$(mib "$peak_kib")"
 }
 
 # rows WHAT LINES [LONG_MB]: the F2 row and the catalogue check row for one listing.
@@ -38,11 +46,11 @@ rows() {
     best_of 5 "$work/ours.out" "$driver" copy "$dir" zieldat
     cmp -s "$dir/ZIEL/ZIELDAT.ZIP" "$dir/cd/LETZTE/ZIELDAT.ZIP" || { echo "lookup.sh: the file found was not copied" >&2; exit 1; }
     copy_peaks+=("$peak_kib")
-    grep_row "F2 lookup, name on the last of $what" "$dir" '\ZIELDAT.ZIP' 'E:\LETZTE\ZIELDAT.ZIP' "$best_seconds" "$peak_kib"
+    grep_row "F2 lookup, name on the last of $what" "$dir" -F '\ZIELDAT.ZIP' 'E:\LETZTE\ZIELDAT.ZIP' "$best_seconds" "$peak_kib"
 
     best_of 5 "$work/ours.out" "$driver" check "$dir"
     check_peaks+=("$peak_kib")
-    grep_row "F4 catalogue check, FILES.BBS next to last of $what" "$dir" 'FILES.BBS' 'E:\LETZTE\FILES.BBS' "$best_seconds" "$peak_kib"
+    grep_row "F4 catalogue check, the first source next to last of $what" "$dir" -E "$sources" 'E:\LETZTE\FILES.BBS' "$best_seconds" "$peak_kib"
     rm -rf "$dir"
 }
 

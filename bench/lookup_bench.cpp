@@ -37,7 +37,7 @@ constexpr const char* kWanted = "E:\\LETZTE\\ZIELDAT.ZIP";
 constexpr const char* kFilesBbs = "E:\\LETZTE\\FILES.BBS";
 
 // Paths as "dir E:\*.* /S /B" writes them for a shareware CD: a directory line, then its
-// files, names of one to eight letters and digits with the usual suffixes.
+// files, names of one to eight letters and digits with common suffixes.
 class ListingLines {
 public:
     std::string next() {
@@ -52,7 +52,9 @@ public:
 
 private:
     inline static const std::string kAreas[] = {"GAMES", "UTIL", "WINDOWS", "GRAFIK", "SOUND", "TEXT", "PROGRAM", "OS2"};
-    inline static const std::string kSuffixes[] = {".ZIP", ".ZIP", ".ZIP", ".ARJ", ".LZH", ".EXE", ".TXT"};
+    // No suffix of an archive the catalogue build reads: the catalogue check must read on
+    // to the FILES.BBS near the end.
+    inline static const std::string kSuffixes[] = {".ARJ", ".ARJ", ".EXE", ".COM", ".TXT", ".DOC", ".GIF"};
 
     unsigned random() {
         state_ = state_ * 1103515245u + 12345u;
