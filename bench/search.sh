@@ -20,23 +20,28 @@ seed=${SEARCH_SEED:-$(dirname "$0")/data/bfds-files.bbs}
 work=$(mktemp -d "${TMPDIR:-/tmp}/cdarchiv-search-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
+# The hit lines of our result: every line but the rules (0xCD, 0xC4), the footers and the
+# empty lines, without CR.
+hit_lines() { LC_ALL=C grep -a -v -E $'^(\xCD|\xC4|Suchbegriff: |\r?$)' "$1" | tr -d '\r' || true; }
+
 # row MODE DIR TERM LABEL (MODE all: F5, one: F4 on CD1)
 row() {
-    local mode=$1 dir=$2 term=$3 label=$4 seconds hits peak tool tool_kib grep_hits
+    local mode=$1 dir=$2 term=$3 label=$4 seconds written limit peak tool tool_kib hits
     best_of 3 "$work/ours.out" "$driver" "$mode" "$dir" "$term"
     seconds=$best_seconds
     peak=$peak_kib
-    read -r _ hits _ < "$work/ours.out"
-    if [ "$mode" = all ]; then
-        also_ok=1 best_of 3 "$work/grep.out" env LC_ALL=C grep -F -i -- "$term" "$dir"/CD?.DAT
-    else
-        also_ok=1 best_of 3 "$work/grep.out" env LC_ALL=C grep -F -i -- "$term" "$dir"/CD1.DAT
-    fi
+    read -r _ written limit _ < "$work/ours.out"
+    local files=("$dir"/CD1.DAT)
+    [ "$mode" = all ] && files=("$dir"/CD?.DAT)
+    also_ok=1 best_of 3 "$work/grep.out" env LC_ALL=C grep -h -F -i -- "$term" "${files[@]}"
     tool=$best_seconds
     tool_kib=$peak_kib
-    grep_hits=$(wc -l <"$work/grep.out")
-    if [ "$hits" != "$grep_hits" ]; then
-        echo "search.sh: $mode \"$term\": $hits hits, grep found $grep_hits" >&2
+    hits=$(wc -l <"$work/grep.out")
+    # The result holds the hits up to the viewer's limit, each cut to 80 characters.
+    local expected=$((hits < limit ? hits : limit))
+    if [ "$written" != "$expected" ] ||
+        ! cmp -s <(hit_lines "$dir/result") <(head -n "$expected" "$work/grep.out" | tr -d '\r' | cut -b 1-80); then
+        echo "search.sh: $mode \"$term\": $written hit lines written, grep found $hits (the viewer takes $limit)" >&2
         exit 1
     fi
     printf '| %s "%s", %s hits | %.3f s | grep -F -i %.3f s | %s | %s MiB (grep %s MiB) | <= 1.5 |\n' \

@@ -7,7 +7,10 @@
 //       loaded, each with the same catalogue of MEGABYTES made from SEED's lines (linked,
 //       not copied); with LONG_MB it starts with one line of that many megabytes that ends
 //       in "Akisoft"
-//   search_bench all DIR TERM    F5;  prints "seconds hits peak_kib"
+//   search_bench all DIR TERM    F5;  prints "seconds written limit peak_kib": the hit
+//                                lines in the result (no more than the viewer's limit of
+//                                lines, which it also prints); the result is kept as
+//                                DIR/result
 //   search_bench one DIR TERM    F4 on CD1
 
 #include <cstdio>
@@ -26,6 +29,7 @@
 #include "pc/pc.h"
 #include "pc/speaker.h"
 #include "search/search.h"
+#include "search/viewer.h"
 #include "toolkit/toolkit.h"
 
 namespace fs = std::filesystem;
@@ -83,8 +87,11 @@ int run(const fs::path& dir, const std::string& term, bool all) {
     // then the end line and an empty line; for one archive also an empty line.
     const fs::path result = dir / (all ? "finde.dat" : "finde.ein");
     const std::size_t frameLines = all ? 8 * 4 + 2 : 7;
-    std::size_t hits = 0;
-    console.atEnd([&] { hits = countLines(result) - frameLines; });
+    std::size_t written = 0;
+    console.atEnd([&] {
+        written = countLines(result) - frameLines;
+        fs::copy_file(result, dir / "result", fs::copy_options::overwrite_existing);
+    });
     pc::Pc pc(console, speaker, clock);
     toolkit::Toolkit tk(pc, dosServices, dir);
     Programm programm(tk, dosServices);
@@ -98,7 +105,7 @@ int run(const fs::path& dir, const std::string& term, bool all) {
         std::cerr << "search_bench: the search did not run\n";
         return 1;
     }
-    std::printf("%.4f %zu %ld\n", console.seconds(), hits, bench::peakKib());
+    std::printf("%.4f %zu %zu %ld\n", console.seconds(), written, search::kMostResultLines, bench::peakKib());
     return 0;
 }
 
