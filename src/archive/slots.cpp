@@ -43,31 +43,15 @@ std::vector<std::string> entriesWithBaseName(const Programm& p, std::string_view
 
 bool slotOccupied(const Programm& p, int slot) { return dos::existsInDirectory(p.dir, files::nameFile(slot) + ".*"); }
 
-bool nameFileExists(const Programm& p, int slot) { return nameFileExists(p.dir, slot); }
+bool nameFileExists(const Programm& p, int slot) { return files::nameFileExists(p.dir, slot); }
 
-bool nameFileExists(const std::filesystem::path& dir, int slot) { return dos::existsInDirectory(dir, files::nameFile(slot)); }
+bool anyArchive(const Programm& p) { return files::anyNameFile(p.dir); }
 
-bool anyArchive(const Programm& p) { return dos::existsInDirectory(p.dir, "!*.*"); }
+std::string readSlotName(const Programm& p, int slot) { return files::readSlotName(p.dir, slot); }
 
-std::string readSlotName(const Programm& p, int slot) { return readSlotName(p.dir, slot); }
+void writeSlotName(const Programm& p, int slot, std::string_view name) { files::writeSlotName(p.dir, slot, name); }
 
-std::string readSlotName(const std::filesystem::path& dir, int slot) {
-    if (!nameFileExists(dir, slot)) return {};
-    const std::filesystem::path file = dos::entryPath(dir, files::nameFile(slot));
-    // A directory, pipe or link of that name takes the slot but names no archive; it is
-    // never opened (a pipe would wait for ever).
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, error))) return {};
-    return dos::readFirstItem(file);
-}
-
-void writeSlotName(const Programm& p, int slot, std::string_view name) {
-    files::writeLine(p.dir, files::nameFile(slot), name);
-}
-
-std::filesystem::path listingFile(const Programm& p, std::string_view cdName) {
-    return p.datei(dos::trimRight(cdName));
-}
+std::filesystem::path listingFile(const Programm& p, std::string_view cdName) { return files::listingPath(p.dir, cdName); }
 
 std::vector<std::string> filesOfName(const Programm& p, std::string_view cdName) {
     std::vector<std::string> found = entriesWithBaseName(p, cdName);

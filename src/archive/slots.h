@@ -9,16 +9,17 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/program_files.h"
+
 struct Programm;
 
-inline constexpr int kSlots = 8;
+inline constexpr int kSlots = files::kSlots;
 
 // Slot k counts as taken when anything matches "!k.*" (the name file, or a stray "!k.TXT"):
 // the rule of the slot allocation and the load dialogue.
 bool slotOccupied(const Programm& p, int slot);
 // The name file "!k" itself exists: the rule of deletion and the search over all archives.
 bool nameFileExists(const Programm& p, int slot);
-bool nameFileExists(const std::filesystem::path& dir, int slot);
 // Anything matches "!*.*".
 bool anyArchive(const Programm& p);
 
@@ -26,7 +27,6 @@ bool anyArchive(const Programm& p);
 // characters); empty when slot k has no name file or only an entry of that name that is no
 // regular file.
 std::string readSlotName(const Programm& p, int slot);
-std::string readSlotName(const std::filesystem::path& dir, int slot);
 // Creates or replaces the name file of slot k with that one line.
 void writeSlotName(const Programm& p, int slot, std::string_view name);
 

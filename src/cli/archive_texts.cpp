@@ -1,6 +1,5 @@
 #include "cli/archive_texts.h"
 
-#include "archive/slots.h"
 #include "dos/cp437.h"
 #include "frame/program_files.h"
 #include "search/searched_catalogues.h"
@@ -16,10 +15,10 @@ std::vector<ArchiveText> catalogues(const std::filesystem::path& dir) {
 
 std::vector<ArchiveText> listings(const std::filesystem::path& dir) {
     std::vector<ArchiveText> found;
-    for (int slot = 1; slot <= kSlots; ++slot) {
-        if (!nameFileExists(dir, slot)) continue;
+    for (int slot = 1; slot <= files::kSlots; ++slot) {
+        if (!files::nameFileExists(dir, slot)) continue;
         // The listing is named after the CD without its trailing blanks (no extension).
-        std::string name = dos::trimRight(readSlotName(dir, slot));
+        std::string name = dos::trimRight(files::readSlotName(dir, slot));
         if (!name.empty() && files::exists(dir, name)) found.push_back({name, name});
     }
     return found;

@@ -41,4 +41,22 @@ void removeResults(const std::filesystem::path& dir) {
     remove(dir, kOneArchiveResult);
 }
 
+bool nameFileExists(const std::filesystem::path& dir, int slot) { return anyMatches(dir, nameFile(slot)); }
+
+bool anyNameFile(const std::filesystem::path& dir) { return anyMatches(dir, "!*.*"); }
+
+std::string readSlotName(const std::filesystem::path& dir, int slot) {
+    if (!nameFileExists(dir, slot)) return {};
+    const std::filesystem::path file = path(dir, nameFile(slot));
+    // A directory, pipe or link of that name takes the slot but names no archive; it is
+    // never opened (a pipe would wait for ever).
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, error))) return {};
+    return dos::readFirstItem(file);
+}
+
+void writeSlotName(const std::filesystem::path& dir, int slot, std::string_view name) { writeLine(dir, nameFile(slot), name); }
+
+std::filesystem::path listingPath(const std::filesystem::path& dir, std::string_view cdName) { return path(dir, listing(cdName)); }
+
 }  // namespace files

@@ -22,7 +22,9 @@ inline constexpr std::string_view kOneArchiveResult = "finde.ein";
 // Whatever matches it is the catalogue of some archive.
 inline constexpr std::string_view kAnyCatalogue = "*.DAT";
 
-// "!k", the name file of slot k.
+// The archive store's eight slots; slot k is its name file "!k" (one line, the CD name
+// blank-padded to 8 characters).
+inline constexpr int kSlots = 8;
 std::string nameFile(int slot);
 // The listing of a CD: its name without trailing blanks.
 std::string listing(std::string_view cdName);
@@ -46,5 +48,17 @@ void writeLine(const std::filesystem::path& dir, std::string_view name, std::str
 void remove(const std::filesystem::path& dir, std::string_view name);
 // Deletes finde.dat and finde.ein where they exist: they live only until the menu is back.
 void removeResults(const std::filesystem::path& dir);
+
+// The name file of slot k exists / anything matches "!*.*" (a stray "!3.TXT" too).
+bool nameFileExists(const std::filesystem::path& dir, int slot);
+bool anyNameFile(const std::filesystem::path& dir);
+// Item read of the name file's first line (trailing blanks kept, so normally 8
+// characters); empty when slot k has no name file or only an entry of that name that is no
+// regular file.
+std::string readSlotName(const std::filesystem::path& dir, int slot);
+// Creates or replaces the name file of slot k with that one line. Throws dos::Error.
+void writeSlotName(const std::filesystem::path& dir, int slot, std::string_view name);
+// The host path of a CD's listing.
+std::filesystem::path listingPath(const std::filesystem::path& dir, std::string_view cdName);
 
 }  // namespace files

@@ -72,6 +72,6 @@ void startSequence(Programm& p) {
     createZielCfg(p);
     drawStatusZeile(p);
     createArchivNr(p);
-    if (files::anyMatches(p.dir, "!*.*")) p.ANFANG = 1;  // any archive name file, even a stray one
+    if (files::anyNameFile(p.dir)) p.ANFANG = 1;  // any archive name file, even a stray one
     createAktuellCfg(p);
 }

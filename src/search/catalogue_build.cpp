@@ -4,7 +4,6 @@
 // part of one that the searches would take as whole.
 #include <string>
 
-#include "archive/slots.h"
 #include "dos/cp437.h"
 #include "dos/find.h"
 #include "dos/text_join.h"
@@ -40,7 +39,7 @@ Joined joinFilesBbs(Programm& p) {
     const search::RunCounter counting(p.DATEIZAHL);
     dos::TextJoin catalogue(p.datei(files::catalogue(p.AKTUELL)));
     Joined joined;
-    const char drive = dos::listingDrive(listingFile(p, p.AKTUELL), p.AKTUELL);
+    const char drive = dos::listingDrive(files::listingPath(p.dir, p.AKTUELL), p.AKTUELL);
     search::forEachCatalogueSource(p, p.AKTUELL, [&](const std::string& dosPath, search::CatalogueSource kind) {
         if (drive == 0 || dos::listingLineDrive(dosPath) != drive) return true;
         ++p.DATEIZAHL;

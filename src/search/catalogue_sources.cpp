@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "archive/slots.h"
 #include "dos/archive_members.h"
 #include "dos/cp437.h"
 #include "dos/errors.h"
 #include "dos/text_file.h"
+#include "frame/program_files.h"
 #include "frame/programm.h"
 #include "search/description_text.h"
 
@@ -76,7 +76,7 @@ std::optional<CatalogueSource> sourceNamed(std::string_view listingLine) {
 }
 
 bool listingNamesCatalogueSource(Programm& p, const std::string& listingName) {
-    auto listing = dos::openHostFile(listingFile(p, listingName), listingName);
+    auto listing = dos::openHostFile(files::listingPath(p.dir, listingName), listingName);
     dos::LineReader lines(*listing);
     std::string line;
     while (lines.next(line))
@@ -86,8 +86,8 @@ bool listingNamesCatalogueSource(Programm& p, const std::string& listingName) {
 
 void forEachCatalogueSource(Programm& p, const std::string& listingName,
                             const std::function<bool(const std::string&, CatalogueSource)>& onSource) {
-    auto aheadFile = dos::openHostFile(listingFile(p, listingName), listingName);
-    auto listingFile2 = dos::openHostFile(listingFile(p, listingName), listingName);
+    auto aheadFile = dos::openHostFile(files::listingPath(p.dir, listingName), listingName);
+    auto listingFile2 = dos::openHostFile(files::listingPath(p.dir, listingName), listingName);
     dos::LineReader ahead(*aheadFile), behind(*listingFile2);
     std::string next, line;
     bool more = ahead.next(next);

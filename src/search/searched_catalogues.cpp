@@ -1,6 +1,5 @@
 #include "search/searched_catalogues.h"
 
-#include "archive/slots.h"
 #include "dos/cp437.h"
 #include "frame/program_files.h"
 
@@ -8,9 +7,9 @@ namespace search {
 
 std::vector<SearchedCatalogue> searchedCatalogues(const std::filesystem::path& dir) {
     std::vector<SearchedCatalogue> found;
-    for (int slot = 1; slot <= kSlots; ++slot) {
-        if (!nameFileExists(dir, slot)) continue;
-        std::string slotName = readSlotName(dir, slot);
+    for (int slot = 1; slot <= files::kSlots; ++slot) {
+        if (!files::nameFileExists(dir, slot)) continue;
+        std::string slotName = files::readSlotName(dir, slot);
         std::string catalogueName = files::catalogue(dos::removeBlanks(slotName));
         if (files::exists(dir, catalogueName)) found.push_back({std::move(slotName), std::move(catalogueName)});
     }

@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "archive/slots.h"
 #include "dos/cp437.h"
 #include "dos/errors.h"
 #include "dos/text_file.h"
@@ -68,7 +67,7 @@ void KOPIERZIEL(Programm& p) {
     p.ZIELVERZEICHNIS = *target;
     redrawButtonF9(p);
 
-    if (!anyArchive(p))
+    if (!files::anyNameFile(p.dir))
         notice(p, cp437("WICHTIGER HINWEIS"), cp437("Da Sie noch keine CD archiviert haben, so sollten"),
                cp437("Sie nun den Menüpunkt <F8> wählen!"));
 }
