@@ -42,7 +42,7 @@ int run() {
     toolkit::Toolkit tk(pc, dosServices, dir);
     Programm programm(tk, dosServices);
     programm.helpFile = places.helpFile;
-    runProgram(programm);
+    menu::runProgram(programm);
     console.leave();  // the cleared end screen, before the terminal is restored
     return 0;
 }

@@ -18,6 +18,8 @@
 #include "search/search.h"
 #include "setup/setup.h"
 
+namespace menu {
+
 namespace {
 
 using Handler = void (*)(Programm&);
@@ -29,8 +31,8 @@ struct MenuKey {
 
 // In the order the keys are tested.
 constexpr MenuKey kMenuKeys[] = {
-    {pc::key::F10, LAUFWERK},
-    {pc::key::F9, KOPIERZIEL},
+    {pc::key::F10, setup::LAUFWERK},
+    {pc::key::F9, setup::KOPIERZIEL},
     {pc::key::F8, BALKEN},  // slot allocation, then the naming dialogue
     {pc::key::F7, ALLEARCHIVE},
     {pc::key::F6, ARCHIVLOESCHEN},
@@ -91,3 +93,5 @@ void ABFRAGE(Programm& p, MenuRest* rest) {
         }
     }
 }
+
+}  // namespace menu

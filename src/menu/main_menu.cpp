@@ -10,6 +10,8 @@
 #include "frame/programm.h"
 #include "menu/main_menu.h"
 
+namespace menu {
+
 namespace {
 
 // Joins the frame's two sides: "├", 78 times "─", "┤".
@@ -40,3 +42,5 @@ void prepareMenu(Programm& p) {
     drawButtonF2(p);
     drawButtonEnde(p);
 }
+
+}  // namespace menu

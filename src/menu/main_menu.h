@@ -3,6 +3,8 @@
 
 struct Programm;
 
+namespace menu {
+
 // Start-up: toolkit settings, screen frame, configuration files, status line, first-start
 // flag. Throws dos::Error when the program directory cannot be written.
 void startSequence(Programm& p);
@@ -26,3 +28,5 @@ void ENDEDATEI(Programm& p);
 
 // The whole run: startSequence, prepareMenu, startupGuidance, ABFRAGE, ENDEDATEI.
 void runProgram(Programm& p, MenuRest* rest = nullptr);
+
+}  // namespace menu

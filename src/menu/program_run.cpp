@@ -5,6 +5,8 @@
 #include "frame/programm.h"
 #include "menu/main_menu.h"
 
+namespace menu {
+
 void ENDEDATEI(Programm& p) {
     const std::string blanks(80, ' ');
     for (int row = 1; row <= 25; ++row) p.tk.PRINTF(row, 1, blanks, 0x07);
@@ -18,3 +20,5 @@ void runProgram(Programm& p, MenuRest* rest) {
     ABFRAGE(p, rest);
     ENDEDATEI(p);
 }
+
+}  // namespace menu

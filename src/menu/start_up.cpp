@@ -12,6 +12,8 @@
 #include "frame/programm.h"
 #include "menu/main_menu.h"
 
+namespace menu {
+
 namespace {
 
 constexpr std::string_view kCdarchivDir = "C:\\CDARCHIV";
@@ -75,3 +77,5 @@ void startSequence(Programm& p) {
     if (files::anyNameFile(p.dir)) p.ANFANG = 1;  // any archive name file, even a stray one
     createAktuellCfg(p);
 }
+
+}  // namespace menu

@@ -6,6 +6,8 @@
 #include "frame/programm.h"
 #include "menu/main_menu.h"
 
+namespace menu {
+
 namespace {
 
 void hinweis(Programm& p, const char* line1, const char* line2) {
@@ -31,3 +33,5 @@ void startupGuidance(Programm& p) {
     p.tk.PRINTF(20, 8, dos::cp437("<F8>  zum Archivieren der ersten CD aufrufen."), 0x75);
     p.ANFANG = 1;
 }
+
+}  // namespace menu

@@ -13,6 +13,8 @@
 #include "setup/setup.h"
 #include "setup/target_path.h"
 
+namespace setup {
+
 using dos::cp437;
 
 namespace {
@@ -71,3 +73,5 @@ void KOPIERZIEL(Programm& p) {
         notice(p, cp437("WICHTIGER HINWEIS"), cp437("Da Sie noch keine CD archiviert haben, so sollten"),
                cp437("Sie nun den Menüpunkt <F8> wählen!"));
 }
+
+}  // namespace setup

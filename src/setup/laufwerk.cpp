@@ -6,6 +6,8 @@
 #include "frame/programm.h"
 #include "setup/setup.h"
 
+namespace setup {
+
 using dos::cp437;
 
 void LAUFWERK(Programm& p) {
@@ -24,3 +26,5 @@ void LAUFWERK(Programm& p) {
     p.CDROMLAUFWERK = p.CDROM;
     drawButtonF10(p);
 }
+
+}  // namespace setup

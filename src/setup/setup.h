@@ -3,5 +3,9 @@
 
 struct Programm;
 
+namespace setup {
+
 void LAUFWERK(Programm& p);    // F10
 void KOPIERZIEL(Programm& p);  // F9
+
+}  // namespace setup

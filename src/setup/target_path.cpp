@@ -2,6 +2,8 @@
 
 #include "dos/name_chars.h"
 
+namespace setup {
+
 namespace {
 
 bool isSeparator(char ch) { return ch == '\\' || ch == '/'; }
@@ -42,3 +44,5 @@ std::string absoluteTarget(std::string_view target, char currentDrive) {
         if (ch == '/') ch = '\\';
     return absolute;
 }
+
+}  // namespace setup

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace setup {
+
 // "A:" to "N:" and "A:\" to "N:\": taken as they stand.
 bool isAcceptedRoot(std::string_view target);
 // A directory below a root: an optional drive letter and colon, then names of DOS name
@@ -14,3 +16,5 @@ bool isDirectoryPath(std::string_view target);
 // "\DATEN" on the current drive C become "C:\DATEN", and so does "C:DATEN" (every drive's
 // current directory is its root).
 std::string absoluteTarget(std::string_view target, char currentDrive);
+
+}  // namespace setup

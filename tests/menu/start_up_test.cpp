@@ -18,7 +18,7 @@ using rig::writeFile;
 
 namespace {
 
-void startUp(rig::Rig& r) { ASSERT_FALSE(r.runUntilScriptEnds([&r] { startSequence(r.programm()); })); }
+void startUp(rig::Rig& r) { ASSERT_FALSE(r.runUntilScriptEnds([&r] { menu::startSequence(r.programm()); })); }
 
 std::set<std::string> namesIn(const fs::path& dir) {
     std::set<std::string> names;

@@ -110,7 +110,7 @@ std::string withoutTrailingBackslash(std::string path) {
 
 // At every rest in the main menu: only the frame window open, the status line in row 25;
 // the targets the user gave are noted.
-struct RestChecks final : MenuRest {
+struct RestChecks final : menu::MenuRest {
     int rests = 0;
     std::set<std::string> targets{"C:\\CDARCHIV"};
 

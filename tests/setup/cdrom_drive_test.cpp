@@ -23,7 +23,7 @@ TEST_P(DriveEntry, IsStoredInCapitalsAndShownOnTheButton) {
     r.type(c.typed);
     if (c.ending) r.press(c.ending);
 
-    EXPECT_FALSE(r.runHandler(LAUFWERK));
+    EXPECT_FALSE(r.runHandler(setup::LAUFWERK));
 
     EXPECT_EQ(dialogue.text(20, 6, 39), "Geben Sie bitte das CD-ROM-Laufwerk an:");
     EXPECT_EQ(dialogue.attr(20, 6), 0x7E);
@@ -53,8 +53,8 @@ TEST(DriveSetup, ASecondCallShowsThePreviousEntryAsTyped) {
     r.press(pc::key::Enter);
 
     EXPECT_FALSE(r.runHandler([](Programm& p) {
-        LAUFWERK(p);
-        LAUFWERK(p);
+        setup::LAUFWERK(p);
+        setup::LAUFWERK(p);
     }));
 
     EXPECT_EQ(field, "f:");

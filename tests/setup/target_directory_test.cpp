@@ -26,7 +26,7 @@ TEST_P(TargetEntry, IsStoredInCapitalsAndMadeWhenMissing) {
     r.type(c.typed);
     r.press(pc::key::Enter);
 
-    EXPECT_FALSE(r.runHandler(KOPIERZIEL));
+    EXPECT_FALSE(r.runHandler(setup::KOPIERZIEL));
 
     EXPECT_EQ(store::content(r, "ziel.cfg"), std::string(c.stored) + "\r\n");
     EXPECT_EQ(r.programm().ZIEL, c.stored);
@@ -59,7 +59,7 @@ TEST_P(TargetRefused, BeepsAndAsksAgainWithAnEmptyField) {
     r.press(pc::key::Enter);
     r.at([&](const pc::TextScreen& s) { fieldEmptyAgain = s.text(20, 46, 17) == std::string(17, ' ') && s.text(20, 6, 5) == "Wohin"; });
 
-    EXPECT_TRUE(r.runHandler(KOPIERZIEL));  // the script ends in the field
+    EXPECT_TRUE(r.runHandler(setup::KOPIERZIEL));  // the script ends in the field
 
     EXPECT_TRUE(fieldEmptyAgain);
     EXPECT_EQ(store::beeps(r), 1);
@@ -81,7 +81,7 @@ TEST(TargetSetup, AnEntryLongerThanTheFieldOnceAbsoluteIsRefused) {
     // The field again, holding the entry as a field does any entry of its full width.
     r.at([&](const pc::TextScreen& s) { askedAgain = s.text(20, 46, 17) == "aaaaaaaa\\bbbbbbbb" && store::beeps(r) == 1; });
     r.type("c:\\aaaaaaaa\\bbbbb");  // exactly 17 from the root: taken
-    EXPECT_FALSE(r.runHandler(KOPIERZIEL));
+    EXPECT_FALSE(r.runHandler(setup::KOPIERZIEL));
 
     EXPECT_TRUE(askedAgain);
     EXPECT_EQ(store::beeps(r), 1);
@@ -96,7 +96,7 @@ TEST(TargetSetup, AnEmptyEntryLeavesTheTargetAsItWas) {
     rig::Rig r;
     r.press(pc::key::Esc);
 
-    EXPECT_FALSE(r.runHandler(KOPIERZIEL));
+    EXPECT_FALSE(r.runHandler(setup::KOPIERZIEL));
 
     EXPECT_EQ(store::content(r, "ziel.cfg"), "C:\\CDARCHIV\r\n");
     EXPECT_EQ(store::beeps(r), 0);
@@ -110,7 +110,7 @@ TEST(TargetSetup, ButtonShowsTheNewTargetAfterErasingTheOld) {
     r.type("c:");
     r.press(pc::key::Enter);
 
-    EXPECT_FALSE(r.runHandler(KOPIERZIEL));
+    EXPECT_FALSE(r.runHandler(setup::KOPIERZIEL));
 
     EXPECT_EQ(r.text(4, 36, 25), "<F9> Zielverzeichnis = C:");
     EXPECT_EQ(r.text(4, 63, 14), std::string(14, ' '));
@@ -131,7 +131,7 @@ TEST(TargetSetup, WithoutAnArchiveTheHintToF8Follows) {
         });
         if (!archived) r.press(pc::key::Enter);
 
-        EXPECT_FALSE(r.runHandler(KOPIERZIEL));
+        EXPECT_FALSE(r.runHandler(setup::KOPIERZIEL));
 
         EXPECT_EQ(hint, !archived);
         EXPECT_EQ(r.tk().settings.DIAERRTITLE, archived ? " Fehler " : "WICHTIGER HINWEIS");

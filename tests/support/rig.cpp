@@ -164,14 +164,14 @@ bool Rig::runUntilScriptEnds(const std::function<void()>& body) {
     return false;
 }
 
-bool Rig::run(MenuRest* rest) {
-    return runUntilScriptEnds([this, rest] { runProgram(*programm_, rest); });
+bool Rig::run(menu::MenuRest* rest) {
+    return runUntilScriptEnds([this, rest] { menu::runProgram(*programm_, rest); });
 }
 
 bool Rig::runHandler(const std::function<void(Programm&)>& handler) {
     return runUntilScriptEnds([this, &handler] {
-        startSequence(*programm_);
-        prepareMenu(*programm_);
+        menu::startSequence(*programm_);
+        menu::prepareMenu(*programm_);
         handler(*programm_);
     });
 }

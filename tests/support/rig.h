@@ -89,7 +89,7 @@ public:
 
     // Runs: the whole program, or start-up and the menu followed by one handler. Both end
     // when the program ends or the script is used up. Return true when the script ran out.
-    bool run(MenuRest* rest = nullptr);  // `rest` looks at each rest in the main menu
+    bool run(menu::MenuRest* rest = nullptr);  // `rest` looks at each rest in the main menu
     bool runHandler(const std::function<void(Programm&)>& handler);
     // Runs anything against the built objects until it returns or the script runs out.
     bool runUntilScriptEnds(const std::function<void()>& body);
