@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     p.CDROMLAUFWERK.append("E:");
 
     const auto start = std::chrono::steady_clock::now();
-    BALKEN(p);
+    archive::BALKEN(p);
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
 
     if (p.AKTUELL != "BENCH") {

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     Programm p(tk, dos);
 
     const auto start = std::chrono::steady_clock::now();
-    const bool copied = COPYFILE(p, "E:\\" + name, "C:\\" + name);
+    const bool copied = copy::COPYFILE(p, "E:\\" + name, "C:\\" + name);
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
     std::printf("%.3f\n", seconds.count());
     return copied ? 0 : 1;

@@ -118,13 +118,13 @@ int report(const Run& run) {
     return 0;
 }
 
-int copy(const fs::path& dir, const std::string& name) {
+int copyNamed(const fs::path& dir, const std::string& name) {
     Run run(dir);
     run.console.type(name);
     run.console.markStart();
     run.console.push(pc::key::Enter);
     run.console.afterScript(pc::key::Esc);  // the next name left empty: the run ends
-    KOPIERENUN(run.programm);
+    copy::KOPIERENUN(run.programm);
     if (!run.console.finished() || !fs::exists(dir / "ZIEL" / "ZIELDAT.ZIP")) {
         std::cerr << "lookup_bench: the file was not copied\n";
         return 1;
@@ -155,7 +155,7 @@ int check(const fs::path& dir) {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "make" && (argc == 4 || argc == 5)) return make(argv[2], std::atol(argv[3]), argc == 5 ? std::atof(argv[4]) : 0);
-    if (mode == "copy" && argc == 4) return copy(argv[2], argv[3]);
+    if (mode == "copy" && argc == 4) return copyNamed(argv[2], argv[3]);
     if (mode == "check" && argc == 3) return check(argv[2]);
     std::cerr << "usage: lookup_bench make DIR LINES [LONG_MB] | copy DIR NAME | check DIR\n";
     return 2;

@@ -9,6 +9,8 @@
 #include "frame/program_files.h"
 #include "frame/programm.h"
 
+namespace archive {
+
 using dos::cp437;
 
 namespace {
@@ -67,3 +69,5 @@ void ARCHIVLOESCHEN(Programm& p) {
     }
     finish(p);
 }
+
+}  // namespace archive

@@ -12,6 +12,8 @@
 #include "frame/programm.h"
 #include "pc/input.h"
 
+namespace archive {
+
 using dos::cp437;
 
 namespace {
@@ -77,3 +79,5 @@ void ALLEARCHIVE(Programm& p) {
     }
     // Any other key leaves at once; the buttons stay until the message area is cleared.
 }
+
+}  // namespace archive

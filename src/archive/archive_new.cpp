@@ -18,6 +18,8 @@
 #include "frame/program_files.h"
 #include "frame/programm.h"
 
+namespace archive {
+
 using dos::cp437;
 
 namespace {
@@ -203,3 +205,5 @@ void ARCHIVNEU(Programm& p) {
     window.close();
     eraseLoadedArchiveButtons(p);
 }
+
+}  // namespace archive

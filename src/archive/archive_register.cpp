@@ -12,6 +12,8 @@
 #include "frame/program_files.h"
 #include "frame/programm.h"
 
+namespace archive {
+
 namespace {
 
 // A hidden name: no DOS name or pattern of the program ever matches it.
@@ -98,3 +100,5 @@ void finishInterruptedArchiving(Programm& p) {
         // An unreadable note is tried again at the next start.
     }
 }
+
+}  // namespace archive

@@ -10,6 +10,8 @@
 
 struct Programm;
 
+namespace archive {
+
 struct PendingArchive {
     int slot = 0;      // 1 to 8
     std::string name;  // blank-padded to 8 characters
@@ -28,3 +30,5 @@ void abandonArchive(const Programm& p, const PendingArchive& pending);
 // At start-up, before anything else reads the store: finishes or takes back an archiving
 // that a previous run did not end. Never throws.
 void finishInterruptedArchiving(Programm& p);
+
+}  // namespace archive

@@ -5,6 +5,8 @@
 #include "dos/cp437.h"
 #include "dos/name_chars.h"
 
+namespace archive {
+
 bool isAdmissibleCdName(std::string_view field) {
     const std::string name = dos::trimRight(field);
     if (name.empty()) return false;
@@ -12,3 +14,5 @@ bool isAdmissibleCdName(std::string_view field) {
         if (!dos::isDosNameChar(static_cast<unsigned char>(ch))) return false;
     return true;
 }
+
+}  // namespace archive

@@ -10,6 +10,8 @@
 #include "frame/program_files.h"
 #include "frame/programm.h"
 
+namespace archive {
+
 using dos::cp437;
 
 void BALKEN(Programm& p) {
@@ -33,3 +35,5 @@ void BALKEN(Programm& p) {
     LOESCHEN(p);
     TOENE(p);
 }
+
+}  // namespace archive

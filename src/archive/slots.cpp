@@ -9,6 +9,8 @@
 #include "frame/program_files.h"
 #include "frame/programm.h"
 
+namespace archive {
+
 namespace {
 
 // Upper-cased names of the files the program keeps for itself.
@@ -70,3 +72,5 @@ bool nameInUse(const Programm& p, std::string_view cdName) {
                           std::find(kReservedBaseNames.begin(), kReservedBaseNames.end(), upper) != kReservedBaseNames.end();
     return reserved || !entriesWithBaseName(p, cdName).empty();
 }
+
+}  // namespace archive

@@ -13,6 +13,8 @@
 
 struct Programm;
 
+namespace archive {
+
 inline constexpr int kSlots = files::kSlots;
 
 // Slot k counts as taken when anything matches "!k.*" (the name file, or a stray "!k.TXT"):
@@ -45,3 +47,5 @@ bool isOwnFile(std::string_view fileName);
 // its base name (another archive, a configuration file, the program), or the name is one
 // the program uses for its own or temporary files or for a slot name file.
 bool nameInUse(const Programm& p, std::string_view cdName);
+
+}  // namespace archive

@@ -5,6 +5,8 @@
 
 #include "dos/errors.h"
 
+namespace copy {
+
 namespace {
 
 // Blocks are shown one by one but moved in chunks of 256 KiB: far fewer system calls, big
@@ -115,3 +117,5 @@ private:
 CopyOutcome copyInBlocks(dos::Reader& source, dos::Writer& target, const CopyProgress& progress) {
     return BlockCopy(source, target, progress).run();
 }
+
+}  // namespace copy

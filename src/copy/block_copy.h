@@ -10,6 +10,8 @@
 
 #include "dos/io.h"
 
+namespace copy {
+
 inline constexpr std::uint64_t kCopyBlockSize = 4096;
 
 enum class CopyOutcome {
@@ -24,3 +26,5 @@ using CopyProgress = std::function<void(std::uint64_t bytes, bool final)>;
 // Copies the whole source and commits the target. On failure the target is left
 // uncommitted (its temporary file goes with the writer).
 CopyOutcome copyInBlocks(dos::Reader& source, dos::Writer& target, const CopyProgress& progress);
+
+}  // namespace copy

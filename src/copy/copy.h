@@ -5,6 +5,8 @@
 
 struct Programm;
 
+namespace copy {
+
 void DATEIFILTER(Programm& p);  // F3
 void KOPIERENUN(Programm& p);   // F2
 
@@ -13,3 +15,5 @@ void KOPIERENUN(Programm& p);   // F2
 // file of that name survives a failed copy. False after a failure, whose message has then
 // been shown; the copy run ends there.
 bool COPYFILE(Programm& p, const std::string& SOURCE, const std::string& TARGET);
+
+}  // namespace copy

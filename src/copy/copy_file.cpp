@@ -10,6 +10,8 @@
 #include "frame/message_area.h"
 #include "frame/programm.h"
 
+namespace copy {
+
 using dos::cp437;
 
 namespace {
@@ -63,3 +65,5 @@ bool COPYFILE(Programm& p, const std::string& SOURCE, const std::string& TARGET)
     failureMessage(p, outcome);
     return false;
 }
+
+}  // namespace copy

@@ -17,6 +17,8 @@
 #include "pc/music.h"
 #include "toolkit/toolkit.h"
 
+namespace copy {
+
 using dos::cp437;
 
 namespace {
@@ -90,3 +92,5 @@ void KOPIERENUN(Programm& p) {
     window.close();
     LOESCHEN(p);
 }
+
+}  // namespace copy

@@ -8,6 +8,8 @@
 #include "frame/program_files.h"
 #include "frame/programm.h"
 
+namespace copy {
+
 using dos::cp437;
 
 namespace {
@@ -102,3 +104,5 @@ std::string groupedNumber(std::uint64_t n) {
     if (out.size() < kNumberField) out.insert(0, kNumberField - out.size(), ' ');
     return out;
 }
+
+}  // namespace copy

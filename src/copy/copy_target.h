@@ -7,6 +7,8 @@
 
 struct Programm;
 
+namespace copy {
+
 // Reads ZIEL afresh and checks it. False ends the copy run (the user has been told why,
 // or has declined to write to a used floppy disk).
 bool targetReady(Programm& p);
@@ -22,3 +24,5 @@ std::string targetPath(const std::string& ZIEL, const std::string& SUCHDATEII);
 
 // "###,###,###": right-aligned in 11 characters, digits grouped by commas.
 std::string groupedNumber(std::uint64_t n);
+
+}  // namespace copy

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstddef>
 
+namespace copy {
+
 inline constexpr int kCopyWindowRow = 18, kCopyWindowCol = 4, kCopyWindowRows = 6, kCopyWindowCols = 72;
 inline constexpr std::uint8_t kCopyWindowAttr = 0x5F;  // bright white on magenta
 inline constexpr std::uint8_t kCopyTextAttr = 0x5E;    // yellow on magenta
@@ -18,3 +20,5 @@ inline constexpr int kReadingRow = 21;
 inline constexpr int kProgressRow = 22;
 inline constexpr std::size_t kProgressWidth = 64;  // the width the copy run clears
 inline constexpr int kCopiedCol = 60;
+
+}  // namespace copy

@@ -12,6 +12,8 @@
 #include "frame/programm.h"
 #include "toolkit/toolkit.h"
 
+namespace copy {
+
 using dos::cp437;
 
 namespace {
@@ -56,3 +58,5 @@ void DATEIFILTER(Programm& p) {
     LOESCHEN(p);
     catalogueReminder(p);
 }
+
+}  // namespace copy

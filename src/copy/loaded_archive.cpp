@@ -8,6 +8,8 @@
 #include "frame/program_files.h"
 #include "frame/programm.h"
 
+namespace copy {
+
 using dos::cp437;
 
 namespace {
@@ -43,3 +45,5 @@ std::optional<std::string> firstListingLineHolding(Programm& p, const std::strin
     });
     return hit;
 }
+
+}  // namespace copy

@@ -7,6 +7,8 @@
 
 struct Programm;
 
+namespace copy {
+
 // The loaded archive's name as aktuell.cfg holds it, every blank removed.
 std::string loadedArchiveFromFile(Programm& p);
 
@@ -18,3 +20,5 @@ bool requireLoadedArchive(Programm& p, const std::string& name, bool needsListin
 // lines on the listing's own drive; nothing when no line does. The listing is read afresh, up to that line only. Of a line longer than
 // any path only its start comes back, which then names no file. Throws dos::Error.
 std::optional<std::string> firstListingLineHolding(Programm& p, const std::string& archive, std::string_view searchText);
+
+}  // namespace copy

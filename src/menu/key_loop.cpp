@@ -33,13 +33,13 @@ struct MenuKey {
 constexpr MenuKey kMenuKeys[] = {
     {pc::key::F10, setup::LAUFWERK},
     {pc::key::F9, setup::KOPIERZIEL},
-    {pc::key::F8, BALKEN},  // slot allocation, then the naming dialogue
-    {pc::key::F7, ALLEARCHIVE},
-    {pc::key::F6, ARCHIVLOESCHEN},
+    {pc::key::F8, archive::BALKEN},  // slot allocation, then the naming dialogue
+    {pc::key::F7, archive::ALLEARCHIVE},
+    {pc::key::F6, archive::ARCHIVLOESCHEN},
     {pc::key::F5, ALLEKATALOGE},
     {pc::key::F4, NURARCHIV},
-    {pc::key::F3, DATEIFILTER},
-    {pc::key::F2, KOPIERENUN},
+    {pc::key::F3, copy::DATEIFILTER},
+    {pc::key::F2, copy::KOPIERENUN},
 };
 
 Handler handlerFor(std::uint16_t key) {

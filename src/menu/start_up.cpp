@@ -66,7 +66,7 @@ void createAktuellCfg(Programm& p) {
 
 void startSequence(Programm& p) {
     dos::removeStaleTemporaries(p.dir);  // left by a run that was killed while writing
-    finishInterruptedArchiving(p);
+    archive::finishInterruptedArchiving(p);
     p.tk.INITHARDWARE();
     assignToolkitSettings(p.tk);
     drawFrame(p.tk);

@@ -47,7 +47,7 @@ TEST(DeleteArchive, RemovesTheSlotsNameFileAndEveryFileOfItsName) {
     });
     r.press(pc::key::Enter);
 
-    EXPECT_FALSE(r.runHandler(ARCHIVLOESCHEN));
+    EXPECT_FALSE(r.runHandler(archive::ARCHIVLOESCHEN));
 
     EXPECT_EQ(store::entries(r), with({"!1", "!5.TXT", "ORION", "PEGASUSX"}));
     EXPECT_EQ(store::content(r, "aktuell.cfg"), "PEGASUS \r\n");  // the loaded archive stays named
@@ -86,7 +86,7 @@ TEST_P(DeleteEntry, AnythingButATakenSlotDeletesNothing) {
     r.at([&](const pc::TextScreen& s) { boxShown = store::shows(s, "Wat wech is, is wech..."); });
     if (GetParam().box) r.press(pc::key::Enter);
 
-    EXPECT_FALSE(r.runHandler(ARCHIVLOESCHEN));
+    EXPECT_FALSE(r.runHandler(archive::ARCHIVLOESCHEN));
 
     EXPECT_EQ(store::entries(r), with({"!1", "!2", "!5.TXT", "ORION", "PEGASUS", "PEGASUS.DAT", "PEGASUS.spe", "PEGASUSX", "pegasus.old"}));
     EXPECT_EQ(boxShown, GetParam().box);
@@ -105,7 +105,7 @@ TEST(DeleteArchive, AStrayFileGoesWithItsSlot) {
     deleteByNumber(r, "5");
     r.press(pc::key::Enter);
 
-    EXPECT_FALSE(r.runHandler(ARCHIVLOESCHEN));
+    EXPECT_FALSE(r.runHandler(archive::ARCHIVLOESCHEN));
 
     EXPECT_FALSE(store::exists(r, "!5.TXT"));
     EXPECT_TRUE(store::exists(r, "!2"));
@@ -120,7 +120,7 @@ TEST(DeleteArchive, TwoSlotsOfOneNameShareTheirFiles) {
     deleteByNumber(r, "4");
     r.press(pc::key::Enter);
 
-    EXPECT_FALSE(r.runHandler(ARCHIVLOESCHEN));
+    EXPECT_FALSE(r.runHandler(archive::ARCHIVLOESCHEN));
 
     EXPECT_EQ(store::entries(r), with({"!1"}));
 }
@@ -136,7 +136,7 @@ TEST_P(OwnFiles, AreNeverDeleted) {
     deleteByNumber(r, "1");
     r.press(pc::key::Enter);
 
-    EXPECT_FALSE(r.runHandler(ARCHIVLOESCHEN));
+    EXPECT_FALSE(r.runHandler(archive::ARCHIVLOESCHEN));
 
     for (const char* name : {"cdrom.cfg", "ziel.cfg", "archiv.nr", "aktuell.cfg", "laufwerke.cfg", "cdarchiv", "rt.pth", "!2"})
         EXPECT_TRUE(store::exists(r, name)) << name;
@@ -151,7 +151,7 @@ TEST(DeleteArchive, DecliningTheQuestionDeletesNothing) {
         fillStore(r);
         r.press(answer);
 
-        EXPECT_FALSE(r.runHandler(ARCHIVLOESCHEN));
+        EXPECT_FALSE(r.runHandler(archive::ARCHIVLOESCHEN));
 
         EXPECT_TRUE(store::exists(r, "!2"));
         EXPECT_TRUE(store::exists(r, "PEGASUS"));
@@ -171,8 +171,8 @@ TEST(DeleteArchive, ASecondDeletionOffersTheNumberOfTheFirst) {
     r.press(pc::key::Enter);
 
     EXPECT_TRUE(r.runHandler([](Programm& p) {
-        ARCHIVLOESCHEN(p);
-        ARCHIVLOESCHEN(p);
+        archive::ARCHIVLOESCHEN(p);
+        archive::ARCHIVLOESCHEN(p);
     }));
 
     EXPECT_EQ(field, "2");

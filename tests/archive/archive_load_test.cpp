@@ -19,7 +19,7 @@ protected:
     bool run() {
         return r.runHandler([](Programm& p) {
             p.tk.PRINTF(18, 25, "MARK", 0x75);
-            ALLEARCHIVE(p);
+            archive::ALLEARCHIVE(p);
         });
     }
     rig::Rig r;
@@ -95,7 +95,7 @@ TEST(LoadStray, AStrayFileGetsAButtonButLoadsNothing) {
     r.at([&](const pc::TextScreen& s) { dialogue = s; });
     r.press(pc::altKey('E'));
 
-    EXPECT_FALSE(r.runHandler(ALLEARCHIVE));
+    EXPECT_FALSE(r.runHandler(archive::ALLEARCHIVE));
 
     EXPECT_EQ(dialogue.text(21, 7, 6), "Alt+E ");
     EXPECT_EQ(store::content(r, "aktuell.cfg"), "* LEER *\r\n");
@@ -116,7 +116,7 @@ TEST(LoadEmptyStore, OneBeepAndTwoNotices) {
     });
     r.press(pc::key::Enter);
 
-    EXPECT_FALSE(r.runHandler(ALLEARCHIVE));
+    EXPECT_FALSE(r.runHandler(archive::ALLEARCHIVE));
 
     EXPECT_TRUE(firstShown);
     EXPECT_EQ(firstTitle, " Fehler ");

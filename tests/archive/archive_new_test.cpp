@@ -36,7 +36,7 @@ TEST(ArchiveNew, ListsTheCdRegistersItAndLoadsIt) {
     r.at([&](const pc::TextScreen& s) { finished = s; });
     r.press(pc::key::Enter);
 
-    EXPECT_FALSE(r.runHandler(BALKEN));
+    EXPECT_FALSE(r.runHandler(archive::BALKEN));
 
     EXPECT_TRUE(askedForCd);
     EXPECT_EQ(store::content(r, "!1"), "PEGASUS \r\n");
@@ -69,7 +69,7 @@ TEST(ArchiveNew, NewArchiveTakesTheFirstGapAndShortNamesArePadded) {
     r.type("cd1");
     for (int i = 0; i < 3; ++i) r.press(pc::key::Enter);
 
-    EXPECT_FALSE(r.runHandler(BALKEN));
+    EXPECT_FALSE(r.runHandler(archive::BALKEN));
 
     EXPECT_EQ(store::content(r, "!3"), "CD1     \r\n");
     EXPECT_EQ(store::content(r, "archiv.nr"), "3\r\n");
@@ -86,7 +86,7 @@ TEST(ArchiveNew, EightCharactersEndTheFieldAndEscAfterTypingStillArchives) {
         r.press(pc::key::Enter);
         r.press(pc::key::Enter);
 
-        EXPECT_FALSE(r.runHandler(BALKEN));
+        EXPECT_FALSE(r.runHandler(archive::BALKEN));
 
         EXPECT_EQ(store::content(r, "!1"), escape ? "PEGASUS \r\n" : "ANDROMED\r\n");
     }
@@ -110,7 +110,7 @@ TEST(ArchiveNew, UnreadableFoldersAreSaidAfterFinishing) {
     r.press(pc::key::Enter);
     {
         const rig::WithoutFileCapabilities likeAnyUser;
-        EXPECT_FALSE(r.runHandler(BALKEN));
+        EXPECT_FALSE(r.runHandler(archive::BALKEN));
     }
     std::filesystem::permissions(r.drive('E') / "GAMES" / "SECRET", std::filesystem::perms::owner_all);
     std::filesystem::permissions(r.drive('E') / "ZZZ", std::filesystem::perms::owner_all);
@@ -134,7 +134,7 @@ TEST_P(RefusedName, OneBeepAndNothingHappens) {
     r.type(GetParam());
     r.press(pc::key::Enter);
 
-    EXPECT_FALSE(r.runHandler(BALKEN));
+    EXPECT_FALSE(r.runHandler(archive::BALKEN));
 
     EXPECT_EQ(store::beeps(r), 1);
     EXPECT_EQ(store::sweeps(r), 0);
@@ -167,7 +167,7 @@ TEST_P(TakenName, IsRefusedWithANoticeAndAskedForAgain) {
     r.press(pc::key::Enter);
     r.at([&](const pc::TextScreen& s) { fieldEmptyAgain = s.text(22, 43, 8) == std::string(8, ' '); });
 
-    EXPECT_TRUE(r.runHandler(BALKEN));  // the script ends in the name field
+    EXPECT_TRUE(r.runHandler(archive::BALKEN));  // the script ends in the name field
 
     EXPECT_TRUE(noticeShown);
     EXPECT_TRUE(fieldEmptyAgain);
@@ -193,7 +193,7 @@ TEST(ArchiveNew, AfterATakenNameAnotherNameIsArchived) {
     r.type("orion");
     for (int i = 0; i < 3; ++i) r.press(pc::key::Enter);
 
-    EXPECT_FALSE(r.runHandler(BALKEN));
+    EXPECT_FALSE(r.runHandler(archive::BALKEN));
 
     EXPECT_EQ(store::content(r, "!2"), "ORION   \r\n");
     EXPECT_EQ(store::content(r, "ORION"), rig::crlf({"E:\\GAMES", "E:\\README.TXT", "E:\\GAMES\\DOOM.ZIP"}));
@@ -229,7 +229,7 @@ TEST_P(CdRefused, TwoBeepsTheNoticeAndNothingRegistered) {
     });
     r.press(pc::key::Enter);
 
-    EXPECT_FALSE(r.runHandler(BALKEN));
+    EXPECT_FALSE(r.runHandler(archive::BALKEN));
 
     EXPECT_TRUE(noticeShown);
     EXPECT_EQ(beepsAtNotice, 2);
@@ -265,7 +265,7 @@ TEST(ArchiveNew, AListingOfHiddenEntriesOnlyRegistersNothing) {
     r.at([&](const pc::TextScreen& s) { noticeShown = store::shows(s, "Die CD PEGASUS konnte nicht archiviert werden:"); });
     r.press(pc::key::Enter);
 
-    EXPECT_FALSE(r.runHandler(BALKEN));
+    EXPECT_FALSE(r.runHandler(archive::BALKEN));
 
     EXPECT_TRUE(noticeShown);
     EXPECT_EQ(store::beeps(r), 2);
@@ -277,7 +277,7 @@ void archiveWithFileSizeLimit(rig::Rig& r) {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{512, 512};
     setrlimit(RLIMIT_FSIZE, &limit);
-    r.runHandler(BALKEN);
+    r.runHandler(archive::BALKEN);
     std::_Exit(4);  // the notice never came
 }
 

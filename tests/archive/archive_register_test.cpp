@@ -37,7 +37,7 @@ void expectNotRegistered(rig::Rig& r) {
     EXPECT_EQ(store::content(r, "aktuell.cfg"), "ORION   \r\n");
     EXPECT_EQ(store::content(r, "archiv.nr"), "1\r\n");
     EXPECT_FALSE(store::exists(r, ".cdarchiv-archiving"));
-    EXPECT_FALSE(nameInUse(r.programm(), "PEGASUS"));
+    EXPECT_FALSE(archive::nameInUse(r.programm(), "PEGASUS"));
     EXPECT_EQ(store::content(r, "!1"), "ORION   \r\n");
 }
 
@@ -71,7 +71,7 @@ TEST_P(ArchiveRegisterFails, TakesBackWhatWasWritten) {
     r.at([&told](const pc::TextScreen& s) { told = store::shows(s, "Die CD PEGASUS konnte nicht archiviert werden:"); });
     r.press(pc::key::Enter);
 
-    EXPECT_FALSE(r.runHandler(BALKEN));
+    EXPECT_FALSE(r.runHandler(archive::BALKEN));
 
     EXPECT_TRUE(told);
     for (const char* name : {"aktuell.cfg", "archiv.nr"}) fs::permissions(r.file(name), fs::perms::owner_read | fs::perms::owner_write);
@@ -97,7 +97,7 @@ TEST(ArchiveRegister, NeverReplacesTheNameFileOfASlotTakenMeanwhile) {
     r.type("pegasus");
     for (int i = 0; i < 3; ++i) r.press(pc::key::Enter);
 
-    EXPECT_FALSE(r.runHandler(BALKEN));
+    EXPECT_FALSE(r.runHandler(archive::BALKEN));
 
     EXPECT_EQ(store::content(r, "!2"), "VEGA    \r\n");
     EXPECT_FALSE(store::exists(r, "PEGASUS"));

@@ -13,20 +13,20 @@ TEST(SlotStore, PatternTestCountsStrayFilesNameFileTestDoesNot) {
     rig::writeFile(r.file("!5.TXT"), "stray");
     const Programm& p = r.programm();
 
-    EXPECT_TRUE(anyArchive(p));
-    EXPECT_TRUE(slotOccupied(p, 1));
-    EXPECT_TRUE(nameFileExists(p, 1));
-    EXPECT_TRUE(slotOccupied(p, 5));
-    EXPECT_FALSE(nameFileExists(p, 5));
-    EXPECT_FALSE(slotOccupied(p, 2));
-    EXPECT_EQ(readSlotName(p, 1), "PEGASUS ");
-    EXPECT_EQ(readSlotName(p, 5), "");
-    EXPECT_EQ(listingFile(p, "PEGASUS "), r.file("PEGASUS"));
+    EXPECT_TRUE(archive::anyArchive(p));
+    EXPECT_TRUE(archive::slotOccupied(p, 1));
+    EXPECT_TRUE(archive::nameFileExists(p, 1));
+    EXPECT_TRUE(archive::slotOccupied(p, 5));
+    EXPECT_FALSE(archive::nameFileExists(p, 5));
+    EXPECT_FALSE(archive::slotOccupied(p, 2));
+    EXPECT_EQ(archive::readSlotName(p, 1), "PEGASUS ");
+    EXPECT_EQ(archive::readSlotName(p, 5), "");
+    EXPECT_EQ(archive::listingFile(p, "PEGASUS "), r.file("PEGASUS"));
 }
 
 TEST(SlotStore, EmptyStoreHasNoArchive) {
     rig::Rig r;
-    EXPECT_FALSE(anyArchive(r.programm()));
+    EXPECT_FALSE(archive::anyArchive(r.programm()));
 }
 
 TEST(SlotStore, FilesOfNameAreThoseWithItsBaseNameButNeverTheProgramsOwn) {
@@ -39,9 +39,9 @@ TEST(SlotStore, FilesOfNameAreThoseWithItsBaseNameButNeverTheProgramsOwn) {
         std::sort(v.begin(), v.end());
         return v;
     };
-    EXPECT_EQ(sorted(filesOfName(p, "PEGASUS ")), (std::vector<std::string>{"PEGASUS", "PEGASUS.spe", "pegasus.DAT"}));
-    EXPECT_EQ(filesOfName(p, "CDROM   "), std::vector<std::string>{"CDROM.DAT"});
-    EXPECT_TRUE(filesOfName(p, "        ").empty());
+    EXPECT_EQ(sorted(archive::filesOfName(p, "PEGASUS ")), (std::vector<std::string>{"PEGASUS", "PEGASUS.spe", "pegasus.DAT"}));
+    EXPECT_EQ(archive::filesOfName(p, "CDROM   "), std::vector<std::string>{"CDROM.DAT"});
+    EXPECT_TRUE(archive::filesOfName(p, "        ").empty());
 }
 
 TEST(SlotStore, NameInUseForAnyEntryOfThatBaseNameAndForTheProgramsNames) {
@@ -51,8 +51,8 @@ TEST(SlotStore, NameInUseForAnyEntryOfThatBaseNameAndForTheProgramsNames) {
     const Programm& p = r.programm();
 
     for (const char* name : {"orion   ", "VEGA", "CDROM", "ziel", "LAUFWERKE", "cdarchiv", "RT", "FINDE", "FILLI", "SUCH", "!3"})
-        EXPECT_TRUE(nameInUse(p, name)) << name;
-    for (const char* name : {"PEGASUS ", "ORIO", "!9", "RTX"}) EXPECT_FALSE(nameInUse(p, name)) << name;
+        EXPECT_TRUE(archive::nameInUse(p, name)) << name;
+    for (const char* name : {"PEGASUS ", "ORIO", "!9", "RTX"}) EXPECT_FALSE(archive::nameInUse(p, name)) << name;
 }
 
 struct Allocation {
@@ -67,7 +67,7 @@ TEST_P(SlotAllocation, LowestFreeSlotIsRecordedAndTheNamingDialogueFollows) {
     rig::Rig r;
     for (const std::string& file : GetParam().files) rig::writeFile(r.file(file), "X       \r\n");
 
-    EXPECT_TRUE(r.runHandler(BALKEN));  // the script ends in the name field
+    EXPECT_TRUE(r.runHandler(archive::BALKEN));  // the script ends in the name field
 
     EXPECT_EQ(store::content(r, "archiv.nr"), std::string(GetParam().archivNr) + "\r\n");
     EXPECT_EQ(r.textLike(22, 6, "Wie möchten Sie die neue CD nennen? >"), "Wie möchten Sie die neue CD nennen? >");
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Slots, SlotAllocation,
                          [](const auto& info) { return std::string(info.param.what); });
 
 void fillAllSlots(const rig::Rig& r) {
-    for (int slot = 1; slot <= kSlots; ++slot) store::writeSlot(r, slot, "CD" + std::to_string(slot) + "     ");
+    for (int slot = 1; slot <= archive::kSlots; ++slot) store::writeSlot(r, slot, "CD" + std::to_string(slot) + "     ");
 }
 
 // Notes whether the question stood on the screen, and how many beeps came before it.
@@ -106,7 +106,7 @@ TEST(FullStore, DecliningLeavesEverythingAsItWas) {
         watchQuestion(r, seen);
         r.press(answer);
 
-        EXPECT_FALSE(r.runHandler(BALKEN));
+        EXPECT_FALSE(r.runHandler(archive::BALKEN));
 
         EXPECT_TRUE(seen.shown);
         EXPECT_EQ(seen.beepsBefore, 1);
@@ -114,7 +114,7 @@ TEST(FullStore, DecliningLeavesEverythingAsItWas) {
         EXPECT_EQ(store::content(r, "archiv.nr"), "0\r\n");
         EXPECT_EQ(r.text(18, 2, 76), std::string(76, ' '));
         EXPECT_EQ(r.attr(18, 2), 0x77);
-        for (int slot = 1; slot <= kSlots; ++slot) EXPECT_TRUE(store::exists(r, "!" + std::to_string(slot)));
+        for (int slot = 1; slot <= archive::kSlots; ++slot) EXPECT_TRUE(store::exists(r, "!" + std::to_string(slot)));
     }
 }
 
@@ -125,7 +125,7 @@ TEST(FullStore, YesGoesStraightToTheDeletionList) {
     watchQuestion(r, seen);
     r.press(pc::charKey('j'));
 
-    EXPECT_TRUE(r.runHandler(BALKEN));  // the script ends in the number field
+    EXPECT_TRUE(r.runHandler(archive::BALKEN));  // the script ends in the number field
 
     EXPECT_TRUE(seen.shown);
     EXPECT_EQ(seen.beepsBefore, 1);

@@ -30,7 +30,7 @@ TEST(StrayEntries, LeaveTheLoadDialogueWorkingForTheOtherSlots) {
     r.at([&](const pc::TextScreen& s) { dialogue = s; });
     r.press(pc::altKey('D'));
 
-    EXPECT_FALSE(r.runHandler(ALLEARCHIVE));
+    EXPECT_FALSE(r.runHandler(archive::ALLEARCHIVE));
 
     EXPECT_EQ(dialogue.text(18, 7, 14), "Alt+A PEGASUS ");
     EXPECT_EQ(dialogue.text(18, 25, 6), "Alt+B ");  // taken, shown empty
@@ -48,7 +48,7 @@ TEST(StrayEntries, LeaveTheDeletionWorkingForTheOtherSlots) {
     r.type("4");
     r.press(pc::key::Enter);
 
-    EXPECT_FALSE(r.runHandler(ARCHIVLOESCHEN));
+    EXPECT_FALSE(r.runHandler(archive::ARCHIVLOESCHEN));
 
     EXPECT_EQ(list.text(18, 4, 12), "<1> PEGASUS ");
     EXPECT_EQ(list.text(19, 4, 12), "<2>         ");

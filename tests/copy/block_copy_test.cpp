@@ -25,7 +25,7 @@ std::string awkwardBytes(std::size_t n) {
 }
 
 struct Copied {
-    CopyOutcome outcome;
+    copy::CopyOutcome outcome;
     Shown shown;
 };
 
@@ -33,7 +33,7 @@ Copied copyHostFile(const std::filesystem::path& from, const std::filesystem::pa
     Copied result{};
     auto source = dos::openHostFile(from, "E:\\SOURCE");
     auto target = dos::createHostFile(to, "C:\\TARGET");
-    result.outcome = copyInBlocks(*source, *target, [&](std::uint64_t bytes, bool final) {
+    result.outcome = copy::copyInBlocks(*source, *target, [&](std::uint64_t bytes, bool final) {
         result.shown.emplace_back(bytes, final);
     });
     return result;
@@ -53,7 +53,7 @@ TEST_P(BlockCopySizes, ShowsEveryFullBlockThenTheSizeAndCopiesByteForByte) {
 
     Copied copied = copyHostFile(dir.path() / "source", dir.path() / "target");
 
-    EXPECT_EQ(copied.outcome, CopyOutcome::Copied);
+    EXPECT_EQ(copied.outcome, copy::CopyOutcome::Copied);
     EXPECT_EQ(copied.shown, GetParam().shown);
     EXPECT_TRUE(rig::readFile(dir.path() / "target") == content);
 }
@@ -84,7 +84,7 @@ TEST(BlockCopy, CopiesAFileOf128MiBAndOneByte) {
 
     Copied copied = copyHostFile(dir.path() / "source", dir.path() / "target");
 
-    EXPECT_EQ(copied.outcome, CopyOutcome::Copied);
+    EXPECT_EQ(copied.outcome, copy::CopyOutcome::Copied);
     ASSERT_EQ(copied.shown.size(), 32768u + 1);
     EXPECT_EQ(copied.shown[32767], std::make_pair(size - 1, false));
     EXPECT_EQ(copied.shown.back(), std::make_pair(size, true));

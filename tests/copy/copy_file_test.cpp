@@ -46,7 +46,7 @@ CopyRun copyFile(CopyRig& r, const std::string& source, const std::string& targe
         run.progressLine = s.text(22, 8, 64);
     });
     r.press(pc::key::Enter);
-    r.runUntilScriptEnds([&] { run.copied = COPYFILE(r.programm(), source, target); });
+    r.runUntilScriptEnds([&] { run.copied = copy::COPYFILE(r.programm(), source, target); });
     if (run.copied) run.progressLine = r.rawText(22, 8, 64);
     return run;
 }

@@ -50,7 +50,7 @@ TEST(CopyRun, CopiesTheTypedNameIntoTheTargetDirectoryAndAsksForTheNext) {
     keepScreen(r, afterCopy);
     r.press(pc::key::Enter);
 
-    r.runHandler(KOPIERENUN);
+    r.runHandler(copy::KOPIERENUN);
 
     EXPECT_EQ(rig::readFile(r.copied("DOOM.ZIP")), content);
     EXPECT_EQ(rig::readFile(r.file("such.$$$")), "\\DOOM.ZIP\r\n");
@@ -87,7 +87,7 @@ TEST_P(CopyRunSearch, CopiesTheFirstLineHoldingBackslashNameAndSuffix) {
     enterName(r, "doom");
     r.press(pc::key::Enter);
 
-    r.runHandler(KOPIERENUN);
+    r.runHandler(copy::KOPIERENUN);
 
     EXPECT_EQ(rig::readFile(r.copied("DOOM.ZIP")), GetParam().copiedContent);
 }
@@ -129,7 +129,7 @@ TEST_P(CopyRunNames, BuildTheSearchTextAndTheTargetName) {
     enterName(r, c.typed);
     r.press(pc::key::Enter);
 
-    r.runHandler(KOPIERENUN);
+    r.runHandler(copy::KOPIERENUN);
 
     EXPECT_EQ(prompt.text(20, 54, static_cast<int>(c.suffixShown.size())), c.suffixShown);
     EXPECT_EQ(rig::readFile(r.file("such.$$$")), c.searchLine + "\r\n");
@@ -173,7 +173,7 @@ TEST_P(CopyRunTypedDirectory, StaysBelowTheTargetDirectory) {
     keepScreen(r, told);
     r.press(pc::key::Enter);  // the next name, or the notice
 
-    r.runHandler(KOPIERENUN);
+    r.runHandler(copy::KOPIERENUN);
 
     EXPECT_EQ(rig::readFile(r.copied("DOOM.ZIP")), "the target's own");
     if (c.copiedTo.empty()) {
@@ -228,7 +228,7 @@ TEST(CopyRun, RemovesTheTemporariesOfKilledCopiesFromTheTarget) {
     enterName(r, "doom");
     r.press(pc::key::Enter);
 
-    r.runHandler(KOPIERENUN);
+    r.runHandler(copy::KOPIERENUN);
 
     EXPECT_EQ(rig::readFile(r.copied("DOOM.ZIP")), "doom");
     EXPECT_FALSE(fs::exists(r.copied(stale)));
@@ -246,7 +246,7 @@ TEST(CopyRun, ANameNotInTheListingPlaysTheTuneAndAsksAgain) {
     keepScreen(r, again);
     r.press(pc::key::Enter);
 
-    r.runHandler(KOPIERENUN);
+    r.runHandler(copy::KOPIERENUN);
 
     const std::vector<double> expected = notFoundTuneFrequencies();
     const auto& tones = r.tones();
@@ -281,7 +281,7 @@ TEST_P(CopyRunTargets, CopyIntoTheTargetDirectory) {
     enterName(r, "doom");
     r.press(pc::key::Enter);
 
-    r.runHandler(KOPIERENUN);
+    r.runHandler(copy::KOPIERENUN);
 
     EXPECT_EQ(rig::readFile(r.hostPath('C', GetParam().copiedTo)), "doom");
 }
@@ -313,7 +313,7 @@ TEST_P(CopyRunEnds, WithANoticeBeforeTheSearch) {
     keepScreen(r, shown);
     r.press(pc::key::Enter);  // confirms the notice
 
-    r.runHandler(KOPIERENUN);
+    r.runHandler(copy::KOPIERENUN);
 
     EXPECT_TRUE(onScreen(shown, GetParam().line1));
     EXPECT_TRUE(onScreen(shown, GetParam().line2));
@@ -348,7 +348,7 @@ TEST_P(CopyRunWithoutArchive, SaysSoAndWritesNothing) {
     keepScreen(r, shown);
     r.press(pc::key::Enter);
 
-    r.runHandler(KOPIERENUN);
+    r.runHandler(copy::KOPIERENUN);
 
     EXPECT_TRUE(onScreen(shown, GetParam().title));
     EXPECT_TRUE(onScreen(shown, GetParam().line1));
@@ -387,7 +387,7 @@ TEST_P(CopyRunFloppy, AUsedDiskIsWrittenToOnlyWhenTheUserSaysSo) {
     for (std::uint16_t key : c.answer) r.press(key);
     r.press(pc::key::Enter);
 
-    r.runHandler(KOPIERENUN);
+    r.runHandler(copy::KOPIERENUN);
 
     EXPECT_EQ(onScreen(shown, "SOLL ICH KOPIEREN?"), c.asked);
     if (c.asked) {

@@ -9,7 +9,7 @@ TEST(GroupedNumber, RightAlignedInElevenWithCommasBetweenGroups) {
         {0, "          0"},        {999, "        999"},          {1000, "      1,000"},
         {1213952, "  1,213,952"},  {999999999, "999,999,999"},    {1000000000, "1,000,000,000"},
     };
-    for (const auto& [n, text] : cases) EXPECT_EQ(groupedNumber(n), text) << n;
+    for (const auto& [n, text] : cases) EXPECT_EQ(copy::groupedNumber(n), text) << n;
 }
 
 }  // namespace

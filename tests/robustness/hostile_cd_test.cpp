@@ -61,7 +61,7 @@ TEST_P(NoRegularFile, F2GivesMessageOneAndCopiesNothing) {
     r.at([&](const pc::TextScreen& s) { message1 = copytest::onScreen(s, "Liegt die richtige CD im Laufwerk?"); });
     r.press(pc::key::Enter);
 
-    r.runHandler(KOPIERENUN);
+    r.runHandler(copy::KOPIERENUN);
 
     EXPECT_TRUE(message1);
     EXPECT_FALSE(fs::exists(r.copied("DOOM.ZIP")));
@@ -103,7 +103,7 @@ TEST(ListingDrive, F2CopiesOnlyFromTheListingsOwnDrive) {
     r.press(pc::key::Enter);
     r.press(pc::key::Enter);
 
-    r.runHandler(KOPIERENUN);
+    r.runHandler(copy::KOPIERENUN);
 
     EXPECT_FALSE(fs::exists(r.copied("DOOM.ZIP")));
 }
@@ -150,7 +150,7 @@ TEST(HostileNames, F2NeverCopiesWhatANameSpellsOut) {
     r.press(pc::key::Enter);
     r.press(pc::key::Enter);
 
-    r.runHandler(KOPIERENUN);
+    r.runHandler(copy::KOPIERENUN);
 
     EXPECT_FALSE(fs::exists(r.copied("DOOM.ZIP")));
 }
@@ -164,7 +164,7 @@ TEST(HostileNames, F2CopiesTheFileTheListingLineStandsFor) {
     r.press(pc::key::Enter);
     r.press(pc::key::Enter);
 
-    r.runHandler(KOPIERENUN);
+    r.runHandler(copy::KOPIERENUN);
 
     EXPECT_EQ(rig::readFile(r.copied("X?Y.ZIP")), "on the CD");
 }

@@ -17,11 +17,11 @@ TEST(LiteralNames, ArchivingACdLeavesAFileWhoseNameOnlyShowsAlike) {
     rig::Rig r;
     rig::writeFile(r.drive('E') / "README.TXT", "x");
     rig::writeFile(r.file("X€Y"), "unrelated");
-    EXPECT_FALSE(nameInUse(r.programm(), "XAY"));
+    EXPECT_FALSE(archive::nameInUse(r.programm(), "XAY"));
     r.type("xay");
     for (int box = 0; box < 3; ++box) r.press(pc::key::Enter);
 
-    r.runHandler(BALKEN);
+    r.runHandler(archive::BALKEN);
 
     EXPECT_EQ(store::content(r, "X€Y"), "unrelated");
     EXPECT_EQ(store::content(r, "XAY"), rig::crlf({"E:\\README.TXT"}));
@@ -33,7 +33,7 @@ void deleteSlotOne(rig::Rig& r) {
     r.press(pc::charKey('j'));
     r.type("1");
     r.press(pc::key::Enter);
-    r.runHandler(ARCHIVLOESCHEN);
+    r.runHandler(archive::ARCHIVLOESCHEN);
 }
 
 TEST(LiteralNames, DeletingAnArchiveLeavesFilesWhoseNamesOnlyShowAlike) {
