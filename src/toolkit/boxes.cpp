@@ -2,7 +2,6 @@
 // two centred lines and raised buttons on their bottom rows.
 #include <algorithm>
 #include <array>
-#include <optional>
 
 #include "pc/input.h"
 #include "toolkit/drawing.h"
@@ -19,13 +18,6 @@ constexpr int kButtonOffset = 5;
 constexpr int kButtonGap = 2;
 constexpr int kMaxBoxCols = pc::kColumns;
 
-// Closes the box's window on every way out.
-struct BoxWindow {
-    Toolkit& tk;
-    int level;
-    ~BoxWindow() { tk.closeWindowsAbove(level); }
-};
-
 int textWidth(std::string_view text) { return static_cast<int>(text.size()); }
 
 Rect centredBox(int contentWidth) {
@@ -39,17 +31,22 @@ void printCentred(Toolkit& tk, const Rect& box, int rowOffset, std::string_view 
     tk.PRINTF(box.row + rowOffset, box.col + (box.cols - textWidth(shown)) / 2, shown, attr);
 }
 
-// Opens the box with its title and lines; nothing when no window can be opened.
-std::optional<Rect> openBox(Toolkit& tk, const BoxColours& colours, std::string_view title, std::string_view line1,
-                           std::string_view line2, int buttonsWidth) {
-    const int content = std::max({textWidth(line1), textWidth(line2), textWidth(title) + 4, buttonsWidth});
-    const Rect box = centredBox(content);
-    if (!tk.OPENWINDOW(box.row, box.col, box.rows, box.cols, colours.box, 2, tk.settings.DIASHADOW)) return std::nullopt;
+// The box's place: wide enough for its title, lines and buttons.
+Rect placeBox(std::string_view title, std::string_view line1, std::string_view line2, int buttonsWidth) {
+    return centredBox(std::max({textWidth(line1), textWidth(line2), textWidth(title) + 4, buttonsWidth}));
+}
+
+// Opens the box's window, double frame and shadow; it closes on every way out.
+Window openBox(Toolkit& tk, const Rect& box, std::uint8_t attr) {
+    return Window(tk, box.row, box.col, box.rows, box.cols, attr, 2, tk.settings.DIASHADOW);
+}
+
+void fillBox(Toolkit& tk, const Rect& box, const BoxColours& colours, std::string_view title, std::string_view line1,
+             std::string_view line2) {
     tk.TITLEWINDOW(tk.settings.DIATITLEPOS, title, colours.title);
     printCentred(tk, box, kLineOffset, line1, colours.box);
     printCentred(tk, box, kLineOffset + 1, line2, colours.box);
     tk.screen().showCursor(false);
-    return box;
 }
 
 // The hot letters of the boxes are plain ASCII letters, typed in either case.
@@ -63,10 +60,12 @@ bool isLetter(std::uint16_t key, char upper) {
 void Toolkit::ERRCTRL(std::string_view line1, std::string_view line2) {
     const std::string button = "  ^Ok  ";
     const int buttonWidth = raisedButtonWidth(parseHotText(button));
-    const BoxWindow window{*this, windowCount()};
-    const auto box = openBox(*this, dialogPalette(dialogPalette_).notice, settings.DIAERRTITLE, line1, line2, buttonWidth);
-    if (!box) return;
-    MBOX2(box->row + kButtonOffset, box->col + (box->cols - buttonWidth) / 2, button, pc::key::Enter);
+    const BoxColours& colours = dialogPalette(dialogPalette_).notice;
+    const Rect box = placeBox(settings.DIAERRTITLE, line1, line2, buttonWidth);
+    const Window window = openBox(*this, box, colours.box);
+    if (!window.isOpen()) return;
+    fillBox(*this, box, colours, settings.DIAERRTITLE, line1, line2);
+    MBOX2(box.row + kButtonOffset, box.col + (box.cols - buttonWidth) / 2, button, pc::key::Enter);
     // A letter typed ahead never closes a notice unseen: only Enter, Esc or the button do.
     for (;;) {
         const std::uint16_t key = MKINP();
@@ -88,14 +87,15 @@ int Toolkit::MSGCTRL(std::string_view title, std::string_view line1, std::string
         faces[i] = parseHotText(kChoices[i].text);
         rowWidth += raisedButtonWidth(faces[i]);
     }
-    const BoxWindow window{*this, windowCount()};
     const DialogPalette& palette = dialogPalette(dialogPalette_);
-    const auto box = openBox(*this, palette.question, title, line1, line2, rowWidth);
-    if (!box) return 0;
+    const Rect box = placeBox(title, line1, line2, rowWidth);
+    const Window window = openBox(*this, box, palette.question.box);
+    if (!window.isOpen()) return 0;
+    fillBox(*this, box, palette.question, title, line1, line2);
 
-    const int buttonRow = box->row + kButtonOffset;
+    const int buttonRow = box.row + kButtonOffset;
     std::array<int, 3> buttonCol{};
-    buttonCol[0] = box->col + (box->cols - rowWidth) / 2;
+    buttonCol[0] = box.col + (box.cols - rowWidth) / 2;
     for (std::size_t i = 1; i < kChoices.size(); ++i) buttonCol[i] = buttonCol[i - 1] + raisedButtonWidth(faces[i - 1]) + kButtonGap;
 
     const RaisedColours normal = raisedColoursOn(palette.question.box);

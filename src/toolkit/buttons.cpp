@@ -1,59 +1,20 @@
-// Buttons and the mouse areas behind them. An area belongs to the window level it was
-// registered at: it goes when that window closes, and only the topmost level's areas are live.
-#include <algorithm>
-
+// Buttons and the mouse areas behind them (kept in MouseAreas).
 #include "toolkit/drawing.h"
 #include "toolkit/toolkit.h"
 
 namespace toolkit {
 
 namespace {
-constexpr int kMaxAreas = 100;
 constexpr std::uint8_t kFlatShadowInk = 0x00;  // black half blocks on the background
 }  // namespace
 
 int Toolkit::registerArea(int row, int col, int rows, int cols, std::uint16_t key) {
-    const int level = windowCount();
-    for (Area& area : areas_) {
-        if (area.row == row && area.col == col && area.level == level) {
-            area.rows = rows;
-            area.cols = cols;
-            area.key = key;
-            return area.id;
-        }
-    }
-    if (static_cast<int>(areas_.size()) >= kMaxAreas) return 0;
-    int id = 1;
-    while (std::any_of(areas_.begin(), areas_.end(), [id](const Area& a) { return a.id == id; })) ++id;
-    areas_.push_back(Area{{row, col, rows, cols}, id, key, level});
-    return id;
+    return areas_.add(Rect{row, col, rows, cols}, key, windowCount());
 }
 
 int Toolkit::addArea(int row, int col, int rows, int cols, std::uint16_t key) { return registerArea(row, col, rows, cols, key); }
 
-void Toolkit::removeArea(int area) {
-    std::erase_if(areas_, [area](const Area& a) { return a.id == area; });
-    forgetPressedAreaIfGone();
-}
-
-void Toolkit::dropAreasAbove(int level) {
-    std::erase_if(areas_, [level](const Area& a) { return a.level > level; });
-    std::erase_if(handlers_, [level](const Handler& h) { return h.level > level; });
-    forgetPressedAreaIfGone();
-}
-
-// A press on an area that has gone makes no click, even if its number comes back.
-void Toolkit::forgetPressedAreaIfGone() {
-    if (std::none_of(areas_.begin(), areas_.end(), [this](const Area& a) { return a.id == pressedArea_; })) pressedArea_ = 0;
-}
-
-const Toolkit::Area* Toolkit::liveAreaAt(int row, int col) const {
-    const int level = windowCount();
-    // The newest area wins where areas overlap.
-    for (auto it = areas_.rbegin(); it != areas_.rend(); ++it)
-        if (it->level == level && it->contains(row, col)) return &*it;
-    return nullptr;
-}
+void Toolkit::removeArea(int area) { areas_.remove(area); }
 
 int Toolkit::MBOX2(int row, int col, std::string_view text, std::uint16_t key) {
     const HotText hot = parseHotText(text);

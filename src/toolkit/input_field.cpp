@@ -78,7 +78,7 @@ void Toolkit::DBINP(int row, int col, std::string& variable, int width) {
             // A character typed first replaces the entry shown; an editing key keeps it.
             if (firstKey && settings.STDINPDEL != 0) field = Field(std::string(), width);
             const bool atLast = field.pos() == width - 1;
-            if (field.type(static_cast<char>(pc::keyChar(key)), insertMode_) && atLast) break;
+            if (field.type(static_cast<char>(pc::keyChar(key)), input_.insertMode) && atLast) break;
             continue;
         }
         if (key == pc::key::Backspace) field.backspace();
@@ -87,7 +87,7 @@ void Toolkit::DBINP(int row, int col, std::string& variable, int width) {
         else if (key == pc::key::Right) field.right();
         else if (key == pc::key::Home) field.home();
         else if (key == pc::key::End) field.end();
-        else if (key == pc::key::Ins) insertMode_ = !insertMode_;
+        else if (key == pc::key::Ins) input_.insertMode = !input_.insertMode;
         else break;
     }
     variable = field.result();

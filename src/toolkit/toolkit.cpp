@@ -9,10 +9,10 @@ Toolkit::Toolkit(pc::Pc& pc, dos::Dos& dos, std::filesystem::path programDir)
 void Toolkit::INITHARDWARE() {
     screen().setBlink(false);
     screen().showCursor(false);
-    insertMode_ = true;
-    pending_.reset();
-    pressedArea_ = 0;
-    mousePressed_ = mouseSelect_ = false;
+    input_.insertMode = true;
+    input_.pending.reset();
+    areas_.forgetPress();
+    input_.mousePressed = input_.mouseSelect = false;
 }
 
 void Toolkit::INITWINDOWS() {

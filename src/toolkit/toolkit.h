@@ -6,16 +6,18 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "dos/dos.h"
 #include "pc/pc.h"
+#include "toolkit/input_state.h"
+#include "toolkit/mouse_areas.h"
+#include "toolkit/mouse_handlers.h"
 #include "toolkit/rect.h"
 #include "toolkit/settings.h"
+#include "toolkit/window_stack.h"
 
 namespace toolkit {
 
@@ -73,14 +75,14 @@ public:
     // level (mouseRow/mouseCol/mousePressed already describe the event). A handler returns
     // the key code MKINP reports (with mouseSelect set), or 0 to let MKINP go on waiting.
     // Handlers added while a window is open go when it closes, like areas.
-    using MouseHandler = std::function<std::uint16_t(const pc::MouseEvent&)>;
+    using MouseHandler = MouseHandlers::Handle;
     int addMouseHandler(MouseHandler handler);
     void removeMouseHandler(int handler);
-    std::uint16_t LASTKEYX() const { return lastKey_; }
-    bool mouseSelect() const { return mouseSelect_; }    // the last event came from the mouse
-    bool mousePressed() const { return mousePressed_; }  // a mouse button is held
-    int mouseRow() const { return mouseRow_; }
-    int mouseCol() const { return mouseCol_; }
+    std::uint16_t LASTKEYX() const { return input_.lastKey; }
+    bool mouseSelect() const { return input_.mouseSelect; }    // the last event came from the mouse
+    bool mousePressed() const { return input_.mousePressed; }  // a mouse button is held
+    int mouseRow() const { return input_.mouseRow; }
+    int mouseCol() const { return input_.mouseCol; }
 
     // --- input field (input_field.cpp)
     // Edits `variable` in a `width`-wide field at row/col. Starts empty unless the variable
@@ -113,35 +115,10 @@ public:
     std::uint64_t DISKSPACE();                // free bytes of the current drive
     std::uint64_t DISKRANGE();                // total bytes of the current drive
 
-    bool insertMode() const { return insertMode_; }  // the keyboard's insert state, Ins toggles
+    bool insertMode() const { return input_.insertMode; }  // the keyboard's insert state, Ins toggles
 
 private:
-    struct SavedWindow {
-        WindowPlace place;
-        std::vector<pc::Cell> under;  // what it covers, shadow included
-        int cursorRow, cursorCol;
-        bool cursorVisible;
-        bool movable;
-    };
-    struct Area : Rect {
-        int id;
-        std::uint16_t key;
-        int level;  // window count when it was registered
-    };
-    struct Handler {
-        int id;
-        int level;
-        MouseHandler handle;
-    };
-    struct Input {
-        std::uint16_t key;
-        bool fromMouse;
-    };
-
     int registerArea(int row, int col, int rows, int cols, std::uint16_t key);
-    const Area* liveAreaAt(int row, int col) const;
-    void dropAreasAbove(int level);
-    void forgetPressedAreaIfGone();
     void moveTopWindow(int rows, int cols);
     void noteTopRowUse();
     bool grabsTopWindow(int row, int col) const;
@@ -152,22 +129,12 @@ private:
     pc::Pc& pc_;
     dos::Dos& dos_;
     std::filesystem::path programDir_;
-    std::uint16_t lastKey_ = 0;
-    bool mouseSelect_ = false;
-    bool mousePressed_ = false;
-    int mouseRow_ = 0;
-    int mouseCol_ = 0;
-
-    std::vector<SavedWindow> windows_;
-    std::vector<Area> areas_;
-    std::vector<Handler> handlers_;
-    int nextHandlerId_ = 1;
-    std::optional<Input> pending_;  // found by MINSTAT, handed out by MKINP
-    int pressedArea_ = 0;           // the area the left button went down in
-    bool grabbing_ = false;         // the left button holds the newest window's top line
-    int grabRow_ = 0, grabCol_ = 0;
-    bool insertMode_ = true;
-    int dialogPalette_ = 1;
+    WindowStack windows_;       // windows.cpp
+    WindowGrab grab_;           // windows.cpp, input.cpp
+    MouseAreas areas_;          // buttons.cpp, input.cpp
+    MouseHandlers handlers_;    // input.cpp
+    InputState input_;          // input.cpp, input_field.cpp
+    int dialogPalette_ = 1;     // palettes.cpp, boxes.cpp
 };
 
 // Closes the window it opened on every way out (an exception included).
@@ -178,6 +145,7 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
     void close();
+    bool isOpen() const { return level_ > 0; }  // false when it could not be opened
 
 private:
     Toolkit& tk_;

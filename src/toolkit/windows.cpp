@@ -8,7 +8,6 @@
 namespace toolkit {
 
 namespace {
-constexpr int kMaxWindows = 50;
 constexpr std::uint8_t kShadowAttr = 0x08;
 
 struct FrameGlyphs {
@@ -84,10 +83,10 @@ void drawShadow(pc::TextScreen& screen, const WindowPlace& w) {
 }  // namespace
 
 bool Toolkit::OPENWINDOW(int row, int col, int rows, int cols, std::uint8_t attr, int frame, int shadow) {
-    if (windowCount() >= kMaxWindows || rows < 1 || cols < 1) return false;
+    if (windows_.full() || rows < 1 || cols < 1) return false;
     pc::TextScreen& s = screen();
     const WindowPlace place{{row, col, rows, cols}, shadow};
-    windows_.push_back(SavedWindow{place, cellsOf(s, coverOf(place)), s.cursorRow(), s.cursorCol(), s.cursorVisible(), false});
+    windows_.push(SavedWindow{place, cellsOf(s, coverOf(place)), s.cursorRow(), s.cursorCol(), s.cursorVisible(), false});
     drawShadow(s, place);
     for (int r = row; r < row + rows; ++r)
         for (int c = col; c < col + cols; ++c) s.setCell(r, c, {' ', attr});
@@ -98,21 +97,22 @@ bool Toolkit::OPENWINDOW(int row, int col, int rows, int cols, std::uint8_t attr
 
 void Toolkit::CLOSEWINDOW() {
     if (windows_.empty()) return;
-    const SavedWindow& w = windows_.back();
+    const SavedWindow& w = windows_.newest();
     pc::TextScreen& s = screen();
     putCells(s, coverOf(w.place), w.under);
     s.setCursor(w.cursorRow, w.cursorCol);
     s.showCursor(w.cursorVisible);
-    windows_.pop_back();
-    grabbing_ = false;
-    dropAreasAbove(windowCount());
+    windows_.pop();
+    grab_.active = false;
+    areas_.dropAbove(windowCount());
+    handlers_.dropAbove(windowCount());
     noteTopRowUse();
 }
 
 // A window that starts on row 1 and ends above row 25 needs row 1 shown; the frame window,
 // which covers the whole screen, holds only its border there.
 void Toolkit::noteTopRowUse() {
-    const bool inUse = std::any_of(windows_.begin(), windows_.end(), [](const SavedWindow& w) {
+    const bool inUse = std::any_of(windows_.all().begin(), windows_.all().end(), [](const SavedWindow& w) {
         return w.place.row == 1 && w.place.rows < pc::kRows;
     });
     screen().setTopRowInUse(inUse);
@@ -120,7 +120,7 @@ void Toolkit::noteTopRowUse() {
 
 void Toolkit::TITLEWINDOW(int pos, std::string_view text, std::uint8_t attr) {
     if (windows_.empty()) return;
-    const WindowPlace& w = windows_.back().place;
+    const WindowPlace& w = windows_.newest().place;
     const int len = static_cast<int>(text.size());
     int col = w.col + (w.cols - len) / 2;          // 2 and anything else: centred
     if (pos == 1) col = w.col + 2;                 // left
@@ -130,11 +130,11 @@ void Toolkit::TITLEWINDOW(int pos, std::string_view text, std::uint8_t attr) {
     screen().write(w.row, col, text.substr(0, static_cast<std::size_t>(std::max(room, 0))), attr);
 }
 
-int Toolkit::windowCount() const { return static_cast<int>(windows_.size()); }
+int Toolkit::windowCount() const { return windows_.count(); }
 
 std::optional<WindowPlace> Toolkit::newestWindow() const {
     if (windows_.empty()) return std::nullopt;
-    return windows_.back().place;
+    return windows_.newest().place;
 }
 
 void Toolkit::closeWindowsAbove(int count) {
@@ -147,12 +147,12 @@ void Toolkit::WFILLSCREEN(std::uint8_t attr) {
 }
 
 void Toolkit::WPREPMOVE() {
-    if (!windows_.empty()) windows_.back().movable = true;
+    if (!windows_.empty()) windows_.newest().movable = true;
 }
 
 bool Toolkit::grabsTopWindow(int row, int col) const {
-    if (windows_.empty() || !windows_.back().movable) return false;
-    const WindowPlace& w = windows_.back().place;
+    if (windows_.empty() || !windows_.newest().movable) return false;
+    const WindowPlace& w = windows_.newest().place;
     return row == w.row && col >= w.col && col < w.col + w.cols;
 }
 
@@ -160,7 +160,7 @@ bool Toolkit::grabsTopWindow(int row, int col) const {
 // contents, its shadow and its areas go along.
 void Toolkit::moveTopWindow(int rows, int cols) {
     if (windows_.empty()) return;
-    SavedWindow& w = windows_.back();
+    SavedWindow& w = windows_.newest();
     pc::TextScreen& s = screen();
     const WindowPlace from = w.place;
     WindowPlace to = from;
@@ -175,20 +175,15 @@ void Toolkit::moveTopWindow(int rows, int cols) {
     drawShadow(s, to);
     putCells(s, to, contents);
 
-    const int level = windowCount();
-    for (Area& area : areas_) {
-        if (area.level != level) continue;
-        area.row += to.row - from.row;
-        area.col += to.col - from.col;
-    }
-    grabRow_ += to.row - from.row;
-    grabCol_ += to.col - from.col;
+    areas_.shiftLevel(windowCount(), to.row - from.row, to.col - from.col);
+    grab_.row += to.row - from.row;
+    grab_.col += to.col - from.col;
     noteTopRowUse();
 }
 
 bool Toolkit::MOVEWINDOW(int& row, int& col) {
     if (windows_.empty()) return false;
-    const WindowPlace& w = windows_.back().place;
+    const WindowPlace& w = windows_.newest().place;
     if (w.row == row && w.col == col) return false;
     row = w.row;
     col = w.col;
