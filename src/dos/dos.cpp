@@ -82,20 +82,35 @@ Location Dos::locateOrThrow(std::string_view dosPath, const std::string& operati
     return *location;
 }
 
-std::vector<Entry> Dos::findFirst(std::string_view dosPattern) const {
+// Calls `match` with each entry of the pattern's directory that matches, until it returns
+// false; nothing when the drive is not ready or the directory cannot be read.
+template <typename Match>
+void Dos::forEachMatch(std::string_view dosPattern, Match match) const {
     auto parsed = parseDosPath(dosPattern, current_);
-    if (!parsed || parsed->components.empty()) return {};
+    if (!parsed || parsed->components.empty()) return;
     const std::string pattern = parsed->components.back();
     parsed->components.pop_back();
     const auto dir = locate(*parsed);
-    if (!dir || !dir->exists) return {};
-    std::vector<Entry> found;
+    if (!dir || !dir->exists) return;
     try {
         for (auto& entry : dir->drive->list(dir->path))
-            if (matchesPattern(entry.name, pattern)) found.push_back(std::move(entry));
+            if (matchesPattern(entry.name, pattern) && !match(entry)) return;
     } catch (const Error&) {
-        return {};
     }
+}
+
+std::vector<Entry> Dos::findFirst(std::string_view dosPattern) const {
+    std::vector<Entry> found;
+    forEachMatch(dosPattern, [&](Entry& entry) {
+        found.push_back(std::move(entry));
+        return true;
+    });
+    return found;
+}
+
+bool Dos::exists(std::string_view dosPattern) const {
+    bool found = false;
+    forEachMatch(dosPattern, [&](Entry&) { return !(found = true); });
     return found;
 }
 

@@ -42,7 +42,9 @@ public:
     // Find-first on a DOS path pattern ("E:\*.*", "E:\dsinfo\dskat.txt"): the matching
     // entries of the pattern's directory; empty when nothing matches or the drive is not ready.
     std::vector<Entry> findFirst(std::string_view dosPattern) const;
-    bool exists(std::string_view dosPattern) const { return !findFirst(dosPattern).empty(); }
+    // Whether find-first would find anything; stops at the first match, so asking about a
+    // wide directory keeps no copy of its entries.
+    bool exists(std::string_view dosPattern) const;
 
     bool driveReady(char letter) const;
     std::uint64_t freeBytes(char letter) const;
@@ -60,6 +62,8 @@ private:
     Location locateOrThrow(std::string_view dosPath, const std::string& operation) const;
 
     DriveSpace spaceOf(char letter) const;
+    template <typename Match>
+    void forEachMatch(std::string_view dosPattern, Match match) const;
 
     Drives drives_;
     const DiskSpace* space_;
