@@ -17,6 +17,8 @@
 #include "pc/pc.h"
 #include "toolkit/toolkit.h"
 
+using frame::Programm;
+
 namespace {
 
 class ScriptConsole final : public pc::Console {

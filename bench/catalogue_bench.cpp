@@ -20,6 +20,8 @@
 #include "search/catalogue_check.h"
 #include "toolkit/toolkit.h"
 
+using frame::Programm;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -71,7 +73,7 @@ int main(int argc, char** argv) {
     p.AKTUELL = "BENCH";
 
     const auto start = std::chrono::steady_clock::now();
-    KATALOGERSTELLEN(p);
+    search::KATALOGERSTELLEN(p);
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
     if (!fs::exists(programDir / "BENCH.DAT")) {
         std::fprintf(stderr, "no catalogue was built\n");

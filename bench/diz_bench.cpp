@@ -22,6 +22,8 @@
 #include "search/catalogue_check.h"
 #include "toolkit/toolkit.h"
 
+using frame::Programm;
+
 namespace {
 
 long long bytesReadSoFar() {
@@ -75,7 +77,7 @@ int main(int argc, char** argv) {
 
     const long long readBefore = bytesReadSoFar();
     const auto start = std::chrono::steady_clock::now();
-    LIESNICHT(p);
+    search::LIESNICHT(p);
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
     const long long read = bytesReadSoFar() - readBefore;
 

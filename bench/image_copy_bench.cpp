@@ -14,6 +14,8 @@
 #include "frame/programm.h"
 #include "pc/pc.h"
 
+using frame::Programm;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -29,6 +29,8 @@
 #include "search/search.h"
 #include "toolkit/toolkit.h"
 
+using frame::Programm;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -139,7 +141,7 @@ int check(const fs::path& dir) {
     run.console.afterScript(pc::key::Esc);  // every notice taken, the offer declined
     const auto start = bench::Clock::now();
     run.programm.AKTUELL = "CD1     ";
-    NURARCHIV(run.programm);
+    search::NURARCHIV(run.programm);
     const std::chrono::duration<double> seconds = bench::Clock::now() - start;
     // Found: three notices and the question; not found, the one notice that says so.
     if (run.console.waitsAfterScript() < 4 || fs::exists(dir / "prog" / "CD1.DAT")) {

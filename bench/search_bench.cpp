@@ -32,6 +32,8 @@
 #include "search/viewer.h"
 #include "toolkit/toolkit.h"
 
+using frame::Programm;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -96,10 +98,10 @@ int run(const fs::path& dir, const std::string& term, bool all) {
     toolkit::Toolkit tk(pc, dosServices, dir);
     Programm programm(tk, dosServices);
     if (all) {
-        ALLEKATALOGE(programm);
+        search::ALLEKATALOGE(programm);
     } else {
         programm.AKTUELL = "CD1     ";
-        NURARCHIV(programm);
+        search::NURARCHIV(programm);
     }
     if (!console.finished()) {
         std::cerr << "search_bench: the search did not run\n";

@@ -25,6 +25,8 @@
 #include "pc/terminal_console.h"
 #include "toolkit/toolkit.h"
 
+using frame::Programm;
+
 namespace {
 
 int run() {

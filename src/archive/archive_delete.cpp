@@ -9,6 +9,8 @@
 #include "frame/program_files.h"
 #include "frame/programm.h"
 
+using frame::Programm;
+
 namespace archive {
 
 using dos::cp437;
@@ -34,7 +36,7 @@ void printList(Programm& p) {
 // name is its CD name, except the program's own files. Those names are taken literally: a
 // CD name holding '*' or '?' is no pattern.
 void deleteSlot(Programm& p, int slot) {
-    dos::removeMatching(p.dir, files::nameFile(slot) + ".*");
+    dos::removeMatching(p.dir, frame::files::nameFile(slot) + ".*");
     for (const std::string& file : filesOfName(p, p.A1NAME_A8NAME[slot - 1])) dos::removeFile(p.dir, file);
 }
 
@@ -47,7 +49,7 @@ void finish(Programm& p) {
 
 void chooseArchiveToDelete(Programm& p) {
     LOESCHEN(p);
-    const MessageAreaClearedOnFailure clearedOnFailure(p);
+    const frame::MessageAreaClearedOnFailure clearedOnFailure(p);
     printList(p);
     p.tk.DBINP(21, 41, p.KANNWEG, 1);
     p.KANNWEG = dos::removeBlanks(p.KANNWEG);

@@ -12,6 +12,8 @@
 #include "frame/programm.h"
 #include "pc/input.h"
 
+using frame::Programm;
+
 namespace archive {
 
 using dos::cp437;
@@ -49,7 +51,7 @@ void ALLEARCHIVE(Programm& p) {
         return;
     }
 
-    const MessageAreaClearedOnFailure clearedOnFailure(p);
+    const frame::MessageAreaClearedOnFailure clearedOnFailure(p);
     std::array<bool, kSlots + 1> listed{};
     for (int slot = 1; slot <= kSlots; ++slot) {
         if (!slotOccupied(p, slot)) continue;
@@ -73,7 +75,7 @@ void ALLEARCHIVE(Programm& p) {
             return;
         }
         TOENE(p);
-        files::writeLine(p.dir, files::kAktuellCfg, name);
+        frame::files::writeLine(p.dir, frame::files::kAktuellCfg, name);
         p.AKTUELL = name;
         LOESCHEN(p);
     }

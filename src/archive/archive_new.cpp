@@ -18,6 +18,8 @@
 #include "frame/program_files.h"
 #include "frame/programm.h"
 
+using frame::Programm;
+
 namespace archive {
 
 using dos::cp437;
@@ -92,7 +94,7 @@ long readNumber(const std::string& text) {
 
 // The slot the allocation chose: archiv.nr holds its number minus one.
 int chosenSlot(const Programm& p) {
-    const long previous = files::exists(p.dir, files::kArchivNr) ? readNumber(files::itemRead(p.dir, files::kArchivNr)) : readNumber(p.ZAHL);
+    const long previous = frame::files::exists(p.dir, frame::files::kArchivNr) ? readNumber(frame::files::itemRead(p.dir, frame::files::kArchivNr)) : readNumber(p.ZAHL);
     return previous >= 0 && previous < kSlots ? static_cast<int>(previous) + 1 : 0;
 }
 

@@ -12,6 +12,8 @@
 #include "frame/program_files.h"
 #include "frame/programm.h"
 
+using frame::Programm;
+
 namespace archive {
 
 namespace {
@@ -57,23 +59,23 @@ void notePendingArchive(const Programm& p, const PendingArchive& pending) {
 
 void completeArchive(Programm& p, const PendingArchive& pending) {
     p.ZAHL = std::to_string(pending.slot);
-    files::writeLine(p.dir, files::kArchivNr, p.ZAHL);
+    frame::files::writeLine(p.dir, frame::files::kArchivNr, p.ZAHL);
     p.NAMEDERCD = pending.name;
-    p.CDNUMMERNAME = files::nameFile(pending.slot);
+    p.CDNUMMERNAME = frame::files::nameFile(pending.slot);
     // The slot was free when the archiving began; anything that took it meanwhile stays.
     if (slotOccupied(p, pending.slot) && !nameFileHolds(p, pending))
         dos::throwSystemError(dos::op::write(), p.CDNUMMERNAME, EEXIST);
     writeSlotName(p, pending.slot, p.NAMEDERCD);
-    files::writeLine(p.dir, files::kAktuellCfg, p.NAMEDERCD);
+    frame::files::writeLine(p.dir, frame::files::kAktuellCfg, p.NAMEDERCD);
     p.AKTUELL = dos::removeBlanks(p.NAMEDERCD);
     removeQuietly(p, kNote);
 }
 
 void abandonArchive(const Programm& p, const PendingArchive& pending) {
     try {
-        if (nameFileHolds(p, pending)) removeQuietly(p, files::nameFile(pending.slot));
+        if (nameFileHolds(p, pending)) removeQuietly(p, frame::files::nameFile(pending.slot));
         // As the slot allocation left it: the slot number minus one.
-        files::writeLine(p.dir, files::kArchivNr, std::to_string(pending.slot - 1));
+        frame::files::writeLine(p.dir, frame::files::kArchivNr, std::to_string(pending.slot - 1));
     } catch (const dos::Error&) {
     }
     removeQuietly(p, dos::trimRight(pending.name));

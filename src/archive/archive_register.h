@@ -8,7 +8,9 @@
 
 #include <string>
 
+namespace frame {
 struct Programm;
+}  // namespace frame
 
 namespace archive {
 
@@ -18,17 +20,17 @@ struct PendingArchive {
 };
 
 // The note, put in place whole. Throws dos::Error.
-void notePendingArchive(const Programm& p, const PendingArchive& pending);
+void notePendingArchive(const frame::Programm& p, const PendingArchive& pending);
 // archiv.nr, the name file and aktuell.cfg, then the note is removed; AKTUELL becomes the
 // archive. Never replaces the name file of a slot in use. Throws dos::Error, having written
 // nothing that abandonArchive does not take back.
-void completeArchive(Programm& p, const PendingArchive& pending);
+void completeArchive(frame::Programm& p, const PendingArchive& pending);
 // Removes the listing, the name file (when it names this archive) and the note, as far as
 // they exist, and puts archiv.nr back to the slot number minus one. Never throws.
-void abandonArchive(const Programm& p, const PendingArchive& pending);
+void abandonArchive(const frame::Programm& p, const PendingArchive& pending);
 
 // At start-up, before anything else reads the store: finishes or takes back an archiving
 // that a previous run did not end. Never throws.
-void finishInterruptedArchiving(Programm& p);
+void finishInterruptedArchiving(frame::Programm& p);
 
 }  // namespace archive

@@ -10,6 +10,8 @@
 #include "frame/program_files.h"
 #include "frame/programm.h"
 
+using frame::Programm;
+
 namespace archive {
 
 using dos::cp437;
@@ -18,7 +20,7 @@ void BALKEN(Programm& p) {
     for (int slot = 1; slot <= kSlots; ++slot) {
         if (slotOccupied(p, slot)) continue;
         p.ZAHL = std::to_string(slot - 1);
-        files::writeLine(p.dir, files::kArchivNr, p.ZAHL);
+        frame::files::writeLine(p.dir, frame::files::kArchivNr, p.ZAHL);
         ARCHIVNEU(p);
         return;
     }

@@ -9,6 +9,8 @@
 #include "frame/program_files.h"
 #include "frame/programm.h"
 
+using frame::Programm;
+
 namespace archive {
 
 namespace {
@@ -43,17 +45,17 @@ std::vector<std::string> entriesWithBaseName(const Programm& p, std::string_view
 
 }  // namespace
 
-bool slotOccupied(const Programm& p, int slot) { return dos::existsInDirectory(p.dir, files::nameFile(slot) + ".*"); }
+bool slotOccupied(const Programm& p, int slot) { return dos::existsInDirectory(p.dir, frame::files::nameFile(slot) + ".*"); }
 
-bool nameFileExists(const Programm& p, int slot) { return files::nameFileExists(p.dir, slot); }
+bool nameFileExists(const Programm& p, int slot) { return frame::files::nameFileExists(p.dir, slot); }
 
-bool anyArchive(const Programm& p) { return files::anyNameFile(p.dir); }
+bool anyArchive(const Programm& p) { return frame::files::anyNameFile(p.dir); }
 
-std::string readSlotName(const Programm& p, int slot) { return files::readSlotName(p.dir, slot); }
+std::string readSlotName(const Programm& p, int slot) { return frame::files::readSlotName(p.dir, slot); }
 
-void writeSlotName(const Programm& p, int slot, std::string_view name) { files::writeSlotName(p.dir, slot, name); }
+void writeSlotName(const Programm& p, int slot, std::string_view name) { frame::files::writeSlotName(p.dir, slot, name); }
 
-std::filesystem::path listingFile(const Programm& p, std::string_view cdName) { return files::listingPath(p.dir, cdName); }
+std::filesystem::path listingFile(const Programm& p, std::string_view cdName) { return frame::files::listingPath(p.dir, cdName); }
 
 std::vector<std::string> filesOfName(const Programm& p, std::string_view cdName) {
     std::vector<std::string> found = entriesWithBaseName(p, cdName);

@@ -11,34 +11,36 @@
 
 #include "frame/program_files.h"
 
+namespace frame {
 struct Programm;
+}  // namespace frame
 
 namespace archive {
 
-inline constexpr int kSlots = files::kSlots;
+inline constexpr int kSlots = frame::files::kSlots;
 
 // Slot k counts as taken when anything matches "!k.*" (the name file, or a stray "!k.TXT"):
 // the rule of the slot allocation and the load dialogue.
-bool slotOccupied(const Programm& p, int slot);
+bool slotOccupied(const frame::Programm& p, int slot);
 // The name file "!k" itself exists: the rule of deletion and the search over all archives.
-bool nameFileExists(const Programm& p, int slot);
+bool nameFileExists(const frame::Programm& p, int slot);
 // Anything matches "!*.*".
-bool anyArchive(const Programm& p);
+bool anyArchive(const frame::Programm& p);
 
 // Item read of the name file's first line (trailing blanks kept, so normally 8
 // characters); empty when slot k has no name file or only an entry of that name that is no
 // regular file.
-std::string readSlotName(const Programm& p, int slot);
+std::string readSlotName(const frame::Programm& p, int slot);
 // Creates or replaces the name file of slot k with that one line.
-void writeSlotName(const Programm& p, int slot, std::string_view name);
+void writeSlotName(const frame::Programm& p, int slot, std::string_view name);
 
 // The listing file of a CD: the program directory + the name without trailing blanks.
-std::filesystem::path listingFile(const Programm& p, std::string_view cdName);
+std::filesystem::path listingFile(const frame::Programm& p, std::string_view cdName);
 
 // The entries of the program directory whose base name (up to the first dot) is the CD
 // name without trailing blanks, compared case-blind and literally (no wildcards); never
 // one of the program's own files. Empty for a blank name.
-std::vector<std::string> filesOfName(const Programm& p, std::string_view cdName);
+std::vector<std::string> filesOfName(const frame::Programm& p, std::string_view cdName);
 
 // The program's own files (configuration, drive table, the program, its help, the slot
 // name files "!1" to "!8"): deleting an archive never touches them.
@@ -46,6 +48,6 @@ bool isOwnFile(std::string_view fileName);
 // A new CD may not take this name: an entry of the program directory already has it as
 // its base name (another archive, a configuration file, the program), or the name is one
 // the program uses for its own or temporary files or for a slot name file.
-bool nameInUse(const Programm& p, std::string_view cdName);
+bool nameInUse(const frame::Programm& p, std::string_view cdName);
 
 }  // namespace archive

@@ -15,11 +15,11 @@ std::vector<ArchiveText> catalogues(const std::filesystem::path& dir) {
 
 std::vector<ArchiveText> listings(const std::filesystem::path& dir) {
     std::vector<ArchiveText> found;
-    for (int slot = 1; slot <= files::kSlots; ++slot) {
-        if (!files::nameFileExists(dir, slot)) continue;
+    for (int slot = 1; slot <= frame::files::kSlots; ++slot) {
+        if (!frame::files::nameFileExists(dir, slot)) continue;
         // The listing is named after the CD without its trailing blanks (no extension).
-        std::string name = dos::trimRight(files::readSlotName(dir, slot));
-        if (!name.empty() && files::exists(dir, name)) found.push_back({name, name});
+        std::string name = dos::trimRight(frame::files::readSlotName(dir, slot));
+        if (!name.empty() && frame::files::exists(dir, name)) found.push_back({name, name});
     }
     return found;
 }

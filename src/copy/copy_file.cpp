@@ -10,6 +10,8 @@
 #include "frame/message_area.h"
 #include "frame/programm.h"
 
+using frame::Programm;
+
 namespace copy {
 
 using dos::cp437;

@@ -17,6 +17,8 @@
 #include "pc/music.h"
 #include "toolkit/toolkit.h"
 
+using frame::Programm;
+
 namespace copy {
 
 using dos::cp437;
@@ -27,9 +29,9 @@ constexpr const char* kNotFoundTune = "T255L64MLO1CDEFGAB>CDEFGABP16<BAGFEDC<BAG
 
 // ".ZIP" from the filter file's "*.ZIP"; a two-letter suffix keeps its trailing blank here.
 std::string suffixInForce(Programm& p) {
-    const std::string filterFile = files::filterFile(p.AKTUELL);
-    if (!files::exists(p.dir, filterFile)) return ".ZIP";
-    const std::string line = files::lineRead(p.dir, filterFile);
+    const std::string filterFile = frame::files::filterFile(p.AKTUELL);
+    if (!frame::files::exists(p.dir, filterFile)) return ".ZIP";
+    const std::string line = frame::files::lineRead(p.dir, filterFile);
     return line.size() > 1 ? line.substr(1, 4) : std::string();
 }
 
@@ -48,14 +50,14 @@ bool askName(Programm& p) {
     if (name.empty()) return false;
     p.SUCHDATEII = dos::upcase(dos::removeBlanks(name + p.SUFFI));
     p.SUCHDATEI = "\\" + p.SUCHDATEII;
-    files::writeLine(p.dir, files::kSearchText, p.SUCHDATEI);
+    frame::files::writeLine(p.dir, frame::files::kSearchText, p.SUCHDATEI);
     return true;
 }
 
 // The first listing line holding the search text, case-blind; the listing is read afresh.
 std::optional<std::string> searchListing(Programm& p) {
     p.AKTUELL = loadedArchiveFromFile(p);
-    const std::string searchText = files::itemRead(p.dir, files::kSearchText);
+    const std::string searchText = frame::files::itemRead(p.dir, frame::files::kSearchText);
     return firstListingLineHolding(p, p.AKTUELL, searchText);
 }
 

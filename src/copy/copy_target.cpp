@@ -8,6 +8,8 @@
 #include "frame/program_files.h"
 #include "frame/programm.h"
 
+using frame::Programm;
+
 namespace copy {
 
 using dos::cp437;
@@ -68,7 +70,7 @@ void removeStaleTemporaries(Programm& p) {
 }  // namespace
 
 bool targetReady(Programm& p) {
-    p.ZIEL = files::lineRead(p.dir, files::kZielCfg);
+    p.ZIEL = frame::files::lineRead(p.dir, frame::files::kZielCfg);
     if (!targetDirectoryMade(p) || !targetDriveReady(p)) return false;
     removeStaleTemporaries(p);
     return floppyConfirmed(p);

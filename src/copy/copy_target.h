@@ -5,13 +5,15 @@
 #include <cstdint>
 #include <string>
 
+namespace frame {
 struct Programm;
+}  // namespace frame
 
 namespace copy {
 
 // Reads ZIEL afresh and checks it. False ends the copy run (the user has been told why,
 // or has declined to write to a used floppy disk).
-bool targetReady(Programm& p);
+bool targetReady(frame::Programm& p);
 
 // A drive root ("C:", "C:\"): never tested for or made as a directory.
 bool isDriveRoot(const std::string& dir);

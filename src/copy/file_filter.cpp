@@ -12,6 +12,8 @@
 #include "frame/programm.h"
 #include "toolkit/toolkit.h"
 
+using frame::Programm;
+
 namespace copy {
 
 using dos::cp437;
@@ -35,7 +37,7 @@ std::string suffixEntry(const std::string& field) {
 }
 
 void catalogueReminder(Programm& p) {
-    if (files::anyMatches(p.dir, files::kAnyCatalogue)) return;
+    if (frame::files::anyMatches(p.dir, frame::files::kAnyCatalogue)) return;
     notice(p, cp437("WICHTIGER HINWEIS"), cp437("Da Sie noch keinen CD-Katalog erstellt haben, so sollten"),
            cp437("Sie nun den Menüpunkt <F4> wählen!"));
 }
@@ -52,7 +54,7 @@ void DATEIFILTER(Programm& p) {
         p.SPEZ = "*." + p.SPEZI;
         p.SPE = dos::upcase(p.SPEZ);
         p.AKTUELL = dos::removeBlanks(p.AKTUELL);
-        files::writeLine(p.dir, files::filterFile(p.AKTUELL), p.SPE);
+        frame::files::writeLine(p.dir, frame::files::filterFile(p.AKTUELL), p.SPE);
         p.DATEIFORMAT = p.SPE;
     }
     LOESCHEN(p);

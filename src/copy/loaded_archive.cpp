@@ -8,6 +8,8 @@
 #include "frame/program_files.h"
 #include "frame/programm.h"
 
+using frame::Programm;
+
 namespace copy {
 
 using dos::cp437;
@@ -18,7 +20,7 @@ constexpr const char* kNoArchive = "*LEER*";
 }  // namespace
 
 std::string loadedArchiveFromFile(Programm& p) {
-    return dos::removeBlanks(files::lineRead(p.dir, files::kAktuellCfg));
+    return dos::removeBlanks(frame::files::lineRead(p.dir, frame::files::kAktuellCfg));
 }
 
 bool requireLoadedArchive(Programm& p, const std::string& name, bool needsListing) {
@@ -27,7 +29,7 @@ bool requireLoadedArchive(Programm& p, const std::string& name, bool needsListin
         titledNotice(p, cp437("KEIN ARCHIV GELADEN"), cp437("Es ist noch kein CD-Archiv geladen!"), hint);
         return false;
     }
-    if (needsListing && !files::exists(p.dir, files::listing(name))) {
+    if (needsListing && !frame::files::exists(p.dir, frame::files::listing(name))) {
         titledNotice(p, cp437("ARCHIV FEHLT"), cp437("Die Archiv-Datei ") + name + cp437(" fehlt!"), hint);
         return false;
     }

@@ -4,7 +4,7 @@
 #include "frame/program_files.h"
 #include "frame/programm.h"
 
-namespace config {
+namespace frame::config {
 
 void filterLookup(Programm& p) {
     const std::string file = files::filterFile(p.AKTUELL);
@@ -20,4 +20,4 @@ void readMenuConfiguration(Programm& p) {
     p.AKTUELL = dos::removeBlanks(p.NAMEDERCD);
 }
 
-}  // namespace config
+}  // namespace frame::config

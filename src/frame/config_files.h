@@ -5,9 +5,11 @@
 #include <string>
 #include <string_view>
 
+namespace frame {
 struct Programm;
+}
 
-namespace config {
+namespace frame::config {
 
 inline constexpr std::string_view kDefaultCdrom = "E:";
 inline constexpr std::string_view kDefaultZiel = "C:\\CDARCHIV";
@@ -21,4 +23,4 @@ void filterLookup(Programm& p);
 // CDROMLAUFWERK, ZIELVERZEICHNIS and AKTUELL (NAMEDERCD without any blank).
 void readMenuConfiguration(Programm& p);
 
-}  // namespace config
+}  // namespace frame::config

@@ -6,6 +6,8 @@
 #include "frame/message_area.h"
 #include "frame/programm.h"
 
+namespace frame {
+
 namespace {
 
 // A notice line longer than this would not fit the centred box on the 80-column screen.
@@ -44,3 +46,5 @@ bool runGuarded(Programm& p, const std::function<void()>& work) {
         return false;
     }
 }
+
+}  // namespace frame

@@ -8,6 +8,8 @@
 
 #include "dos/errors.h"
 
+namespace frame {
+
 struct Programm;
 
 // The two notice lines for a failure, e.g. "Fehler beim Schreiben: PEGASUS.spe" and
@@ -22,3 +24,5 @@ void showFailure(Programm& p, const dos::Error& error);
 // Runs `work`; a dos::Error escaping it is shown with showFailure. True when `work` ran
 // through.
 bool runGuarded(Programm& p, const std::function<void()>& work);
+
+}  // namespace frame

@@ -8,6 +8,8 @@
 
 using dos::cp437;
 
+namespace frame {
+
 std::string statusZeile() {
     return cp437("   <F1> HILFE               <F6> ARCHIV LÖSCHEN                   <ESC> ENDE    ");
 }
@@ -34,3 +36,5 @@ void eraseLoadedArchiveButtons(Programm& p) {
     const std::string blanks(44, ' ');
     for (int row : {6, 7, 8, 10, 11, 12}) p.tk.PRINTF(row, 34, blanks, 0x77);
 }
+
+}  // namespace frame

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace frame {
+
 struct Programm;
 
 // The status line of row 25 (code page 437), 80 characters, in 0x5F.
@@ -24,3 +26,5 @@ void drawButtonF2(Programm& p);
 // Blanks the F7 and F4 buttons (rows 6 to 8 and 10 to 12, columns 34 to 77), which show the
 // loaded archive; the key loop draws them again.
 void eraseLoadedArchiveButtons(Programm& p);
+
+}  // namespace frame

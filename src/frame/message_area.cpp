@@ -5,6 +5,8 @@
 
 #include "frame/programm.h"
 
+namespace frame {
+
 toolkit::Window dialogueWindow(Programm& p) { return toolkit::Window(p.tk, 17, 4, 8, 74, 0x5F, 1, 0); }
 
 void LOESCHEN(Programm& p) {
@@ -43,3 +45,5 @@ MessageAreaClearedOnFailure::MessageAreaClearedOnFailure(Programm& p) : p_(p), f
 MessageAreaClearedOnFailure::~MessageAreaClearedOnFailure() {
     if (std::uncaught_exceptions() > failures_) LOESCHEN(p_);
 }
+
+}  // namespace frame

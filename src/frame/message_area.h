@@ -6,6 +6,8 @@
 
 #include "toolkit/toolkit.h"
 
+namespace frame {
+
 struct Programm;
 
 // The dialogue window over the message area: rows 17 to 24, columns 4 to 77, white on
@@ -40,3 +42,5 @@ private:
     Programm& p_;
     int failures_;
 };
+
+}  // namespace frame

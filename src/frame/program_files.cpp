@@ -4,7 +4,7 @@
 #include "dos/find.h"
 #include "dos/text_file.h"
 
-namespace files {
+namespace frame::files {
 
 std::string nameFile(int slot) {
     std::string name = "!";
@@ -59,4 +59,4 @@ void writeSlotName(const std::filesystem::path& dir, int slot, std::string_view 
 
 std::filesystem::path listingPath(const std::filesystem::path& dir, std::string_view cdName) { return path(dir, listing(cdName)); }
 
-}  // namespace files
+}  // namespace frame::files

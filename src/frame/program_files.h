@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace files {
+namespace frame::files {
 
 // The configuration files, one line each.
 inline constexpr std::string_view kCdromCfg = "cdrom.cfg";      // the CD-ROM drive, "E:"
@@ -61,4 +61,4 @@ void writeSlotName(const std::filesystem::path& dir, int slot, std::string_view 
 // The host path of a CD's listing.
 std::filesystem::path listingPath(const std::filesystem::path& dir, std::string_view cdName);
 
-}  // namespace files
+}  // namespace frame::files

@@ -12,6 +12,8 @@
 #include "dos/dos.h"
 #include "toolkit/toolkit.h"
 
+namespace frame {
+
 struct Programm {
     Programm(toolkit::Toolkit& toolkit, dos::Dos& dosServices)
         : tk(toolkit), dos(dosServices), dir(toolkit.EXEDIR()), helpFile(dir / "rt.pth") {}
@@ -48,3 +50,5 @@ struct Programm {
     std::string ALLEWORT, WORT, SUCHDATNURARCHIV;
     std::uint64_t GEFUNDEN = 0, GEF = 0, DATEIZAHL = 0;
 };
+
+}  // namespace frame

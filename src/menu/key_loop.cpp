@@ -18,6 +18,8 @@
 #include "search/search.h"
 #include "setup/setup.h"
 
+using frame::Programm;
+
 namespace menu {
 
 namespace {
@@ -36,8 +38,8 @@ constexpr MenuKey kMenuKeys[] = {
     {pc::key::F8, archive::BALKEN},  // slot allocation, then the naming dialogue
     {pc::key::F7, archive::ALLEARCHIVE},
     {pc::key::F6, archive::ARCHIVLOESCHEN},
-    {pc::key::F5, ALLEKATALOGE},
-    {pc::key::F4, NURARCHIV},
+    {pc::key::F5, search::ALLEKATALOGE},
+    {pc::key::F4, search::NURARCHIV},
     {pc::key::F3, copy::DATEIFILTER},
     {pc::key::F2, copy::KOPIERENUN},
 };
@@ -51,8 +53,8 @@ Handler handlerFor(std::uint16_t key) {
 // Each step is guarded on its own, so a persistent failure (say an unreadable filter file)
 // is told on every pass but never keeps the user from reaching a key, Esc included.
 void beginPass(Programm& p) {
-    runGuarded(p, [&p] { files::removeResults(p.dir); });
-    runGuarded(p, [&p] { config::filterLookup(p); });
+    runGuarded(p, [&p] { frame::files::removeResults(p.dir); });
+    runGuarded(p, [&p] { frame::config::filterLookup(p); });
     drawButtonF7(p);
     drawButtonF4(p);
     drawButtonF3(p);

@@ -10,6 +10,8 @@
 #include "frame/programm.h"
 #include "menu/main_menu.h"
 
+using frame::Programm;
+
 namespace menu {
 
 namespace {
@@ -25,9 +27,9 @@ void drawSeparator(Programm& p, int row) {
 }  // namespace
 
 void prepareMenu(Programm& p) {
-    config::readMenuConfiguration(p);
+    frame::config::readMenuConfiguration(p);
     try {
-        config::filterLookup(p);
+        frame::config::filterLookup(p);
     } catch (const dos::Error&) {
         // The key loop repeats the lookup at once and tells the user what failed.
     }

@@ -1,32 +1,34 @@
 #pragma once
 // The main menu: start-up, the key loop ABFRAGE and the whole program run.
 
+namespace frame {
 struct Programm;
+}  // namespace frame
 
 namespace menu {
 
 // Start-up: toolkit settings, screen frame, configuration files, status line, first-start
 // flag. Throws dos::Error when the program directory cannot be written.
-void startSequence(Programm& p);
+void startSequence(frame::Programm& p);
 // The main menu entry without the start-up guidance: configuration reads, filter lookup,
 // buttons and separators.
-void prepareMenu(Programm& p);
+void prepareMenu(frame::Programm& p);
 // Shows the start-up guidance when ANFANG is 0.
-void startupGuidance(Programm& p);
+void startupGuidance(frame::Programm& p);
 // Looks at the program each time the key loop is about to wait for a key: the moment it is
 // at rest in its main menu. The program itself runs without one; a test hands one in.
 class MenuRest {
 public:
     virtual ~MenuRest() = default;
-    virtual void reached(Programm& p) = 0;
+    virtual void reached(frame::Programm& p) = 0;
 };
 
 // The key loop; returns at program end (Esc or the ENDE button).
-void ABFRAGE(Programm& p, MenuRest* rest = nullptr);
+void ABFRAGE(frame::Programm& p, MenuRest* rest = nullptr);
 // Program end: the screen cleared to 0x07.
-void ENDEDATEI(Programm& p);
+void ENDEDATEI(frame::Programm& p);
 
 // The whole run: startSequence, prepareMenu, startupGuidance, ABFRAGE, ENDEDATEI.
-void runProgram(Programm& p, MenuRest* rest = nullptr);
+void runProgram(frame::Programm& p, MenuRest* rest = nullptr);
 
 }  // namespace menu

@@ -5,6 +5,8 @@
 #include "frame/programm.h"
 #include "menu/main_menu.h"
 
+using frame::Programm;
+
 namespace menu {
 
 void ENDEDATEI(Programm& p) {

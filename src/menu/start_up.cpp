@@ -12,6 +12,8 @@
 #include "frame/programm.h"
 #include "menu/main_menu.h"
 
+using frame::Programm;
+
 namespace menu {
 
 namespace {
@@ -34,32 +36,32 @@ void drawFrame(toolkit::Toolkit& tk) {
 }
 
 void createCdromCfg(Programm& p) {
-    if (!files::anyMatches(p.dir, files::kCdromCfg)) files::writeLine(p.dir, files::kCdromCfg, config::kDefaultCdrom);
-    if (files::anyMatches(p.dir, files::kCdromCfg)) p.CDROM = files::itemRead(p.dir, files::kCdromCfg);
+    if (!frame::files::anyMatches(p.dir, frame::files::kCdromCfg)) frame::files::writeLine(p.dir, frame::files::kCdromCfg, frame::config::kDefaultCdrom);
+    if (frame::files::anyMatches(p.dir, frame::files::kCdromCfg)) p.CDROM = frame::files::itemRead(p.dir, frame::files::kCdromCfg);
 }
 
 // The default target directory is made only together with a new ziel.cfg. It lies on
 // drive C:, not in the program directory, so a failure to make it is told and start-up
 // goes on: the user can still choose another target with F9.
 void createZielCfg(Programm& p) {
-    if (files::anyMatches(p.dir, files::kZielCfg)) {
-        p.ZIEL = files::lineRead(p.dir, files::kZielCfg);
+    if (frame::files::anyMatches(p.dir, frame::files::kZielCfg)) {
+        p.ZIEL = frame::files::lineRead(p.dir, frame::files::kZielCfg);
         return;
     }
-    files::writeLine(p.dir, files::kZielCfg, config::kDefaultZiel);
+    frame::files::writeLine(p.dir, frame::files::kZielCfg, frame::config::kDefaultZiel);
     runGuarded(p, [&p] {
         if (!p.tk.EXISTS(kCdarchivDir)) p.dos.makeDirectory(kCdarchivDir);
     });
 }
 
 void createArchivNr(Programm& p) {
-    if (files::anyMatches(p.dir, files::kArchivNr)) return;
-    p.ZAHL = std::string(config::kDefaultArchivNr);
-    files::writeLine(p.dir, files::kArchivNr, p.ZAHL);
+    if (frame::files::anyMatches(p.dir, frame::files::kArchivNr)) return;
+    p.ZAHL = std::string(frame::config::kDefaultArchivNr);
+    frame::files::writeLine(p.dir, frame::files::kArchivNr, p.ZAHL);
 }
 
 void createAktuellCfg(Programm& p) {
-    if (!files::anyMatches(p.dir, files::kAktuellCfg)) files::writeLine(p.dir, files::kAktuellCfg, config::kLeer);
+    if (!frame::files::anyMatches(p.dir, frame::files::kAktuellCfg)) frame::files::writeLine(p.dir, frame::files::kAktuellCfg, frame::config::kLeer);
 }
 
 }  // namespace
@@ -74,7 +76,7 @@ void startSequence(Programm& p) {
     createZielCfg(p);
     drawStatusZeile(p);
     createArchivNr(p);
-    if (files::anyNameFile(p.dir)) p.ANFANG = 1;  // any archive name file, even a stray one
+    if (frame::files::anyNameFile(p.dir)) p.ANFANG = 1;  // any archive name file, even a stray one
     createAktuellCfg(p);
 }
 

@@ -6,6 +6,8 @@
 #include "frame/programm.h"
 #include "menu/main_menu.h"
 
+using frame::Programm;
+
 namespace menu {
 
 namespace {

@@ -14,14 +14,16 @@
 #include "search/searched_catalogues.h"
 #include "search/viewer.h"
 
-namespace {
+using frame::Programm;
 
-using namespace search;
+namespace search {
+
+namespace {
 
 // The block of one archive: its hits between two rules, the footer pointing up at them.
 void ALLESUCHEN(Programm& p, const std::string& catalogueName, const std::string& cdName,
                 const dos::CaseBlindFinder& term, SearchWindow& window) {
-    ResultFile result = ResultFile::appendingTo(p.datei(files::kAllArchivesResult), std::string(files::kAllArchivesResult));
+    ResultFile result = ResultFile::appendingTo(p.datei(frame::files::kAllArchivesResult), std::string(frame::files::kAllArchivesResult));
     result.line(rule(kDoubleRule, kAllArchivesWidths.rule));
     searchCatalogue(p, catalogueName, term, result, p.GEFUNDEN, window);
     result.line(rule(kSingleRule, kAllArchivesWidths.rule));
@@ -34,14 +36,14 @@ void searchAllSlots(Programm& p, SearchWindow& window) {
     const dos::CaseBlindFinder term(p.WORT);
     for (const SearchedCatalogue& catalogue : searchedCatalogues(p.dir))
         ALLESUCHEN(p, catalogue.catalogueName, dos::removeBlanks(catalogue.slotName), term, window);
-    dos::appendTextFile(p.datei(files::kAllArchivesResult), {endLine(kAllArchivesWidths.endLineRule), ""});
+    dos::appendTextFile(p.datei(frame::files::kAllArchivesResult), {endLine(kAllArchivesWidths.endLineRule), ""});
 }
 
 }  // namespace
 
 void ALLEKATALOGE(Programm& p) {
-    files::removeResults(p.dir);
-    if (!files::anyMatches(p.dir, files::kAnyCatalogue)) {
+    frame::files::removeResults(p.dir);
+    if (!frame::files::anyMatches(p.dir, frame::files::kAnyCatalogue)) {
         LIESNICHT(p);
         return;
     }
@@ -54,9 +56,11 @@ void ALLEKATALOGE(Programm& p) {
     }
     TOENE(p);
     window.close();
-    if (!files::exists(p.dir, files::kAllArchivesResult)) {
+    if (!frame::files::exists(p.dir, frame::files::kAllArchivesResult)) {
         LOESCHEN(p);
         return;
     }
-    showResult(p, files::kAllArchivesResult);
+    showResult(p, frame::files::kAllArchivesResult);
 }
+
+}  // namespace search

@@ -12,14 +12,16 @@
 #include "search/search.h"
 #include "search/viewer.h"
 
-namespace {
+using frame::Programm;
 
-using namespace search;
+namespace search {
+
+namespace {
 
 constexpr std::size_t kTermFieldWidth = 25;
 
 void writeOneArchiveResult(Programm& p, const std::string& catalogueName, SearchWindow& window) {
-    ResultFile result = ResultFile::replacing(p.datei(files::kOneArchiveResult), std::string(files::kOneArchiveResult));
+    ResultFile result = ResultFile::replacing(p.datei(frame::files::kOneArchiveResult), std::string(frame::files::kOneArchiveResult));
     result.line(rule(kDoubleRule, kOneArchiveWidths.rule));
     searchCatalogue(p, catalogueName, dos::CaseBlindFinder(p.SUCHDATNURARCHIV), result, p.GEF, window);
     result.line(rule(kSingleRule, kOneArchiveWidths.rule));
@@ -34,8 +36,8 @@ void writeOneArchiveResult(Programm& p, const std::string& catalogueName, Search
 }  // namespace
 
 void NURARCHIV(Programm& p) {
-    const std::string catalogueName = files::catalogue(dos::trimRight(p.AKTUELL));
-    if (!files::exists(p.dir, catalogueName)) {
+    const std::string catalogueName = frame::files::catalogue(dos::trimRight(p.AKTUELL));
+    if (!frame::files::exists(p.dir, catalogueName)) {
         LIESNICHT(p);
         return;
     }
@@ -52,5 +54,7 @@ void NURARCHIV(Programm& p) {
     }
     TOENE(p);
     window.close();
-    showResult(p, files::kOneArchiveResult);
+    showResult(p, frame::files::kOneArchiveResult);
 }
+
+}  // namespace search

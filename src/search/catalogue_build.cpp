@@ -15,6 +15,10 @@
 #include "search/catalogue_sources.h"
 #include "search/run_counter.h"
 
+using frame::Programm;
+
+namespace search {
+
 namespace {
 
 constexpr std::uint8_t kProgressAttr = 0x5E;  // yellow on magenta
@@ -37,9 +41,9 @@ struct Joined {
 // in place when at least one gave lines.
 Joined joinFilesBbs(Programm& p) {
     const search::RunCounter counting(p.DATEIZAHL);
-    dos::TextJoin catalogue(p.datei(files::catalogue(p.AKTUELL)));
+    dos::TextJoin catalogue(p.datei(frame::files::catalogue(p.AKTUELL)));
     Joined joined;
-    const char drive = dos::listingDrive(files::listingPath(p.dir, p.AKTUELL), p.AKTUELL);
+    const char drive = dos::listingDrive(frame::files::listingPath(p.dir, p.AKTUELL), p.AKTUELL);
     search::forEachCatalogueSource(p, p.AKTUELL, [&](const std::string& dosPath, search::CatalogueSource kind) {
         if (drive == 0 || dos::listingLineDrive(dosPath) != drive) return true;
         ++p.DATEIZAHL;
@@ -91,3 +95,5 @@ void KATALOGERSTELLEN(Programm& p) {
     }
     reportSuccess(p, joined);
 }
+
+}  // namespace search

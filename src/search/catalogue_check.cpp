@@ -11,6 +11,10 @@
 #include "search/catalogue_check.h"
 #include "search/catalogue_sources.h"
 
+using frame::Programm;
+
+namespace search {
+
 namespace {
 
 // The menu buttons F7 and F4 are blanked behind the notice; the key loop draws them again.
@@ -39,14 +43,16 @@ void offer(Programm& p) {
 }  // namespace
 
 void LIESNICHT(Programm& p) {
-    if (files::lineRead(p.dir, files::kAktuellCfg) == config::kLeer) {
+    if (frame::files::lineRead(p.dir, frame::files::kAktuellCfg) == frame::config::kLeer) {
         notice(p, dos::cp437("Sie müssen erst Archive erstellen!"), dos::cp437("Wählen Sie den Menüpunkt <F8>"));
         return;
     }
-    if (files::exists(p.dir, files::catalogue(dos::trimRight(p.AKTUELL)))) return;
+    if (frame::files::exists(p.dir, frame::files::catalogue(dos::trimRight(p.AKTUELL)))) return;
     p.AKTUELL = dos::removeBlanks(p.AKTUELL);
     if (search::listingNamesCatalogueSource(p, p.AKTUELL))
         offer(p);
     else
         TEXTNICHTSCHREIBEN(p);
 }
+
+}  // namespace search

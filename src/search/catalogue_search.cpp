@@ -4,6 +4,8 @@
 #include "frame/programm.h"
 #include "search/viewer.h"
 
+using frame::Programm;
+
 namespace search {
 
 void searchCatalogue(Programm& p, const std::string& catalogueName, const dos::CaseBlindFinder& term,

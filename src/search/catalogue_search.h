@@ -12,7 +12,9 @@
 #include "search/result_file.h"
 #include "search/search_window.h"
 
+namespace frame {
 struct Programm;
+}  // namespace frame
 
 namespace search {
 
@@ -20,7 +22,7 @@ namespace search {
 inline constexpr std::size_t kResultLineWidth = 80;
 
 // `catalogueName` is a file of the program directory. Throws dos::Error.
-void searchCatalogue(Programm& p, const std::string& catalogueName, const dos::CaseBlindFinder& term,
+void searchCatalogue(frame::Programm& p, const std::string& catalogueName, const dos::CaseBlindFinder& term,
                      ResultFile& result, std::uint64_t& hits, SearchWindow& window);
 
 }  // namespace search

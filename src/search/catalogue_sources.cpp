@@ -10,6 +10,8 @@
 #include "frame/programm.h"
 #include "search/description_text.h"
 
+using frame::Programm;
+
 namespace search {
 
 namespace {
@@ -76,7 +78,7 @@ std::optional<CatalogueSource> sourceNamed(std::string_view listingLine) {
 }
 
 bool listingNamesCatalogueSource(Programm& p, const std::string& listingName) {
-    auto listing = dos::openHostFile(files::listingPath(p.dir, listingName), listingName);
+    auto listing = dos::openHostFile(frame::files::listingPath(p.dir, listingName), listingName);
     dos::LineReader lines(*listing);
     std::string line;
     while (lines.next(line))
@@ -86,8 +88,8 @@ bool listingNamesCatalogueSource(Programm& p, const std::string& listingName) {
 
 void forEachCatalogueSource(Programm& p, const std::string& listingName,
                             const std::function<bool(const std::string&, CatalogueSource)>& onSource) {
-    auto aheadFile = dos::openHostFile(files::listingPath(p.dir, listingName), listingName);
-    auto listingFile2 = dos::openHostFile(files::listingPath(p.dir, listingName), listingName);
+    auto aheadFile = dos::openHostFile(frame::files::listingPath(p.dir, listingName), listingName);
+    auto listingFile2 = dos::openHostFile(frame::files::listingPath(p.dir, listingName), listingName);
     dos::LineReader ahead(*aheadFile), behind(*listingFile2);
     std::string next, line;
     bool more = ahead.next(next);

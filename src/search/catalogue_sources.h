@@ -18,7 +18,9 @@
 #include "dos/io.h"
 #include "dos/text_join.h"
 
+namespace frame {
 struct Programm;
+}  // namespace frame
 
 namespace search {
 
@@ -28,20 +30,20 @@ enum class CatalogueSource { FilesBbs, DescriptIon, Archive };
 std::optional<CatalogueSource> sourceNamed(std::string_view listingLine);
 
 // Whether the listing file `listingName` of the program directory names any source.
-bool listingNamesCatalogueSource(Programm& p, const std::string& listingName);
+bool listingNamesCatalogueSource(frame::Programm& p, const std::string& listingName);
 
 // Calls `onSource` for each source of the catalogue, in listing order, until it returns
 // false. Throws dos::Error.
-void forEachCatalogueSource(Programm& p, const std::string& listingName,
+void forEachCatalogueSource(frame::Programm& p, const std::string& listingName,
                             const std::function<bool(const std::string&, CatalogueSource)>& onSource);
 
 // The file a listing line names, opened through its drive; null when it is missing, a
 // directory, or cannot be opened (another CD in the drive).
-std::unique_ptr<dos::Reader> openListedFile(Programm& p, const std::string& dosPath);
+std::unique_ptr<dos::Reader> openListedFile(frame::Programm& p, const std::string& dosPath);
 
 // Appends the catalogue lines of a DESCRIPT.ION or of an archive's FILE_ID.DIZ; false when
 // it gave none (missing, damaged, no DIZ). A DESCRIPT.ION that fails half way leaves
 // nothing of it behind.
-bool appendDescription(Programm& p, dos::TextJoin& catalogue, const std::string& dosPath, CatalogueSource kind);
+bool appendDescription(frame::Programm& p, dos::TextJoin& catalogue, const std::string& dosPath, CatalogueSource kind);
 
 }  // namespace search

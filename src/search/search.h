@@ -1,7 +1,15 @@
 #pragma once
 // Searching: F5 searches the catalogues of all archives, F4 that of the loaded archive.
 
+namespace frame {
+namespace frame {
 struct Programm;
+}  // namespace frame
+}  // namespace frame
 
-void ALLEKATALOGE(Programm& p);   // F5
-void NURARCHIV(Programm& p);      // F4
+namespace search {
+
+void ALLEKATALOGE(frame::Programm& p);   // F5
+void NURARCHIV(frame::Programm& p);      // F4
+
+}  // namespace search

@@ -3,6 +3,8 @@
 #include "dos/cp437.h"
 #include "frame/programm.h"
 
+using frame::Programm;
+
 namespace search {
 
 namespace {

@@ -6,13 +6,15 @@
 
 #include "toolkit/toolkit.h"
 
+namespace frame {
 struct Programm;
+}  // namespace frame
 
 namespace search {
 
 class SearchWindow {
 public:
-    explicit SearchWindow(Programm& p);  // opens the window with its two texts
+    explicit SearchWindow(frame::Programm& p);  // opens the window with its two texts
 
     // Edits `field` in the term field; returns the term: the field's text with every blank
     // removed (empty means cancel).
@@ -23,7 +25,7 @@ public:
     void close() { window_.close(); }
 
 private:
-    Programm& p_;
+    frame::Programm& p_;
     toolkit::Window window_;
 };
 

@@ -7,11 +7,11 @@ namespace search {
 
 std::vector<SearchedCatalogue> searchedCatalogues(const std::filesystem::path& dir) {
     std::vector<SearchedCatalogue> found;
-    for (int slot = 1; slot <= files::kSlots; ++slot) {
-        if (!files::nameFileExists(dir, slot)) continue;
-        std::string slotName = files::readSlotName(dir, slot);
-        std::string catalogueName = files::catalogue(dos::removeBlanks(slotName));
-        if (files::exists(dir, catalogueName)) found.push_back({std::move(slotName), std::move(catalogueName)});
+    for (int slot = 1; slot <= frame::files::kSlots; ++slot) {
+        if (!frame::files::nameFileExists(dir, slot)) continue;
+        std::string slotName = frame::files::readSlotName(dir, slot);
+        std::string catalogueName = frame::files::catalogue(dos::removeBlanks(slotName));
+        if (frame::files::exists(dir, catalogueName)) found.push_back({std::move(slotName), std::move(catalogueName)});
     }
     return found;
 }

@@ -12,6 +12,8 @@
 #include "frame/programm.h"
 #include "search/text_window.h"
 
+using frame::Programm;
+
 namespace search {
 
 namespace {
@@ -63,7 +65,7 @@ void frameLoop(Programm& p, const TextBuffer& buffer) {
 }  // namespace
 
 void showResult(Programm& p, std::string_view fileName) {
-    if (!files::exists(p.dir, fileName)) {
+    if (!frame::files::exists(p.dir, fileName)) {
         LOESCHEN(p);
         return;
     }
@@ -75,7 +77,7 @@ void showResult(Programm& p, std::string_view fileName) {
     frameLoop(p, buffer);
     drawStatusZeile(p);
     LOESCHEN(p);
-    files::removeResults(p.dir);
+    frame::files::removeResults(p.dir);
 }
 
 }  // namespace search

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <string_view>
 
+namespace frame {
 struct Programm;
+}  // namespace frame
 
 namespace search {
 
@@ -14,6 +16,6 @@ namespace search {
 inline constexpr std::size_t kMostResultLines = 450;
 
 // Shows one result file of the program directory; without it, clears the message area.
-void showResult(Programm& p, std::string_view fileName);
+void showResult(frame::Programm& p, std::string_view fileName);
 
 }  // namespace search

@@ -13,6 +13,8 @@
 #include "setup/setup.h"
 #include "setup/target_path.h"
 
+using frame::Programm;
+
 namespace setup {
 
 using dos::cp437;
@@ -63,13 +65,13 @@ void KOPIERZIEL(Programm& p) {
         BEEP(p);
     }
 
-    files::writeLine(p.dir, files::kZielCfg, *target);
+    frame::files::writeLine(p.dir, frame::files::kZielCfg, *target);
     window.close();
     p.ZIEL = *target;
     p.ZIELVERZEICHNIS = *target;
     redrawButtonF9(p);
 
-    if (!files::anyNameFile(p.dir))
+    if (!frame::files::anyNameFile(p.dir))
         notice(p, cp437("WICHTIGER HINWEIS"), cp437("Da Sie noch keine CD archiviert haben, so sollten"),
                cp437("Sie nun den Menüpunkt <F8> wählen!"));
 }

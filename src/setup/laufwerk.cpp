@@ -6,6 +6,8 @@
 #include "frame/programm.h"
 #include "setup/setup.h"
 
+using frame::Programm;
+
 namespace setup {
 
 using dos::cp437;
@@ -20,7 +22,7 @@ void LAUFWERK(Programm& p) {
     // is what refuses a designation that is not a letter and a colon.
     p.tk.DBINP(20, 46, p.CDROMMM, 2);
     p.CDROM = dos::upcase(p.CDROMMM);
-    files::writeLine(p.dir, files::kCdromCfg, p.CDROM);
+    frame::files::writeLine(p.dir, frame::files::kCdromCfg, p.CDROM);
     window.close();
 
     p.CDROMLAUFWERK = p.CDROM;

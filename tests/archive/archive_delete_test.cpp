@@ -4,6 +4,8 @@
 #include "archive/archive.h"
 #include "archive_helpers.h"
 
+using frame::Programm;
+
 namespace {
 
 const std::vector<std::string> kConfig = {"aktuell.cfg", "archiv.nr", "cdrom.cfg", "ziel.cfg"};

@@ -4,6 +4,8 @@
 #include "archive/archive.h"
 #include "archive_helpers.h"
 
+using frame::Programm;
+
 namespace {
 
 // Slots 1, 3 and 8 taken, slot 5 held by a stray file only; a mark where slot 2's button

@@ -5,6 +5,8 @@
 #include "archive/slots.h"
 #include "archive_helpers.h"
 
+using frame::Programm;
+
 namespace {
 
 TEST(SlotStore, PatternTestCountsStrayFilesNameFileTestDoesNot) {

@@ -13,6 +13,8 @@
 #include "pc/input.h"
 #include "support/rig.h"
 
+using frame::Programm;
+
 namespace fs = std::filesystem;
 
 TEST(Failures, AFailingHandlerClosesItsWindowsTellsWhatFailedAndTheProgramGoesOn) {
@@ -45,7 +47,7 @@ TEST(Failures, AFailingHandlerClosesItsWindowsTellsWhatFailedAndTheProgramGoesOn
 
 TEST(Failures, ALongFileNameKeepsItsEndInTheNotice) {
     const std::string name = "C:\\" + std::string(90, 'A') + "\\PEGASUS.spe";
-    const std::string line = failureLine1(dos::Error(dos::cp437("Löschen"), name, "Zugriff verweigert"));
+    const std::string line = frame::failureLine1(dos::Error(dos::cp437("Löschen"), name, "Zugriff verweigert"));
     EXPECT_EQ(line.size(), 70u);
     EXPECT_TRUE(line.starts_with(dos::cp437("Fehler beim Löschen: ...")));
     EXPECT_EQ(line.substr(line.size() - 12), "\\PEGASUS.spe");

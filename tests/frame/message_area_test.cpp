@@ -9,6 +9,8 @@
 #include "pc/speaker.h"
 #include "support/rig.h"
 
+using frame::Programm;
+
 TEST(Sounds, TheSweepFallsInTwentyTonesFrom10000To500Hz) {
     rig::Rig r;
     TOENE(r.programm());

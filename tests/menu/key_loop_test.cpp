@@ -11,6 +11,8 @@
 #include "pc/input.h"
 #include "support/rig.h"
 
+using frame::Programm;
+
 namespace fs = std::filesystem;
 using rig::writeFile;
 
@@ -87,7 +89,7 @@ TEST(KeyLoop, ANameWithTrailingBlanksFindsTheSameFilterFile) {
     writeFile(r.file("PEGASUS.spe"), "*.ARJ\r\n");
     ASSERT_FALSE(r.runHandler([](Programm& p) {
         p.AKTUELL = "PEGASUS ";  // as the load dialogue sets it
-        config::filterLookup(p);
+        frame::config::filterLookup(p);
         EXPECT_EQ(p.DATEIFORMAT, "*.ARJ");
     }));
 }

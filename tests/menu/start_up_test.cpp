@@ -12,6 +12,8 @@
 #include "menu/main_menu.h"
 #include "support/rig.h"
 
+using frame::Programm;
+
 namespace fs = std::filesystem;
 using rig::readFile;
 using rig::writeFile;

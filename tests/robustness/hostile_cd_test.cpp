@@ -18,6 +18,8 @@
 #include "pc/input.h"
 #include "search/catalogue_check.h"
 
+using frame::Programm;
+
 namespace fs = std::filesystem;
 using copytest::CopyRig;
 
@@ -81,7 +83,7 @@ TEST_P(NoRegularFile, TheCatalogueBuildLeavesAGap) {
     r.runHandler([](Programm& p) {
         p.AKTUELL = "PEGASUS";
         p.CDROMLAUFWERK = "E:";
-        KATALOGERSTELLEN(p);
+        search::KATALOGERSTELLEN(p);
     });
 
     EXPECT_EQ(rig::readFile(r.file("PEGASUS.DAT")), "A.ZIP  from the CD\r\nC.ZIP  from the CD\r\n\x1A");
@@ -118,7 +120,7 @@ TEST(ListingDrive, TheCatalogueBuildReadsOnlyFromTheListingsOwnDrive) {
     r.runHandler([](Programm& p) {
         p.AKTUELL = "PEGASUS";
         p.CDROMLAUFWERK = "E:";
-        KATALOGERSTELLEN(p);
+        search::KATALOGERSTELLEN(p);
     });
 
     EXPECT_EQ(rig::readFile(r.file("PEGASUS.DAT")), "A.ZIP  from the CD\r\nA.ZIP  from the CD\r\n\x1A");

@@ -19,6 +19,8 @@
 #include "pc/input.h"
 #include "support/rig.h"
 
+using frame::Programm;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -117,7 +119,7 @@ struct RestChecks final : menu::MenuRest {
     void reached(Programm& p) override {
         ++rests;
         ASSERT_EQ(p.tk.windowCount(), 1) << "a window is left open in the key loop";
-        ASSERT_EQ(p.tk.screen().text(25, 1, 80), statusZeile()) << "row 25 lost the status line";
+        ASSERT_EQ(p.tk.screen().text(25, 1, 80), frame::statusZeile()) << "row 25 lost the status line";
         targets.insert(withoutTrailingBackslash(dos::upcase(p.ZIEL)));
     }
 };

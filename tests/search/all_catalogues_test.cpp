@@ -9,6 +9,8 @@
 #include "support/rig.h"
 #include "search/archive_files.h"
 
+using frame::Programm;
+
 namespace {
 
 using namespace searchtest;
@@ -36,7 +38,7 @@ TEST(AllCatalogues, OneBlockPerSearchedArchiveInSlotOrderThenTheEndLine) {
     });
     r.type("win 95");
     r.press(pc::key::Enter);
-    r.runHandler(ALLEKATALOGE);
+    r.runHandler(search::ALLEKATALOGE);
 
     const std::string expected = rig::crlf({kDoubleRule68, "win95 tools", longLine.substr(0, 80), kSingleRule68,
                                             footer("win95", "ALPHA"), kDoubleRule68,
@@ -70,7 +72,7 @@ TEST(AllCatalogues, HitsPastTheViewersLimitAreCountedNotWritten) {
     r.press(pc::key::Enter);
     r.at([&](const pc::TextScreen& s) { refused = rig::findText(s, "Zu viele Fundstellen!").has_value(); });
     r.press(pc::key::Enter);
-    r.runHandler(ALLEKATALOGE);
+    r.runHandler(search::ALLEKATALOGE);
 
     EXPECT_EQ(countAfterSearch, " 1000 mal vorhanden ");
     EXPECT_TRUE(refused);
@@ -91,7 +93,7 @@ TEST(AllCatalogues, WithoutSearchedArchivesTheResultHoldsOnlyTheEndLine) {
     writeCatalogue(r, "STRAY", {"win95"});     // a catalogue of no slot
     r.type("win95");
     r.press(pc::key::Enter);
-    r.runHandler(ALLEKATALOGE);
+    r.runHandler(search::ALLEKATALOGE);
     EXPECT_EQ(rig::readFile(r.file("finde.dat")), rig::crlf({endLine(58), ""}));
 }
 
@@ -104,7 +106,7 @@ TEST(AllCatalogues, ABlankTermCancelsWithoutFiles) {
     r.press(pc::key::Enter);
     bool returned = false;
     r.runHandler([&](Programm& p) {
-        ALLEKATALOGE(p);
+        search::ALLEKATALOGE(p);
         returned = true;
     });
     EXPECT_TRUE(returned);
@@ -122,7 +124,7 @@ TEST(AllCatalogues, WithoutAnyCatalogueTheCatalogueCheckAnswers) {
         EXPECT_TRUE(rig::findText(s, "Sie müssen erst Archive erstellen!"));
     });
     r.press(pc::key::Enter);
-    r.runHandler(ALLEKATALOGE);
+    r.runHandler(search::ALLEKATALOGE);
     EXPECT_FALSE(sawSearchWindow);
 }
 

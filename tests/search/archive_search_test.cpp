@@ -10,6 +10,8 @@
 #include "search/search.h"
 #include "support/rig.h"
 
+using frame::Programm;
+
 namespace {
 
 using namespace searchtest;
@@ -37,7 +39,7 @@ TEST_P(ArchiveSearchLayout, FindeEinFramesTheHitsAndEndsWithTheEndLine) {
     r.press(pc::key::Enter);
     r.runHandler([](Programm& p) {
         p.AKTUELL = "CD1     ";  // as F7 loads it: with the blanks of the name file
-        NURARCHIV(p);
+        search::NURARCHIV(p);
     });
     std::vector<std::string> lines{kDoubleRule69};
     lines.insert(lines.end(), c.hits.begin(), c.hits.end());
@@ -62,7 +64,7 @@ TEST(ArchiveSearch, ALineOfMegabytesIsMatchedAtItsEndAndWrittenCut) {
     r.press(pc::key::Enter);
     r.runHandler([](Programm& p) {
         p.AKTUELL = "CD1";
-        NURARCHIV(p);
+        search::NURARCHIV(p);
     });
     EXPECT_EQ(rig::readFile(r.file("finde.ein")),
               rig::crlf({kDoubleRule69, std::string(80, 'x'), "akisoft 2", kSingleRule69, footer("AKISOFT", "CD1"),
@@ -82,8 +84,8 @@ TEST(ArchiveSearch, TheFieldStartsWithTheTermTheSearchOverAllArchivesUsed) {
     r.press(pc::key::Enter);
     r.runHandler([](Programm& p) {
         p.AKTUELL = "CD1";
-        ALLEKATALOGE(p);
-        NURARCHIV(p);
+        search::ALLEKATALOGE(p);
+        search::NURARCHIV(p);
     });
     EXPECT_EQ(field, "WIN95" + std::string(20, ' '));
     EXPECT_EQ(rig::readFile(r.file("finde.ein")),
@@ -101,7 +103,7 @@ TEST(ArchiveSearch, NoArchiveLoadedLeadsToTheMessageEvenBesideOtherCatalogues) {
     r.press(pc::key::Enter);
     r.runHandler([](Programm& p) {
         p.AKTUELL = "*LEER*";
-        NURARCHIV(p);
+        search::NURARCHIV(p);
     });
     EXPECT_TRUE(message);
     EXPECT_FALSE(std::filesystem::exists(r.file("finde.ein")));

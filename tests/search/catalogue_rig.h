@@ -15,10 +15,10 @@ namespace searchtest {
 
 // Runs the catalogue check for the archive `loaded` as the menu would enter it.
 inline void runCheck(rig::Rig& r, const std::string& loaded = "CD1") {
-    r.runHandler([loaded](Programm& p) {
+    r.runHandler([loaded](frame::Programm& p) {
         p.AKTUELL = loaded;
         p.CDROMLAUFWERK = "E:";
-        LIESNICHT(p);
+        search::LIESNICHT(p);
     });
 }
 

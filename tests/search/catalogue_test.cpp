@@ -12,6 +12,8 @@
 #include "search/catalogue_check.h"
 #include "support/rig.h"
 
+using frame::Programm;
+
 namespace {
 
 using namespace searchtest;
@@ -37,7 +39,7 @@ TEST(CatalogueCheck, AnExistingCatalogueEndsTheCheckSilently) {
     writeCatalogue(r, "CD1", {"x"});
     EXPECT_FALSE(r.runHandler([](Programm& p) {
         p.AKTUELL = "CD1     ";
-        LIESNICHT(p);
+        search::LIESNICHT(p);
     }));
     EXPECT_TRUE(r.tones().empty());
 }
@@ -78,7 +80,7 @@ TEST_P(OfferDeclined, LeavesNoFileAndClosesTheWindow) {
     r.runHandler([&](Programm& p) {
         p.AKTUELL = "CD1";
         windowsBefore = p.tk.windowCount();
-        LIESNICHT(p);
+        search::LIESNICHT(p);
         windowsAfter = p.tk.windowCount();
     });
     EXPECT_TRUE(seen.shows(0, "WICHTIGER HINWEIS"));

@@ -9,6 +9,8 @@
 #include "search/viewer.h"
 #include "support/rig.h"
 
+using frame::Programm;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -212,7 +214,7 @@ TEST_P(ViewerLeave, RestoresRow25ClearsTheMessageAreaAndDeletesBothResults) {
     });
     EXPECT_TRUE(returned);
     const pc::TextScreen& s = r.tk().screen();
-    EXPECT_EQ(s.text(25, 1, 80), statusZeile());
+    EXPECT_EQ(s.text(25, 1, 80), frame::statusZeile());
     EXPECT_EQ(s.attr(25, 1), 0x5F);
     EXPECT_EQ(s.cell(18, 8), (pc::Cell{' ', 0x77}));
     EXPECT_FALSE(fs::exists(r.file("finde.dat")));

@@ -4,6 +4,8 @@
 #include "../archive/archive_helpers.h"
 #include "setup/setup.h"
 
+using frame::Programm;
+
 namespace {
 
 struct Designation {

@@ -12,6 +12,8 @@
 #include "pc/code_page.h"
 #include "pc/input.h"
 
+using frame::Programm;
+
 namespace fs = std::filesystem;
 
 namespace rig {

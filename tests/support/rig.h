@@ -90,7 +90,7 @@ public:
     // Runs: the whole program, or start-up and the menu followed by one handler. Both end
     // when the program ends or the script is used up. Return true when the script ran out.
     bool run(menu::MenuRest* rest = nullptr);  // `rest` looks at each rest in the main menu
-    bool runHandler(const std::function<void(Programm&)>& handler);
+    bool runHandler(const std::function<void(frame::Programm&)>& handler);
     // Runs anything against the built objects until it returns or the script runs out.
     bool runUntilScriptEnds(const std::function<void()>& body);
 
@@ -99,7 +99,7 @@ public:
     void restart();
 
     // The program's objects, built on first use from the drive table above.
-    Programm& programm();
+    frame::Programm& programm();
     toolkit::Toolkit& tk();
     dos::Dos& dos();
     pc::Pc& pc();
@@ -134,7 +134,7 @@ private:
     std::unique_ptr<pc::Pc> pc_;
     std::unique_ptr<dos::Dos> dos_;
     std::unique_ptr<toolkit::Toolkit> tk_;
-    std::unique_ptr<Programm> programm_;
+    std::unique_ptr<frame::Programm> programm_;
 };
 
 }  // namespace rig
