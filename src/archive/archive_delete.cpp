@@ -24,7 +24,12 @@ void printList(Programm& p) {
         name = readSlotName(p, slot);
         const int row = 18 + (slot - 1) % 4;
         const int col = slot <= 4 ? 4 : 22;
-        p.tk.PRINTF(row, col, "<" + std::to_string(slot) + "> " + name, 0x74);
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a chain of + here.
+        std::string entry = "<";
+        entry += std::to_string(slot);
+        entry += "> ";
+        entry += name;
+        p.tk.PRINTF(row, col, entry, 0x74);
     }
     p.tk.PRINTF(18, 40, cp437("Bitte geben Sie die Nummer"), 0x74);
     p.tk.PRINTF(19, 40, cp437("des Archives ein, welches"), 0x74);

@@ -24,7 +24,11 @@ std::string SearchWindow::askTerm(std::string& field) {
 }
 
 void SearchWindow::showCount(std::uint64_t hits) {
-    p_.tk.PRINTF(13, 26, " " + std::to_string(hits) + dos::cp437(" mal vorhanden"), kCountAttr);
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a chain of + here.
+    std::string text = " ";
+    text += std::to_string(hits);
+    text += dos::cp437(" mal vorhanden");
+    p_.tk.PRINTF(13, 26, text, kCountAttr);
     p_.tk.pc().presentIfDue();
 }
 
