@@ -10,13 +10,14 @@
 #include <string_view>
 
 #include "dos/dos.h"
+#include "frame/program_directory.h"
 #include "toolkit/toolkit.h"
 
 namespace frame {
 
 struct Programm {
     Programm(toolkit::Toolkit& toolkit, dos::Dos& dosServices)
-        : tk(toolkit), dos(dosServices), dir(toolkit.EXEDIR()), helpFile(dir / "rt.pth") {}
+        : tk(toolkit), dos(dosServices), dir(toolkit.EXEDIR()), helpFile(dir / kHelpFileName) {}
 
     toolkit::Toolkit& tk;
     dos::Dos& dos;
