@@ -16,6 +16,7 @@
 #include "frame/programm.h"
 #include "pc/pc.h"
 #include "toolkit/toolkit.h"
+#include "bench_support.h"
 
 using frame::Programm;
 
@@ -40,15 +41,6 @@ private:
     std::deque<pc::InputEvent> keys_;
 };
 
-class InstantClock final : public pc::Clock {
-public:
-    std::uint64_t nowMicros() override { return now_; }
-    void sleepMicros(std::uint64_t us) override { now_ += us; }
-
-private:
-    std::uint64_t now_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,7 +53,7 @@ int main(int argc, char** argv) {
     ScriptConsole console;
     for (char ch : std::string("BENCH")) console.push(pc::charKey(static_cast<std::uint8_t>(ch)));
     for (int i = 0; i < 3; ++i) console.push(pc::key::Enter);  // the name, the insert box, the F3 hint
-    InstantClock clock;
+    bench::InstantClock clock;
     pc::SilentSpeaker speaker(clock);
     pc::Pc pc(console, speaker, clock);
     dos::DriveTable table;

@@ -19,6 +19,7 @@
 #include "pc/pc.h"
 #include "search/catalogue_check.h"
 #include "toolkit/toolkit.h"
+#include "bench_support.h"
 
 using frame::Programm;
 
@@ -31,15 +32,6 @@ public:
     void show(const pc::TextScreen&) override {}
     std::optional<pc::InputEvent> poll() override { return std::nullopt; }
     pc::InputEvent wait() override { return pc::InputEvent::keyPress(pc::key::Enter); }
-};
-
-class InstantClock final : public pc::Clock {
-public:
-    std::uint64_t nowMicros() override { return now_; }
-    void sleepMicros(std::uint64_t us) override { now_ += us; }
-
-private:
-    std::uint64_t now_ = 0;
 };
 
 }  // namespace
@@ -62,7 +54,7 @@ int main(int argc, char** argv) {
     }
 
     EnterConsole console;
-    InstantClock clock;
+    bench::InstantClock clock;
     pc::SilentSpeaker speaker(clock);
     pc::Pc pc(console, speaker, clock);
     toolkit::Toolkit tk(pc, services, programDir);
