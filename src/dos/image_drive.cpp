@@ -62,12 +62,12 @@ std::string dosName(const DrivePath& path) {
 }
 
 // A directory is told apart from others by the block its records start at.
-std::uint64_t nodeOf(const IsoExtent& directory) { return std::uint64_t(directory.block) + 1; }
+std::uint64_t nodeOf(const disc::IsoExtent& directory) { return std::uint64_t(directory.block) + 1; }
 
-Entry toEntry(const IsoEntry& e, std::string name) {
+Entry toEntry(const disc::IsoEntry& e, std::string name) {
     return Entry{std::move(name), e.directory, e.symlink, e.directory ? 0 : e.extent.size, e.directory ? nodeOf(e.extent) : 0};
 }
-Entry toEntry(const IsoEntry& e) { return toEntry(e, e.name); }
+Entry toEntry(const disc::IsoEntry& e) { return toEntry(e, e.name); }
 
 
 // A cue sheet checked before the library reads it. It may name only files beside it, and
@@ -197,8 +197,8 @@ public:
     Volume& operator=(const Volume&) = delete;
 
     const FileIdentity& identity() const { return identity_; }
-    const IsoExtent& root() const { return root_; }
-    const IsoDirectoryReader& directories() const { return *directories_; }
+    const disc::IsoExtent& root() const { return root_; }
+    const disc::IsoDirectoryReader& directories() const { return *directories_; }
     bool readBlocks(std::uint32_t block, std::uint32_t count, char* buffer) const;
     // Any run of bytes of the volume; false when it ends before.
     bool readBytes(std::uint64_t at, std::size_t n, char* buffer) const;
@@ -209,14 +209,14 @@ private:
     Volume(DiscKind kind, const FileIdentity& identity) : kind_(kind), identity_(identity) {}
     bool openIsoFile(const std::filesystem::path& image);
     bool openThroughLibrary(const std::filesystem::path& image);
-    bool chooseTree(const iso9660_pvd_t& pvd, std::optional<IsoExtent> jolietRoot);
+    bool chooseTree(const iso9660_pvd_t& pvd, std::optional<disc::IsoExtent> jolietRoot);
 
     DiscKind kind_;
     int fd_ = -1;
     CdIo_t* cdio_ = nullptr;
     FileIdentity identity_;
-    IsoExtent root_;
-    std::optional<IsoDirectoryReader> directories_;
+    disc::IsoExtent root_;
+    std::optional<disc::IsoDirectoryReader> directories_;
 };
 
 std::shared_ptr<ImageDrive::Volume> ImageDrive::Volume::open(const std::filesystem::path& image) {
@@ -241,7 +241,7 @@ std::shared_ptr<ImageDrive::Volume> ImageDrive::Volume::open(const std::filesyst
         opened = volume->openThroughLibrary(image);
     }
     if (!opened) return nullptr;
-    char first[isoBlockSize];
+    char first[disc::isoBlockSize];
     if (!volume->readBlocks(volume->root_.block, 1, first)) return nullptr;
     return volume;
 }
@@ -258,10 +258,10 @@ bool ImageDrive::Volume::openIsoFile(const std::filesystem::path& image) {
     if (!iso) return false;
     iso9660_pvd_t pvd;
     bool chosen = iso9660_ifs_read_pvd(iso, &pvd);
-    std::optional<IsoExtent> jolietRoot;
+    std::optional<disc::IsoExtent> jolietRoot;
     if (chosen && iso9660_ifs_get_joliet_level(iso) > 0) {
         if (iso9660_stat_t* root = iso9660_ifs_stat(iso, "/")) {
-            jolietRoot = IsoExtent{std::uint32_t(root->lsn), root->size};
+            jolietRoot = disc::IsoExtent{std::uint32_t(root->lsn), root->size};
             iso9660_stat_free(root);
         }
     }
@@ -276,10 +276,10 @@ bool ImageDrive::Volume::openThroughLibrary(const std::filesystem::path& image) 
     if (!cdio_ || !hasDataTrack(cdio_) || !iso9660_fs_read_superblock(cdio_, ISO_EXTENSION_ALL)) return false;
     iso9660_pvd_t pvd;
     if (!iso9660_fs_read_pvd(cdio_, &pvd)) return false;
-    std::optional<IsoExtent> jolietRoot;
+    std::optional<disc::IsoExtent> jolietRoot;
     if (cdio_get_joliet_level(cdio_) > 0) {
         if (iso9660_stat_t* root = iso9660_fs_stat(cdio_, "/")) {
-            jolietRoot = IsoExtent{std::uint32_t(root->lsn), root->size};
+            jolietRoot = disc::IsoExtent{std::uint32_t(root->lsn), root->size};
             iso9660_stat_free(root);
         }
     }
@@ -287,12 +287,12 @@ bool ImageDrive::Volume::openThroughLibrary(const std::filesystem::path& image) 
 }
 
 bool ImageDrive::Volume::readBlocks(std::uint32_t block, std::uint32_t count, char* buffer) const {
-    if (fd_ >= 0) return readBytes(std::uint64_t(block) * isoBlockSize, std::size_t(count) * isoBlockSize, buffer);
+    if (fd_ >= 0) return readBytes(std::uint64_t(block) * disc::isoBlockSize, std::size_t(count) * disc::isoBlockSize, buffer);
     constexpr std::uint32_t blocksPerCall = 32;
     for (std::uint32_t done = 0; done < count;) {
         const std::uint32_t part = std::min(count - done, blocksPerCall);
         if (std::uint64_t(block) + done + part > std::uint64_t(CDIO_INVALID_LSN) ||
-            cdio_read_data_sectors(cdio_, buffer + std::size_t(done) * isoBlockSize, lsn_t(block + done), isoBlockSize, part) !=
+            cdio_read_data_sectors(cdio_, buffer + std::size_t(done) * disc::isoBlockSize, lsn_t(block + done), disc::isoBlockSize, part) !=
                 DRIVER_OP_SUCCESS)
             return false;
         done += part;
@@ -304,18 +304,18 @@ bool ImageDrive::Volume::readBytes(std::uint64_t from, std::size_t wanted, char*
     if (fd_ < 0) {
         // Whole blocks straight into the buffer, a part of one through a block of our own.
         while (wanted > 0) {
-            const std::uint64_t block = from / isoBlockSize, offset = from % isoBlockSize;
+            const std::uint64_t block = from / disc::isoBlockSize, offset = from % disc::isoBlockSize;
             if (block > UINT32_MAX) return false;
-            if (offset == 0 && wanted >= isoBlockSize) {
-                const auto count = std::uint32_t(std::min<std::uint64_t>(wanted / isoBlockSize, 1024));
+            if (offset == 0 && wanted >= disc::isoBlockSize) {
+                const auto count = std::uint32_t(std::min<std::uint64_t>(wanted / disc::isoBlockSize, 1024));
                 if (!readBlocks(std::uint32_t(block), count, buffer)) return false;
-                const std::size_t n = std::size_t(count) * isoBlockSize;
+                const std::size_t n = std::size_t(count) * disc::isoBlockSize;
                 buffer += n, from += n, wanted -= n;
                 continue;
             }
-            char one[isoBlockSize];
+            char one[disc::isoBlockSize];
             if (!readBlocks(std::uint32_t(block), 1, one)) return false;
-            const std::size_t n = std::min<std::size_t>(wanted, isoBlockSize - offset);
+            const std::size_t n = std::min<std::size_t>(wanted, disc::isoBlockSize - offset);
             std::memcpy(buffer, one + offset, n);
             buffer += n, from += n, wanted -= n;
         }
@@ -336,24 +336,24 @@ bool ImageDrive::Volume::readBytes(std::uint64_t from, std::size_t wanted, char*
 
 // Picks the directory tree with the best names: the primary tree when it carries Rock
 // Ridge, else the Joliet tree, else the primary tree with its plain names.
-bool ImageDrive::Volume::chooseTree(const iso9660_pvd_t& pvd, std::optional<IsoExtent> jolietRoot) {
-    if (from_723(pvd.logical_block_size) != isoBlockSize) return false;
+bool ImageDrive::Volume::chooseTree(const iso9660_pvd_t& pvd, std::optional<disc::IsoExtent> jolietRoot) {
+    if (from_723(pvd.logical_block_size) != disc::isoBlockSize) return false;
     // The root's record is 34 bytes: the 33-byte record head and its one-byte name.
-    auto primaryRoot = isoRecordExtent(reinterpret_cast<const unsigned char*>(&pvd.root_directory_record), 34);
+    auto primaryRoot = disc::isoRecordExtent(reinterpret_cast<const unsigned char*>(&pvd.root_directory_record), 34);
     if (!primaryRoot) return false;
 
-    IsoBlockSource source = [this](std::uint32_t block, std::uint32_t count, char* buffer) {
+    disc::IsoBlockSource source = [this](std::uint32_t block, std::uint32_t count, char* buffer) {
         return readBlocks(block, count, buffer);
     };
     root_ = *primaryRoot;
-    IsoNames names = IsoNames::plain;
+    disc::IsoNames names = disc::IsoNames::plain;
     unsigned suspSkip = 0;
-    if (auto skip = isoRockRidgeSkip(source, root_)) {
-        names = IsoNames::rockRidge;
+    if (auto skip = disc::isoRockRidgeSkip(source, root_)) {
+        names = disc::IsoNames::rockRidge;
         suspSkip = *skip;
     } else if (jolietRoot) {
         root_ = *jolietRoot;
-        names = IsoNames::joliet;
+        names = disc::IsoNames::joliet;
     }
     directories_.emplace(std::move(source), names, suspSkip);
     return true;
@@ -364,7 +364,7 @@ namespace {
 // The entries of a directory of the disc with their names as shown (code page 437, '?'
 // for what cannot stand in a listing line); null when it cannot be read. A subdirectory may lead back to a directory above it or to one met elsewhere (only
 // a damaged image has one): it is listed as it stands, and walks tell it by its node.
-std::optional<std::vector<IsoEntry>> readImageDirectory(const ImageDrive::Volume& volume, const IsoExtent& extent) {
+std::optional<std::vector<disc::IsoEntry>> readImageDirectory(const ImageDrive::Volume& volume, const disc::IsoExtent& extent) {
     auto entries = volume.directories().read(extent);
     if (entries)
         for (auto& e : *entries) e.name = shownName(e.name);
@@ -374,7 +374,7 @@ std::optional<std::vector<IsoEntry>> readImageDirectory(const ImageDrive::Volume
 // A file of the image, read in runs of whole blocks through one buffer.
 class ImageReader : public Reader {
 public:
-    ImageReader(std::shared_ptr<const ImageDrive::Volume> volume, const IsoExtent& extent, std::string name)
+    ImageReader(std::shared_ptr<const ImageDrive::Volume> volume, const disc::IsoExtent& extent, std::string name)
         : volume_(std::move(volume)), extent_(extent), name_(std::move(name)) {}
 
     std::size_t read(char* buffer, std::size_t n) override {
@@ -391,7 +391,7 @@ public:
     // The buffer is refilled from the block holding the new position.
     bool seek(std::uint64_t offset) override {
         offset = std::min(offset, extent_.size);
-        position_ = offset - offset % isoBlockSize;
+        position_ = offset - offset % disc::isoBlockSize;
         bufferAt_ = bufferEnd_ = 0;
         if (position_ == offset) return true;
         refill();
@@ -406,27 +406,27 @@ private:
     // A large read goes from the image straight into the caller's buffer.
     std::size_t readDirectly(char* buffer, std::size_t n) {
         const auto count = std::size_t(std::min<std::uint64_t>(n, extent_.size - position_));
-        if (!volume_->readBytes(std::uint64_t(extent_.block) * isoBlockSize + position_, count, buffer))
+        if (!volume_->readBytes(std::uint64_t(extent_.block) * disc::isoBlockSize + position_, count, buffer))
             throwSystemError(op::read(), name_, EIO);
         position_ += count;
         return count;
     }
 
     void refill() {
-        const std::uint64_t first = position_ / isoBlockSize;
-        const std::uint64_t remaining = (extent_.size + isoBlockSize - 1) / isoBlockSize - first;
+        const std::uint64_t first = position_ / disc::isoBlockSize;
+        const std::uint64_t remaining = (extent_.size + disc::isoBlockSize - 1) / disc::isoBlockSize - first;
         const auto count = std::uint32_t(std::min<std::uint64_t>(remaining, blocksPerRead));
         const std::uint64_t block = extent_.block + first;
         if (block + count > std::uint64_t(UINT32_MAX) + 1 || !volume_->readBlocks(std::uint32_t(block), count, buffer_.data()))
             throwSystemError(op::read(), name_, EIO);
         bufferAt_ = 0;
-        bufferEnd_ = std::size_t(count) * isoBlockSize;
+        bufferEnd_ = std::size_t(count) * disc::isoBlockSize;
     }
 
     std::shared_ptr<const ImageDrive::Volume> volume_;  // kept open while the file is read
-    IsoExtent extent_;
+    disc::IsoExtent extent_;
     std::string name_;
-    std::vector<char> buffer_ = std::vector<char>(std::size_t(blocksPerRead) * isoBlockSize);
+    std::vector<char> buffer_ = std::vector<char>(std::size_t(blocksPerRead) * disc::isoBlockSize);
     std::size_t bufferAt_ = 0;
     std::size_t bufferEnd_ = 0;
     std::uint64_t position_ = 0;
@@ -482,7 +482,7 @@ std::uint64_t ImageDrive::totalBytes() const {
 
 // Goes down from where the path looked up last and this one part; each directory on the
 // way is found in its parent's listing.
-std::optional<IsoExtent> ImageDrive::findDirectory(const Volume& volume, const DrivePath& dir) const {
+std::optional<disc::IsoExtent> ImageDrive::findDirectory(const Volume& volume, const DrivePath& dir) const {
     if (path_.empty()) path_.push_back({"", volume.root()});
     std::size_t same = 0;
     while (same < dir.size() && same + 1 < path_.size() && path_[same + 1].name == dir[same]) ++same;
@@ -490,7 +490,7 @@ std::optional<IsoExtent> ImageDrive::findDirectory(const Volume& volume, const D
     for (std::size_t depth = same; depth < dir.size(); ++depth) {
         const DrivePath parent(dir.begin(), dir.begin() + std::ptrdiff_t(depth));
         const auto above = listing(volume, parent, path_.back().extent);
-        const IsoEntry* child = above->findDirectory(dir[depth]);
+        const disc::IsoEntry* child = above->findDirectory(dir[depth]);
         if (!child) return std::nullopt;
         path_.push_back({dir[depth], child->extent});
     }
@@ -499,7 +499,7 @@ std::optional<IsoExtent> ImageDrive::findDirectory(const Volume& volume, const D
 
 // The entries of a directory, from the cache when read lately.
 std::shared_ptr<const ImageListing> ImageDrive::listing(const Volume& volume, const DrivePath& dir,
-                                                        const IsoExtent& extent) const {
+                                                        const disc::IsoExtent& extent) const {
     if (auto cached = listings_.find(extent)) return cached;
     auto entries = readImageDirectory(volume, extent);
     if (!entries) throwSystemError(op::read(), dosName(dir), EIO);
@@ -508,11 +508,11 @@ std::shared_ptr<const ImageListing> ImageDrive::listing(const Volume& volume, co
     return read;
 }
 
-std::optional<IsoEntry> ImageDrive::findEntry(const Volume& volume, const DrivePath& path) const {
+std::optional<disc::IsoEntry> ImageDrive::findEntry(const Volume& volume, const DrivePath& path) const {
     const DrivePath parentPath(path.begin(), path.end() - 1);
     const auto parent = findDirectory(volume, parentPath);
     if (!parent) return std::nullopt;
-    const IsoEntry* entry = listing(volume, parentPath, *parent)->find(path.back());
+    const disc::IsoEntry* entry = listing(volume, parentPath, *parent)->find(path.back());
     if (!entry) return std::nullopt;
     return *entry;
 }
@@ -547,7 +547,7 @@ namespace {
 // subdirectory entered by the extent its record gives.
 class ImageOpenDirectory : public OpenDirectory {
 public:
-    ImageOpenDirectory(std::shared_ptr<const ImageDrive::Volume> volume, const IsoExtent& extent, std::string dosName)
+    ImageOpenDirectory(std::shared_ptr<const ImageDrive::Volume> volume, const disc::IsoExtent& extent, std::string dosName)
         : volume_(std::move(volume)), extent_(extent), dosName_(std::move(dosName)) {}
 
     std::vector<Entry> entries() override {
@@ -559,7 +559,7 @@ public:
         result.reserve(read->size());
         for (auto& e : *read) {
             const bool subdirectory = e.directory && !e.symlink;
-            extents_.push_back(subdirectory ? std::optional<IsoExtent>(e.extent) : std::nullopt);
+            extents_.push_back(subdirectory ? std::optional<disc::IsoExtent>(e.extent) : std::nullopt);
             names_.push_back(subdirectory ? e.name : std::string());
             result.push_back(toEntry(e, std::move(e.name)));
         }
@@ -574,10 +574,10 @@ public:
 
 private:
     std::shared_ptr<const ImageDrive::Volume> volume_;
-    IsoExtent extent_;
+    disc::IsoExtent extent_;
     std::string dosName_;
     // Of the entries last read: the subdirectories' extents and names (for what a failure names).
-    std::vector<std::optional<IsoExtent>> extents_;
+    std::vector<std::optional<disc::IsoExtent>> extents_;
     std::vector<std::string> names_;
 };
 

@@ -17,7 +17,7 @@
 
 #include "dos/drive.h"
 #include "dos/image_drive_cache.h"
-#include "dos/iso_directory.h"
+#include "disc/iso_directory.h"
 
 namespace dos {
 
@@ -56,14 +56,14 @@ private:
     // A directory on the path looked up last.
     struct Step {
         std::string name;
-        IsoExtent extent;
+        disc::IsoExtent extent;
     };
 
     std::shared_ptr<Volume> volume(bool lookForChange = false) const;
     std::shared_ptr<Volume> volumeOrThrow(const DrivePath& path) const;
-    std::optional<IsoExtent> findDirectory(const Volume& volume, const DrivePath& dir) const;
-    std::shared_ptr<const ImageListing> listing(const Volume& volume, const DrivePath& dir, const IsoExtent& extent) const;
-    std::optional<IsoEntry> findEntry(const Volume& volume, const DrivePath& path) const;
+    std::optional<disc::IsoExtent> findDirectory(const Volume& volume, const DrivePath& dir) const;
+    std::shared_ptr<const ImageListing> listing(const Volume& volume, const DrivePath& dir, const disc::IsoExtent& extent) const;
+    std::optional<disc::IsoEntry> findEntry(const Volume& volume, const DrivePath& path) const;
 
     std::filesystem::path image_;
     mutable std::shared_ptr<Volume> volume_;

@@ -5,8 +5,8 @@
 
 namespace dos {
 
-ImageListing::ImageListing(std::vector<IsoEntry> entries) : entries_(std::move(entries)) {
-    bytes_ = sizeof(*this) + entries_.capacity() * sizeof(IsoEntry);
+ImageListing::ImageListing(std::vector<disc::IsoEntry> entries) : entries_(std::move(entries)) {
+    bytes_ = sizeof(*this) + entries_.capacity() * sizeof(disc::IsoEntry);
     for (const auto& e : entries_)
         if (e.name.capacity() > std::string().capacity()) bytes_ += e.name.capacity() + 1;
 }
@@ -24,18 +24,18 @@ std::vector<std::uint32_t>::const_iterator ImageListing::firstNamed(const std::s
                             [&](std::uint32_t i, const std::string& n) { return entries_[i].name < n; });
 }
 
-const IsoEntry* ImageListing::find(const std::string& name) const {
+const disc::IsoEntry* ImageListing::find(const std::string& name) const {
     const auto it = firstNamed(name);
     return it != byName_.cend() && entries_[*it].name == name ? &entries_[*it] : nullptr;
 }
 
-const IsoEntry* ImageListing::findDirectory(const std::string& name) const {
+const disc::IsoEntry* ImageListing::findDirectory(const std::string& name) const {
     for (auto it = firstNamed(name); it != byName_.cend() && entries_[*it].name == name; ++it)
         if (entries_[*it].directory) return &entries_[*it];
     return nullptr;
 }
 
-std::shared_ptr<const ImageListing> ImageListingCache::find(const IsoExtent& directory) {
+std::shared_ptr<const ImageListing> ImageListingCache::find(const disc::IsoExtent& directory) {
     auto it = std::find_if(listings_.begin(), listings_.end(), [&](const Cached& c) {
         return c.directory.block == directory.block && c.directory.size == directory.size;
     });
@@ -44,7 +44,7 @@ std::shared_ptr<const ImageListing> ImageListingCache::find(const IsoExtent& dir
     return it->listing;
 }
 
-void ImageListingCache::add(const IsoExtent& directory, std::shared_ptr<const ImageListing> listing) {
+void ImageListingCache::add(const disc::IsoExtent& directory, std::shared_ptr<const ImageListing> listing) {
     bytes_ += listing->bytes();
     listings_.push_front({directory, std::move(listing)});
     while (listings_.size() > maximumListings || (listings_.size() > 1 && bytes_ > maximumBytes)) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/iso_directory.h"
+#include "disc/iso_directory.h"
 
 namespace dos {
 
@@ -19,19 +19,19 @@ namespace dos {
 // index by name.
 class ImageListing {
 public:
-    explicit ImageListing(std::vector<IsoEntry> entries);
+    explicit ImageListing(std::vector<disc::IsoEntry> entries);
 
-    const std::vector<IsoEntry>& entries() const { return entries_; }
+    const std::vector<disc::IsoEntry>& entries() const { return entries_; }
     // The first entry of that exact name, and the first directory of it (a damaged image
     // may give one name twice).
-    const IsoEntry* find(const std::string& name) const;
-    const IsoEntry* findDirectory(const std::string& name) const;
+    const disc::IsoEntry* find(const std::string& name) const;
+    const disc::IsoEntry* findDirectory(const std::string& name) const;
     std::size_t bytes() const { return bytes_ + entries_.size() * sizeof(std::uint32_t); }
 
 private:
     std::vector<std::uint32_t>::const_iterator firstNamed(const std::string& name) const;
 
-    std::vector<IsoEntry> entries_;
+    std::vector<disc::IsoEntry> entries_;
     // Entry numbers sorted by name, then by number; made at the first lookup (a listing
     // read for a walk over the tree may never need it).
     mutable std::vector<std::uint32_t> byName_;
@@ -43,13 +43,13 @@ public:
     static constexpr std::size_t maximumListings = 8;
     static constexpr std::size_t maximumBytes = 4 << 20;  // the listing used last is kept even so
 
-    std::shared_ptr<const ImageListing> find(const IsoExtent& directory);
-    void add(const IsoExtent& directory, std::shared_ptr<const ImageListing> listing);
+    std::shared_ptr<const ImageListing> find(const disc::IsoExtent& directory);
+    void add(const disc::IsoExtent& directory, std::shared_ptr<const ImageListing> listing);
     void clear() { listings_.clear(); bytes_ = 0; }
 
 private:
     struct Cached {
-        IsoExtent directory;
+        disc::IsoExtent directory;
         std::shared_ptr<const ImageListing> listing;
     };
     std::list<Cached> listings_;  // the one used last first

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace dos {
+namespace disc {
 
 inline constexpr std::uint32_t isoBlockSize = 2048;
 
@@ -59,4 +59,4 @@ std::optional<unsigned> isoRockRidgeSkip(const IsoBlockSource& source, const Iso
 // The directory extent described by a directory record (a volume descriptor's root record).
 std::optional<IsoExtent> isoRecordExtent(const unsigned char* record, std::size_t length);
 
-}  // namespace dos
+}  // namespace disc

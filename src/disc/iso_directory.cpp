@@ -1,4 +1,4 @@
-#include "dos/iso_directory.h"
+#include "disc/iso_directory.h"
 
 #include <algorithm>
 #include <memory>
@@ -6,7 +6,7 @@
 
 #include "pc/code_page.h"
 
-namespace dos {
+namespace disc {
 
 namespace {
 
@@ -249,4 +249,4 @@ std::optional<IsoExtent> isoRecordExtent(const unsigned char* record, std::size_
     return IsoExtent{le32(record + extentAt) + record[extendedAttributeAt], le32(record + sizeAt)};
 }
 
-}  // namespace dos
+}  // namespace disc

@@ -1,6 +1,6 @@
 // Directory records written by hand, for what genisoimage does not make: files of 4 GiB
 // and more, associated files, damaged records.
-#include "dos/iso_directory.h"
+#include "disc/iso_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -39,15 +39,15 @@ struct Listed {
 };
 
 std::vector<Listed> readBlock(std::string block) {
-    block.resize(dos::isoBlockSize, '\0');
-    dos::IsoDirectoryReader reader(
+    block.resize(disc::isoBlockSize, '\0');
+    disc::IsoDirectoryReader reader(
         [&](std::uint32_t first, std::uint32_t count, char* buffer) {
             if (first != 20 || count != 1) return false;
             std::memcpy(buffer, block.data(), block.size());
             return true;
         },
-        dos::IsoNames::plain);
-    const auto entries = reader.read({20, dos::isoBlockSize});
+        disc::IsoNames::plain);
+    const auto entries = reader.read({20, disc::isoBlockSize});
     std::vector<Listed> listed;
     for (const auto& e : entries.value()) listed.push_back({e.name, e.extent.size, e.readable});
     return listed;
@@ -56,7 +56,7 @@ std::vector<Listed> readBlock(std::string block) {
 constexpr unsigned char continued = 0x80;
 constexpr unsigned char associated = 0x04;
 constexpr std::uint32_t part = 0xFFFFF800;  // the largest size in whole blocks
-constexpr std::uint32_t partBlocks = part / dos::isoBlockSize;
+constexpr std::uint32_t partBlocks = part / disc::isoBlockSize;
 
 TEST(IsoDirectory, RecordsOfOneFileInSeveralPartsMakeOneEntry) {
     const std::string self = record(std::string(1, '\0'), 0x02, 20, 2048) + record(std::string(1, '\1'), 0x02, 20, 2048);
