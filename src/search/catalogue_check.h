@@ -3,9 +3,7 @@
 // build it, and the build from the FILES.BBS files its listing names.
 
 namespace frame {
-namespace frame {
 struct Programm;
-}  // namespace frame
 }  // namespace frame
 
 namespace search {

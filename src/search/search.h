@@ -2,9 +2,7 @@
 // Searching: F5 searches the catalogues of all archives, F4 that of the loaded archive.
 
 namespace frame {
-namespace frame {
 struct Programm;
-}  // namespace frame
 }  // namespace frame
 
 namespace search {

@@ -1,7 +1,7 @@
 // F10: the CD-ROM drive designation.
 #include <gtest/gtest.h>
 
-#include "../archive/archive_helpers.h"
+#include "archive/archive_helpers.h"
 #include "setup/setup.h"
 
 using frame::Programm;

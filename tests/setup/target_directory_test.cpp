@@ -1,7 +1,7 @@
 // F9: the copy target directory.
 #include <gtest/gtest.h>
 
-#include "../archive/archive_helpers.h"
+#include "archive/archive_helpers.h"
 #include "setup/setup.h"
 
 namespace {
