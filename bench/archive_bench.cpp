@@ -13,7 +13,7 @@
 
 #include "archive/archive.h"
 #include "dos/dos.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "pc/pc.h"
 #include "toolkit/toolkit.h"
 #include "bench_support.h"

@@ -15,7 +15,7 @@
 
 #include "dos/drives.h"
 #include "dos/tree_listing.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "pc/pc.h"
 #include "search/catalogue_check.h"
 #include "toolkit/toolkit.h"

@@ -13,7 +13,7 @@
 #include "copy/copy.h"
 #include "dos/cp437.h"
 #include "dos/drives.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "pc/pc.h"
 
 using frame::Programm;

@@ -17,7 +17,7 @@
 #include "dos/dos.h"
 #include "dos/host_drive.h"
 #include "dos/tree_listing.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "pc/pc.h"
 #include "search/catalogue_check.h"
 #include "toolkit/toolkit.h"

@@ -11,7 +11,7 @@
 
 #include "copy/copy.h"
 #include "dos/drives.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "pc/pc.h"
 
 using frame::Programm;

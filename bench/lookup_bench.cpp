@@ -23,7 +23,7 @@
 #include "copy/copy.h"
 #include "dos/dos.h"
 #include "dos/drives.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "pc/pc.h"
 #include "pc/speaker.h"
 #include "search/search.h"

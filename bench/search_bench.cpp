@@ -25,7 +25,7 @@
 #include "dos/cp437.h"
 #include "dos/dos.h"
 #include "dos/drives.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "pc/pc.h"
 #include "pc/speaker.h"
 #include "search/search.h"

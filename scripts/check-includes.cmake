@@ -52,6 +52,8 @@ function(check_file file layer sees)
       # a system or library header
     elseif(NOT name MATCHES "/")
       refuse(${file} "#include \"${name}\" names no folder; write \"${layer}/${name}\" or the folder it lies in")
+    elseif(folder IN_LIST LAYERS AND NOT EXISTS ${SOURCE_DIR}/src/${name})
+      refuse(${file} "#include \"${name}\": src/${name} does not exist")
     elseif(folder STREQUAL layer)
       if(offered AND NOT header IN_LIST OFFERS_${layer})
         refuse(${file} "#include \"${name}\": ${file_name} is offered to the layers above, but ${header} is internal to ${layer}; offer both or neither")

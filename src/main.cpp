@@ -16,7 +16,7 @@
 #include "dos/drives.h"
 #include "dos/errors.h"
 #include "frame/program_directory.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "menu/main_menu.h"
 #include "pc/clock.h"
 #include "pc/pc.h"

@@ -7,7 +7,7 @@
 #include "dos/find.h"
 #include "frame/message_area.h"
 #include "frame/program_files.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 
 using frame::Programm;
 

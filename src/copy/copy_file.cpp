@@ -8,7 +8,7 @@
 #include "dos/errors.h"
 #include "dos/path.h"
 #include "frame/message_area.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 
 using frame::Programm;
 

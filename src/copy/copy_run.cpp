@@ -13,7 +13,7 @@
 #include "dos/text_file.h"
 #include "frame/message_area.h"
 #include "frame/program_files.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "pc/music.h"
 #include "toolkit/toolkit.h"
 

@@ -9,7 +9,7 @@
 #include "dos/text_file.h"
 #include "frame/message_area.h"
 #include "frame/program_files.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "toolkit/toolkit.h"
 
 using frame::Programm;

@@ -2,7 +2,7 @@
 
 #include "dos/cp437.h"
 #include "frame/program_files.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 
 namespace frame::config {
 

@@ -4,7 +4,7 @@
 
 #include "dos/cp437.h"
 #include "frame/message_area.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 
 namespace frame {
 

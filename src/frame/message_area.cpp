@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "frame/programm.h"
+#include "frame/program_state.h"
 
 namespace frame {
 

@@ -12,7 +12,7 @@
 #include "frame/menu_buttons.h"
 #include "frame/message_area.h"
 #include "frame/program_files.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "menu/main_menu.h"
 #include "pc/input.h"
 #include "search/search.h"

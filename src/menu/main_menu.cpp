@@ -7,7 +7,7 @@
 #include "dos/errors.h"
 #include "frame/config_files.h"
 #include "frame/menu_buttons.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "menu/main_menu.h"
 
 using frame::Programm;

@@ -9,7 +9,7 @@
 #include "frame/failure_notice.h"
 #include "frame/menu_buttons.h"
 #include "frame/program_files.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "menu/main_menu.h"
 
 using frame::Programm;

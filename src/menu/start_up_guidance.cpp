@@ -3,7 +3,7 @@
 
 #include "dos/cp437.h"
 #include "frame/message_area.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "menu/main_menu.h"
 
 using frame::Programm;

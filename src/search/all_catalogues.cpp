@@ -5,7 +5,7 @@
 #include "dos/text_file.h"
 #include "frame/message_area.h"
 #include "frame/program_files.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "search/catalogue_check.h"
 #include "search/catalogue_search.h"
 #include "search/result_layout.h"

@@ -4,7 +4,7 @@
 #include "dos/cp437.h"
 #include "frame/message_area.h"
 #include "frame/program_files.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "search/catalogue_check.h"
 #include "search/catalogue_search.h"
 #include "search/result_layout.h"

@@ -10,7 +10,7 @@
 #include "dos/tree_listing.h"
 #include "frame/message_area.h"
 #include "frame/program_files.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "search/catalogue_check.h"
 #include "search/catalogue_sources.h"
 #include "search/run_counter.h"

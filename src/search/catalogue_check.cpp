@@ -7,7 +7,7 @@
 #include "frame/menu_buttons.h"
 #include "frame/message_area.h"
 #include "frame/program_files.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "search/catalogue_check.h"
 #include "search/catalogue_sources.h"
 

@@ -1,7 +1,7 @@
 #include "search/catalogue_search.h"
 
 #include "dos/line_scan.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "search/viewer.h"
 
 using frame::Programm;

@@ -7,7 +7,7 @@
 #include "dos/errors.h"
 #include "dos/text_file.h"
 #include "frame/program_files.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "search/description_text.h"
 
 using frame::Programm;

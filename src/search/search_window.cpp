@@ -1,7 +1,7 @@
 #include "search/search_window.h"
 
 #include "dos/cp437.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 
 using frame::Programm;
 

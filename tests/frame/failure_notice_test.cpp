@@ -9,7 +9,7 @@
 
 #include "dos/cp437.h"
 #include "dos/errors.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "pc/input.h"
 #include "support/rig.h"
 

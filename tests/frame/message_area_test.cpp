@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "pc/speaker.h"
 #include "support/rig.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frame/config_files.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "pc/input.h"
 #include "support/rig.h"
 

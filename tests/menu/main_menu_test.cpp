@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "pc/input.h"
 #include "support/rig.h"
 

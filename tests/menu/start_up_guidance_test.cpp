@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "pc/input.h"
 #include "support/rig.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "dos/errors.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "menu/main_menu.h"
 #include "support/rig.h"
 

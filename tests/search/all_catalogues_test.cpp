@@ -3,7 +3,7 @@
 #include <string>
 
 #include "dos/cp437.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "pc/input.h"
 #include "search/search.h"
 #include "support/rig.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dos/cp437.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "pc/input.h"
 #include "search/archive_files.h"
 #include "search/search.h"

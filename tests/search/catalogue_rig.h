@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "pc/input.h"
 #include "search/catalogue_check.h"
 #include "support/rig.h"

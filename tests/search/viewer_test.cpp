@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "frame/menu_buttons.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "pc/input.h"
 #include "search/viewer.h"
 #include "support/rig.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "dos/dos.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "menu/main_menu.h"
 #include "pc/pc.h"
 #include "support/fixed_space.h"

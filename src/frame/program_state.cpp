@@ -1,4 +1,4 @@
-#include "frame/programm.h"
+#include "frame/program_state.h"
 
 #include "frame/program_files.h"
 

@@ -3,7 +3,7 @@
 #include "dos/text_file.h"
 #include "frame/menu_buttons.h"
 #include "frame/program_files.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "setup/setup.h"
 
 using frame::Programm;

@@ -9,7 +9,7 @@
 #include "frame/menu_buttons.h"
 #include "frame/message_area.h"
 #include "frame/program_files.h"
-#include "frame/programm.h"
+#include "frame/program_state.h"
 #include "setup/setup.h"
 #include "setup/target_path.h"
 
