@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     bench::InstantClock clock;
     pc::SilentSpeaker speaker(clock);
     pc::Pc pc(console, speaker, clock);
-    toolkit::Toolkit tk(pc, services, programDir);
+    toolkit::Toolkit tk(pc, programDir);
     tk.INITHARDWARE();
     tk.INITWINDOWS();
     Programm p(tk, services);

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     dos::DriveTable table;
     table.map('E', cd.string());
     dos::Dos services{dos::Drives(table)};
-    toolkit::Toolkit tk(pc, services, programDir);
+    toolkit::Toolkit tk(pc, programDir);
     tk.INITHARDWARE();
     tk.INITWINDOWS();
     Programm p(tk, services);

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     pc::SilentSpeaker speaker(clock);
     NoConsole console;
     pc::Pc pc(console, speaker, clock);
-    toolkit::Toolkit tk(pc, dos, targetDir);
+    toolkit::Toolkit tk(pc, targetDir);
     Programm p(tk, dos);
 
     const auto start = std::chrono::steady_clock::now();

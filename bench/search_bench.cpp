@@ -95,7 +95,7 @@ int run(const fs::path& dir, const std::string& term, bool all) {
         fs::copy_file(result, dir / "result", fs::copy_options::overwrite_existing);
     });
     pc::Pc pc(console, speaker, clock);
-    toolkit::Toolkit tk(pc, dosServices, dir);
+    toolkit::Toolkit tk(pc, dir);
     Programm programm(tk, dosServices);
     if (all) {
         search::ALLEKATALOGE(programm);

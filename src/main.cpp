@@ -41,7 +41,7 @@ int run() {
     auto speaker = pc::openSpeaker(clock);
     pc::TerminalConsole console(terminal, clock);
     pc::Pc pc(console, *speaker, clock);
-    toolkit::Toolkit tk(pc, dosServices, dir);
+    toolkit::Toolkit tk(pc, dir);
     Programm programm(tk, dosServices);
     programm.helpFile = places.helpFile;
     menu::runProgram(programm);

@@ -57,16 +57,12 @@ bool askName(Programm& p) {
     }
 }
 
-// A drive letter and a colon, nothing else: only then is the drive looked at.
-bool isDriveDesignation(const std::string& drive) {
-    return drive.size() == 2 && drive[1] == ':' && dos::isDriveLetter(drive[0]);
-}
-
 // The drive test and the two kinds of CD that cannot be archived; each refusal beeps twice
 // and says why.
 bool cdCanBeArchived(Programm& p) {
     const std::string& drive = p.CDROMLAUFWERK;
-    if (!isDriveDesignation(drive) || !p.dos.exists(drive + "\\*.*")) {
+    // Only a drive letter and a colon, nothing else, is looked at.
+    if (!dos::isDriveDesignation(drive) || !p.dos.exists(drive + "\\*.*")) {
         twoBeeps(p);
         notice(p, cp437("Laufwerk ") + drive, cp437("ist nicht bereit!"));
         return false;

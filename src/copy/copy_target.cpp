@@ -18,11 +18,17 @@ namespace {
 
 constexpr std::size_t kNumberField = 11;
 
+// The target's drive as ZIEL writes it: its first two characters.
 std::string targetDrive(const Programm& p) { return p.ZIEL.substr(0, 2); }
+
+bool driveReady(const Programm& p, std::string_view drive) {
+    const auto letter = dos::leadingDrive(drive);
+    return letter && p.dos.driveReady(*letter);
+}
 
 // A directory on a drive that is not ready is left to the drive test, which says so.
 bool targetDirectoryMade(Programm& p) {
-    if (isDriveRoot(p.ZIEL) || !p.tk.DRIVEREADY(targetDrive(p)) || p.tk.EXISTS(p.ZIEL)) return true;
+    if (isDriveRoot(p.ZIEL) || !driveReady(p, targetDrive(p)) || p.dos.exists(p.ZIEL)) return true;
     try {
         p.dos.makeDirectory(p.ZIEL);
         return true;
@@ -34,26 +40,22 @@ bool targetDirectoryMade(Programm& p) {
 
 bool targetDriveReady(Programm& p) {
     const std::string drive = targetDrive(p);
-    if (p.tk.DRIVEREADY(drive)) return true;
+    if (driveReady(p, drive)) return true;
     notice(p, dos::upcase(drive) + cp437(" nicht bereit!"), cp437("Gepennt, was?"));
     return false;
 }
 
-// A floppy disk that already holds data is written to only when the user says so.
+// A floppy disk that already holds data is written to only when the user says so. The
+// drive's space is asked for directly, so the current drive never changes.
 bool floppyConfirmed(Programm& p) {
     const std::string drive = dos::upcase(targetDrive(p));
     if (drive != "A:" && drive != "B:") return true;
-    p.JETZIGESLAUFWERK = p.tk.CRDRIVE();
-    p.tk.SETDRIVE(drive);
-    const std::uint64_t total = p.tk.DISKRANGE();
-    const std::uint64_t free = p.tk.DISKSPACE();
-    int answer = 1;
-    if (free < total)
-        answer = p.tk.MSGCTRL(cp437(" SOLL ICH KOPIEREN? "),
-                              cp437("Gesamtspeicher ") + drive + ' ' + groupedNumber(total) + " Bytes",
-                              cp437("Verfügbar:     ") + drive + ' ' + groupedNumber(free) + " Bytes");
-    p.tk.SETDRIVE(p.JETZIGESLAUFWERK);
-    return answer == 1;
+    const std::uint64_t total = p.dos.totalBytes(drive[0]);
+    const std::uint64_t free = p.dos.freeBytes(drive[0]);
+    if (free >= total) return true;
+    return p.tk.MSGCTRL(cp437(" SOLL ICH KOPIEREN? "),
+                        cp437("Gesamtspeicher ") + drive + ' ' + groupedNumber(total) + " Bytes",
+                        cp437("Verfügbar:     ") + drive + ' ' + groupedNumber(free) + " Bytes") == 1;
 }
 
 }  // namespace
@@ -77,8 +79,7 @@ bool targetReady(Programm& p) {
 }
 
 bool isDriveRoot(const std::string& dir) {
-    if (dir.size() < 2 || dir.size() > 3) return false;
-    return dos::isDriveLetter(dir[0]) && dir[1] == ':' && (dir.size() == 2 || dir[2] == '\\');
+    return dos::isDriveDesignation(dir) || (dir.size() == 3 && dos::leadingDrive(dir) && dir[2] == '\\');
 }
 
 std::string targetPath(const std::string& ZIEL, const std::string& SUCHDATEII) {

@@ -149,7 +149,7 @@ DriveTable DriveTable::read(Reader& reader) {
     LineReader lines(reader);
     for (std::string text; lines.next(text);) {
         const std::string_view line = trim(text);
-        if (line.size() < 3 || line[0] == ';' || line[1] != ':' || !isDriveLetter(line[0])) continue;
+        if (line.size() < 3 || !leadingDrive(line)) continue;
         const std::string_view target = trim(line.substr(2));
         if (isAuto(target))
             table.map(line[0], std::string(kAuto));

@@ -1,6 +1,5 @@
 #include "dos/name_chars.h"
 
-#include <string_view>
 
 namespace dos {
 
@@ -12,5 +11,12 @@ bool isDosNameChar(unsigned char ch) {
 }
 
 bool isDriveLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+
+std::optional<char> leadingDrive(std::string_view text) {
+    if (text.size() < 2 || text[1] != ':' || !isDriveLetter(text[0])) return std::nullopt;
+    return text[0] >= 'a' ? static_cast<char>(text[0] - 'a' + 'A') : text[0];
+}
+
+bool isDriveDesignation(std::string_view text) { return text.size() == 2 && leadingDrive(text); }
 
 }  // namespace dos

@@ -15,8 +15,8 @@ std::optional<DosPath> parseDosPath(std::string_view text, char currentDrive) {
     if (text.empty() || text.find('\0') != std::string_view::npos) return std::nullopt;
     DosPath path;
     path.letter = upcase(currentDrive);
-    if (text.size() >= 2 && text[1] == ':' && isDriveLetter(text[0])) {
-        path.letter = upcase(text[0]);
+    if (const auto letter = leadingDrive(text)) {
+        path.letter = *letter;
         text.remove_prefix(2);
     }
     std::size_t pos = 0;

@@ -45,7 +45,7 @@ struct Programm {
 
     // Copying
     std::string SPEZI, SPEZ, SPE;            // F3 field and the stored filter
-    std::string SUFFI, SUCH, SUCHDATEII, SUCHDATEI, JETZIGESLAUFWERK;
+    std::string SUFFI, SUCH, SUCHDATEII, SUCHDATEI;
 
     // Searching
     std::string ALLEWORT, WORT, SUCHDATNURARCHIV;

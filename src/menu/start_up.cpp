@@ -50,7 +50,7 @@ void createZielCfg(Programm& p) {
     }
     frame::files::writeLine(p.dir, frame::files::kZielCfg, frame::config::kDefaultZiel);
     runGuarded(p, [&p] {
-        if (!p.tk.EXISTS(kCdarchivDir)) p.dos.makeDirectory(kCdarchivDir);
+        if (!p.dos.exists(kCdarchivDir)) p.dos.makeDirectory(kCdarchivDir);
     });
 }
 

@@ -74,7 +74,7 @@ void reportSuccess(Programm& p, const Joined& joined) {
 }  // namespace
 
 void KATALOGERSTELLEN(Programm& p) {
-    if (!p.tk.EXISTS(p.CDROMLAUFWERK + "\\*.*")) {
+    if (!p.dos.exists(p.CDROMLAUFWERK + "\\*.*")) {
         BEEP(p);
         BEEP(p);
         notice(p, dos::cp437("Laufwerk ") + p.CDROMLAUFWERK, dos::cp437("ist nicht bereit!!!"));

@@ -7,7 +7,7 @@ namespace setup {
 namespace {
 
 bool isSeparator(char ch) { return ch == '\\' || ch == '/'; }
-bool hasDrive(std::string_view target) { return target.size() >= 2 && target[1] == ':' && dos::isDriveLetter(target[0]); }
+bool hasDrive(std::string_view target) { return dos::leadingDrive(target).has_value(); }
 
 bool isDirectoryName(std::string_view name) {
     if (name == "." || name == "..") return true;

@@ -3,8 +3,7 @@
 
 namespace toolkit {
 
-Toolkit::Toolkit(pc::Pc& pc, dos::Dos& dos, std::filesystem::path programDir)
-    : pc_(pc), dos_(dos), programDir_(std::move(programDir)) {}
+Toolkit::Toolkit(pc::Pc& pc, std::filesystem::path programDir) : pc_(pc), programDir_(std::move(programDir)) {}
 
 void Toolkit::INITHARDWARE() {
     screen().setBlink(false);

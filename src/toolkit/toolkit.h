@@ -1,6 +1,6 @@
 #pragma once
 // The text-mode toolkit the program is written against: windows, printing, buttons (mouse
-// areas), the input field, message and question boxes, help, and DOS queries. Operation
+// areas), the input field, message and question boxes, help. Operation
 // names are the historical ones; rows and columns count from 1; attr = background * 16 +
 // foreground; all texts are code page 437.
 
@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "dos/dos.h"
 #include "pc/pc.h"
 #include "toolkit/input_state.h"
 #include "toolkit/mouse_areas.h"
@@ -23,11 +22,10 @@ namespace toolkit {
 
 class Toolkit {
 public:
-    Toolkit(pc::Pc& pc, dos::Dos& dos, std::filesystem::path programDir);
+    Toolkit(pc::Pc& pc, std::filesystem::path programDir);
 
     pc::Pc& pc() { return pc_; }
     pc::TextScreen& screen() { return pc_.screen(); }
-    dos::Dos& dos() { return dos_; }
     Settings settings;
 
     // --- start-up
@@ -105,15 +103,8 @@ public:
     // `file` is the help file's full path; nothing is looked up in the current directory.
     void HELP(const std::filesystem::path& file, std::string_view topic);
 
-    // --- DOS queries (queries.cpp)
+    // The program directory (host path); files and drives are the DOS layer's.
     const std::filesystem::path& EXEDIR() const { return programDir_; }
-    bool EXISTS(std::string_view dosPattern);                                   // on a drive
-    bool EXISTS(const std::filesystem::path& dir, std::string_view pattern);    // in a host directory
-    bool DRIVEREADY(std::string_view drive);  // "E:" or "E"
-    std::string CRDRIVE() const;              // "C:"
-    void SETDRIVE(std::string_view drive);
-    std::uint64_t DISKSPACE();                // free bytes of the current drive
-    std::uint64_t DISKRANGE();                // total bytes of the current drive
 
     bool insertMode() const { return input_.insertMode; }  // the keyboard's insert state, Ins toggles
 
@@ -127,7 +118,6 @@ private:
     std::uint16_t deliver(Input input);
 
     pc::Pc& pc_;
-    dos::Dos& dos_;
     std::filesystem::path programDir_;
     WindowStack windows_;       // windows.cpp
     WindowGrab grab_;           // windows.cpp, input.cpp

@@ -4,6 +4,7 @@
 
 #include "dos/cp437.h"
 #include "dos/errors.h"
+#include "dos/name_chars.h"
 #include "dos/path.h"
 #include "support/rig.h"
 
@@ -40,6 +41,17 @@ TEST(DosPath, Parsing) {
     EXPECT_FALSE(dos::parseDosPath("", 'C'));
     EXPECT_EQ(dos::dosPathText('E', {"GAMES", "DOOM.ZIP"}), "E:\\GAMES\\DOOM.ZIP");
     EXPECT_EQ(dos::dosPathText('E', {}), "E:\\");
+}
+
+TEST(DosPath, TheDriveATextBeginsWith) {
+    const std::pair<const char*, char> drives[] = {
+        {"E:", 'E'}, {"e:", 'E'}, {"e:\\GAMES", 'E'}, {"C:X", 'C'}, {"z:/", 'Z'},
+    };
+    for (const auto& [text, letter] : drives) EXPECT_EQ(dos::leadingDrive(text), letter) << text;
+    for (const char* text : {"", "E", "E ", "1:", ":E", "\\E:", "EE:"}) EXPECT_FALSE(dos::leadingDrive(text)) << text;
+
+    for (const char* text : {"E:", "e:", "A:"}) EXPECT_TRUE(dos::isDriveDesignation(text)) << text;
+    for (const char* text : {"E", "E:\\", "E: ", "1:", ""}) EXPECT_FALSE(dos::isDriveDesignation(text)) << text;
 }
 
 class DosOnDrives : public ::testing::Test {
@@ -132,6 +144,7 @@ TEST_F(DosOnDrives, FindFirstOnDosPatterns) {
     EXPECT_FALSE(kat[0].directory);
     EXPECT_TRUE(dos().findFirst("E:\\GAMES\\D*.*")[0].directory);
     EXPECT_TRUE(dos().exists("E:\\games\\doom\\*.zip"));
+    EXPECT_TRUE(dos().exists("e:\\GAMES"));  // a directory too
     EXPECT_FALSE(dos().exists("E:\\fehlt\\*.*"));
     EXPECT_FALSE(dos().exists("F:\\*.*"));
 }

@@ -139,7 +139,7 @@ void Rig::build() {
     if (programm_) return;
     pc_ = std::make_unique<pc::Pc>(console_, speaker_, clock_);
     dos_ = std::make_unique<dos::Dos>(dos::Drives(table_, mountsFile_), space_);
-    tk_ = std::make_unique<toolkit::Toolkit>(*pc_, *dos_, programDir_);
+    tk_ = std::make_unique<toolkit::Toolkit>(*pc_, programDir_);
     programm_ = std::make_unique<Programm>(*tk_, *dos_);
 }
 
