@@ -16,6 +16,7 @@
 #include "dos/drives.h"
 #include "dos/errors.h"
 #include "frame/program_directory.h"
+#include "frame/program_files.h"
 #include "frame/program_state.h"
 #include "menu/main_menu.h"
 #include "pc/clock.h"
@@ -36,7 +37,7 @@ int run() {
     frame::createProgramDirectory(places);
     const std::filesystem::path& dir = places.directory;
     const dos::DirectoryLock oneRunPerDirectory(dir);
-    dos::Dos dosServices(dos::Drives(dos::DriveTable::load(dir / "laufwerke.cfg", environment.home)));
+    dos::Dos dosServices(dos::Drives(dos::DriveTable::load(frame::files::path(dir, frame::files::kDriveTable), environment.home)));
     pc::SystemClock clock;
     auto speaker = pc::openSpeaker(clock);
     pc::TerminalConsole console(terminal, clock);

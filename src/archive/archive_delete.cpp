@@ -19,9 +19,9 @@ namespace {
 
 // Every slot's name (empty without name file), numbered in two columns of four.
 void printList(Programm& p) {
-    for (int slot = 1; slot <= kSlots; ++slot) {
+    for (int slot = 1; slot <= frame::files::kSlots; ++slot) {
         std::string& name = p.A1NAME_A8NAME[slot - 1];
-        name = readSlotName(p, slot);
+        name = frame::files::readSlotName(p.dir, slot);
         const int row = 18 + (slot - 1) % 4;
         const int col = slot <= 4 ? 4 : 22;
         // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a chain of + here.
@@ -42,7 +42,7 @@ void printList(Programm& p) {
 // CD name holding '*' or '?' is no pattern.
 void deleteSlot(Programm& p, int slot) {
     dos::removeMatching(p.dir, frame::files::nameFile(slot) + ".*");
-    for (const std::string& file : filesOfName(p, p.A1NAME_A8NAME[slot - 1])) dos::removeFile(p.dir, file);
+    for (const std::string& file : filesOfName(p, p.A1NAME_A8NAME[slot - 1])) frame::files::remove(p.dir, file);
 }
 
 void finish(Programm& p) {
@@ -60,7 +60,7 @@ void chooseArchiveToDelete(Programm& p) {
     p.KANNWEG = dos::removeBlanks(p.KANNWEG);
     if (!p.KANNWEG.empty()) {
         const char choice = p.KANNWEG[0];
-        if (choice >= '1' && choice <= '0' + kSlots) deleteSlot(p, choice - '0');
+        if (choice >= '1' && choice <= '0' + frame::files::kSlots) deleteSlot(p, choice - '0');
         LOESCHEN(p);
         BEEP(p);
         notice(p, cp437("LÖSCHEN"), cp437("Archiv Nr. ") + p.KANNWEG + cp437(" gelöscht!"), cp437("Wat wech is, is wech..."));

@@ -32,7 +32,7 @@ void drawSlotButton(Programm& p, int slot, const std::string& name) {
 
 // The slot whose Alt key this is, 0 for any other key.
 int slotOfKey(std::uint16_t key) {
-    for (int slot = 1; slot <= kSlots; ++slot)
+    for (int slot = 1; slot <= frame::files::kSlots; ++slot)
         if (key == pc::altKey(slotLetter(slot))) return slot;
     return 0;
 }
@@ -46,16 +46,16 @@ void noArchiveYet(Programm& p) {
 }  // namespace
 
 void ALLEARCHIVE(Programm& p) {
-    if (!anyArchive(p)) {
+    if (!frame::files::anyNameFile(p.dir)) {
         noArchiveYet(p);
         return;
     }
 
     const frame::MessageAreaClearedOnFailure clearedOnFailure(p);
-    std::array<bool, kSlots + 1> listed{};
-    for (int slot = 1; slot <= kSlots; ++slot) {
-        if (!slotOccupied(p, slot)) continue;
-        p.CDNAME1_8[slot - 1] = readSlotName(p, slot);
+    std::array<bool, frame::files::kSlots + 1> listed{};
+    for (int slot = 1; slot <= frame::files::kSlots; ++slot) {
+        if (!frame::files::slotTaken(p.dir, slot)) continue;
+        p.CDNAME1_8[slot - 1] = frame::files::readSlotName(p.dir, slot);
         drawSlotButton(p, slot, p.CDNAME1_8[slot - 1]);
         listed[slot] = true;
     }

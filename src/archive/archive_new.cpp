@@ -91,7 +91,7 @@ long readNumber(const std::string& text) {
 // The slot the allocation chose: archiv.nr holds its number minus one.
 int chosenSlot(const Programm& p) {
     const long previous = frame::files::exists(p.dir, frame::files::kArchivNr) ? readNumber(frame::files::itemRead(p.dir, frame::files::kArchivNr)) : readNumber(p.ZAHL);
-    return previous >= 0 && previous < kSlots ? static_cast<int>(previous) + 1 : 0;
+    return previous >= 0 && previous < frame::files::kSlots ? static_cast<int>(previous) + 1 : 0;
 }
 
 std::string failureText(const dos::Error& error) { return cp437("Fehler beim ") + error.operation() + ": " + error.reason(); }
@@ -107,9 +107,9 @@ dos::TreeListingResult writeListing(Programm& p, std::string& failure) {
             failure = cp437("Das Laufwerk ist nicht mehr bereit.");
             return {};
         }
-        const dos::TreeListingResult listed = dos::writeTreeListing(*drive, letter, listingFile(p, name));
+        const dos::TreeListingResult listed = dos::writeTreeListing(*drive, letter, frame::files::listingPath(p.dir, name));
         if (listed.lines > 0) return listed;
-        dos::removeFile(p.dir, name);
+        frame::files::remove(p.dir, name);
         failure = cp437("Auf der CD wurde kein Eintrag gefunden.");
     } catch (const dos::Error& error) {
         failure = failureText(error);
@@ -121,7 +121,7 @@ dos::TreeListingResult writeListing(Programm& p, std::string& failure) {
 // `failure` to why it failed.
 dos::TreeListingResult listAndRegister(Programm& p, std::string& failure) {
     const PendingArchive pending{chosenSlot(p), p.CDNAME.substr(0, 8)};
-    if (pending.slot == 0 || slotOccupied(p, pending.slot)) {
+    if (pending.slot == 0 || frame::files::slotTaken(p.dir, pending.slot)) {
         failure = cp437("Der Archivplatz ist nicht mehr frei.");
         return {};
     }

@@ -18,16 +18,15 @@ namespace archive {
 
 namespace {
 
-// A hidden name: no DOS name or pattern of the program ever matches it.
-constexpr const char* kNote = ".cdarchiv-archiving";
+using frame::files::kArchivingNote;
 
 // One line: the slot digit, a blank, the 8-character name.
 std::string noteLine(const PendingArchive& pending) { return std::to_string(pending.slot) + ' ' + pending.name; }
 
 std::optional<PendingArchive> readNote(const Programm& p) {
-    if (!dos::existsInDirectory(p.dir, kNote)) return std::nullopt;
-    const std::string line = dos::readFirstLine(p.dir / kNote);
-    if (line.size() < 3 || line[0] < '1' || line[0] > '0' + kSlots || line[1] != ' ') return PendingArchive{};
+    if (!frame::files::anyMatches(p.dir, kArchivingNote)) return std::nullopt;
+    const std::string line = frame::files::lineRead(p.dir, kArchivingNote);
+    if (line.size() < 3 || line[0] < '1' || line[0] > '0' + frame::files::kSlots || line[1] != ' ') return PendingArchive{};
     PendingArchive pending{line[0] - '0', line.substr(2, 8)};
     pending.name.resize(8, ' ');
     if (!isAdmissibleCdName(pending.name)) return PendingArchive{};
@@ -35,12 +34,12 @@ std::optional<PendingArchive> readNote(const Programm& p) {
 }
 
 bool nameFileHolds(const Programm& p, const PendingArchive& pending) {
-    return nameFileExists(p, pending.slot) && readSlotName(p, pending.slot) == pending.name;
+    return frame::files::nameFileExists(p.dir, pending.slot) && frame::files::readSlotName(p.dir, pending.slot) == pending.name;
 }
 
-void removeQuietly(const Programm& p, const std::string& name) {
+void removeQuietly(const Programm& p, std::string_view name) {
     try {
-        dos::removeFile(p.dir, name);
+        frame::files::remove(p.dir, name);
     } catch (const dos::Error&) {
         // What stays is found again by the next start, which takes it back or completes it.
     }
@@ -48,13 +47,13 @@ void removeQuietly(const Programm& p, const std::string& name) {
 
 // The listing is complete once it is there: it is renamed into place whole.
 bool listingComplete(const Programm& p, const PendingArchive& pending) {
-    return dos::existsInDirectory(p.dir, dos::trimRight(pending.name));
+    return frame::files::anyMatches(p.dir, frame::files::listing(pending.name));
 }
 
 }  // namespace
 
 void notePendingArchive(const Programm& p, const PendingArchive& pending) {
-    dos::writeTextFile(p.dir / kNote, {noteLine(pending)});
+    frame::files::writeLine(p.dir, kArchivingNote, noteLine(pending));
 }
 
 void completeArchive(Programm& p, const PendingArchive& pending) {
@@ -63,12 +62,12 @@ void completeArchive(Programm& p, const PendingArchive& pending) {
     p.NAMEDERCD = pending.name;
     p.CDNUMMERNAME = frame::files::nameFile(pending.slot);
     // The slot was free when the archiving began; anything that took it meanwhile stays.
-    if (slotOccupied(p, pending.slot) && !nameFileHolds(p, pending))
+    if (frame::files::slotTaken(p.dir, pending.slot) && !nameFileHolds(p, pending))
         dos::throwSystemError(dos::op::write(), p.CDNUMMERNAME, EEXIST);
-    writeSlotName(p, pending.slot, p.NAMEDERCD);
+    frame::files::writeSlotName(p.dir, pending.slot, p.NAMEDERCD);
     frame::files::writeLine(p.dir, frame::files::kAktuellCfg, p.NAMEDERCD);
     p.AKTUELL = dos::removeBlanks(p.NAMEDERCD);
-    removeQuietly(p, kNote);
+    removeQuietly(p, kArchivingNote);
 }
 
 void abandonArchive(const Programm& p, const PendingArchive& pending) {
@@ -79,7 +78,7 @@ void abandonArchive(const Programm& p, const PendingArchive& pending) {
     } catch (const dos::Error&) {
     }
     removeQuietly(p, dos::trimRight(pending.name));
-    removeQuietly(p, kNote);
+    removeQuietly(p, kArchivingNote);
 }
 
 void finishInterruptedArchiving(Programm& p) {
@@ -87,7 +86,7 @@ void finishInterruptedArchiving(Programm& p) {
         const std::optional<PendingArchive> pending = readNote(p);
         if (!pending) return;
         if (pending->slot == 0) {  // not a note of this program
-            removeQuietly(p, kNote);
+            removeQuietly(p, kArchivingNote);
             return;
         }
         if (listingComplete(p, *pending)) {

@@ -17,16 +17,16 @@ namespace archive {
 using dos::cp437;
 
 void BALKEN(Programm& p) {
-    for (int slot = 1; slot <= kSlots; ++slot) {
-        if (slotOccupied(p, slot)) continue;
+    for (int slot = 1; slot <= frame::files::kSlots; ++slot) {
+        if (frame::files::slotTaken(p.dir, slot)) continue;
         p.ZAHL = std::to_string(slot - 1);
         frame::files::writeLine(p.dir, frame::files::kArchivNr, p.ZAHL);
         ARCHIVNEU(p);
         return;
     }
 
-    for (int slot = 1; slot <= kSlots; ++slot)
-        if (slotOccupied(p, slot)) p.ZAHLGES = slot;
+    for (int slot = 1; slot <= frame::files::kSlots; ++slot)
+        if (frame::files::slotTaken(p.dir, slot)) p.ZAHLGES = slot;
     BEEP(p);
     const int answer = p.tk.MSGCTRL(cp437(" Archiv-Erstellung "), cp437("Maximal sind 8 Archive möglich!"),
                                     cp437("Ein Archiv löschen?"));

@@ -1,10 +1,47 @@
 #include "frame/program_files.h"
 
+#include <algorithm>
+#include <array>
+
 #include "dos/cp437.h"
 #include "dos/find.h"
 #include "dos/text_file.h"
+#include "frame/program_directory.h"
 
 namespace frame::files {
+
+namespace {
+
+constexpr std::array<std::string_view, 7> kOwnFiles = {
+    kCdromCfg, kZielCfg, kArchivNr, kAktuellCfg, kDriveTable, kProgram, kHelpFileName,
+};
+// The files the program makes for a while, whose base names are reserved too.
+constexpr std::array<std::string_view, 4> kPassingFiles = {
+    kAllArchivesResult, kOneArchiveResult, kSearchText, kCatalogueBuildCopies,
+};
+
+std::string_view baseName(std::string_view fileName) { return fileName.substr(0, fileName.find('.')); }
+
+bool sameName(std::string_view a, std::string_view b) { return dos::upcase(a) == dos::upcase(b); }
+
+bool isNameFileName(std::string_view name) {
+    for (int slot = 1; slot <= kSlots; ++slot)
+        if (name == nameFile(slot)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool isOwnFile(std::string_view fileName) {
+    return isNameFileName(fileName) ||
+           std::any_of(kOwnFiles.begin(), kOwnFiles.end(), [&](std::string_view own) { return sameName(own, fileName); });
+}
+
+bool isReservedBaseName(std::string_view name) {
+    auto hasThatBaseName = [&](std::string_view file) { return sameName(baseName(file), name); };
+    return isNameFileName(name) || std::any_of(kOwnFiles.begin(), kOwnFiles.end(), hasThatBaseName) ||
+           std::any_of(kPassingFiles.begin(), kPassingFiles.end(), hasThatBaseName);
+}
 
 std::string nameFile(int slot) {
     std::string name = "!";
@@ -36,12 +73,16 @@ void writeLine(const std::filesystem::path& dir, std::string_view name, std::str
 
 void remove(const std::filesystem::path& dir, std::string_view name) { dos::removeFile(dir, name); }
 
+void removeMatching(const std::filesystem::path& dir, std::string_view pattern) { dos::removeMatching(dir, pattern); }
+
 void removeResults(const std::filesystem::path& dir) {
     remove(dir, kAllArchivesResult);
     remove(dir, kOneArchiveResult);
 }
 
 bool nameFileExists(const std::filesystem::path& dir, int slot) { return anyMatches(dir, nameFile(slot)); }
+
+bool slotTaken(const std::filesystem::path& dir, int slot) { return anyMatches(dir, nameFile(slot) + ".*"); }
 
 bool anyNameFile(const std::filesystem::path& dir) { return anyMatches(dir, "!*.*"); }
 

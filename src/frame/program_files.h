@@ -21,6 +21,24 @@ inline constexpr std::string_view kAllArchivesResult = "finde.dat";
 inline constexpr std::string_view kOneArchiveResult = "finde.ein";
 // Whatever matches it is the catalogue of some archive.
 inline constexpr std::string_view kAnyCatalogue = "*.DAT";
+// The drive table: the host directory or disc each DOS drive letter stands for.
+inline constexpr std::string_view kDriveTable = "laufwerke.cfg";
+// The program itself, in a program directory that holds it.
+inline constexpr std::string_view kProgram = "cdarchiv";
+// Written while a CD is archived, until its slot is taken: a hidden name, which no DOS
+// name or pattern of the program ever matches.
+inline constexpr std::string_view kArchivingNote = ".cdarchiv-archiving";
+// Copies of FILES.BBS files that catalogue builds of old made in the program directory.
+inline constexpr std::string_view kCatalogueBuildCopies = "filli.*";
+
+// The program's own files (the configuration files, the drive table, the program, its
+// help file, the slot name files "!1" to "!8"), compared case-blind: deleting an archive
+// never touches them.
+bool isOwnFile(std::string_view fileName);
+// A base name no CD may take: that of one of the program's own files, of a file it makes
+// for a while (the search results, the search text, the catalogue build's copies) or of a
+// slot name file. Compared case-blind.
+bool isReservedBaseName(std::string_view baseName);
 
 // The archive store's eight slots; slot k is its name file "!k" (one line, the CD name
 // blank-padded to 8 characters).
@@ -46,11 +64,16 @@ std::string lineRead(const std::filesystem::path& dir, std::string_view name);
 void writeLine(const std::filesystem::path& dir, std::string_view name, std::string_view value);
 // Deletes the file where it exists. Throws dos::Error when it cannot.
 void remove(const std::filesystem::path& dir, std::string_view name);
+// Deletes every file matching a find-first pattern. Throws dos::Error when it cannot.
+void removeMatching(const std::filesystem::path& dir, std::string_view pattern);
 // Deletes finde.dat and finde.ein where they exist: they live only until the menu is back.
 void removeResults(const std::filesystem::path& dir);
 
 // The name file of slot k exists / anything matches "!*.*" (a stray "!3.TXT" too).
 bool nameFileExists(const std::filesystem::path& dir, int slot);
+// Slot k counts as taken when anything matches "!k.*" (the name file, or a stray
+// "!k.TXT"): the rule of the slot allocation and the load dialogue.
+bool slotTaken(const std::filesystem::path& dir, int slot);
 bool anyNameFile(const std::filesystem::path& dir);
 // Item read of the name file's first line (trailing blanks kept, so normally 8
 // characters); empty when slot k has no name file or only an entry of that name that is no

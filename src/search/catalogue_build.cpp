@@ -86,7 +86,7 @@ void KATALOGERSTELLEN(Programm& p) {
     const Joined joined = joinFilesBbs(p);
     // Builds that copied each FILES.BBS into the program directory first may have left
     // such copies behind.
-    dos::removeMatching(p.dir, "filli.*");
+    frame::files::removeMatching(p.dir, frame::files::kCatalogueBuildCopies);
     TOENE(p);
     if (joined.sources == 0) {
         titledNotice(p, dos::cp437("KEIN KATALOG"), dos::cp437("Keine FILES.BBS-Datei der ") + p.AKTUELL + dos::cp437("-CD war lesbar."),

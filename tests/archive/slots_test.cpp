@@ -3,6 +3,7 @@
 
 #include "archive/archive.h"
 #include "archive/slots.h"
+#include "frame/program_files.h"
 #include "archive_helpers.h"
 
 using frame::Programm;
@@ -15,20 +16,20 @@ TEST(SlotStore, PatternTestCountsStrayFilesNameFileTestDoesNot) {
     rig::writeFile(r.file("!5.TXT"), "stray");
     const Programm& p = r.programm();
 
-    EXPECT_TRUE(archive::anyArchive(p));
-    EXPECT_TRUE(archive::slotOccupied(p, 1));
-    EXPECT_TRUE(archive::nameFileExists(p, 1));
-    EXPECT_TRUE(archive::slotOccupied(p, 5));
-    EXPECT_FALSE(archive::nameFileExists(p, 5));
-    EXPECT_FALSE(archive::slotOccupied(p, 2));
-    EXPECT_EQ(archive::readSlotName(p, 1), "PEGASUS ");
-    EXPECT_EQ(archive::readSlotName(p, 5), "");
-    EXPECT_EQ(archive::listingFile(p, "PEGASUS "), r.file("PEGASUS"));
+    EXPECT_TRUE(frame::files::anyNameFile(p.dir));
+    EXPECT_TRUE(frame::files::slotTaken(p.dir, 1));
+    EXPECT_TRUE(frame::files::nameFileExists(p.dir, 1));
+    EXPECT_TRUE(frame::files::slotTaken(p.dir, 5));
+    EXPECT_FALSE(frame::files::nameFileExists(p.dir, 5));
+    EXPECT_FALSE(frame::files::slotTaken(p.dir, 2));
+    EXPECT_EQ(frame::files::readSlotName(p.dir, 1), "PEGASUS ");
+    EXPECT_EQ(frame::files::readSlotName(p.dir, 5), "");
+    EXPECT_EQ(frame::files::listingPath(p.dir, "PEGASUS "), r.file("PEGASUS"));
 }
 
 TEST(SlotStore, EmptyStoreHasNoArchive) {
     rig::Rig r;
-    EXPECT_FALSE(archive::anyArchive(r.programm()));
+    EXPECT_FALSE(frame::files::anyNameFile(r.programm().dir));
 }
 
 TEST(SlotStore, FilesOfNameAreThoseWithItsBaseNameButNeverTheProgramsOwn) {
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Slots, SlotAllocation,
                          [](const auto& info) { return std::string(info.param.what); });
 
 void fillAllSlots(const rig::Rig& r) {
-    for (int slot = 1; slot <= archive::kSlots; ++slot) store::writeSlot(r, slot, "CD" + std::to_string(slot) + "     ");
+    for (int slot = 1; slot <= frame::files::kSlots; ++slot) store::writeSlot(r, slot, "CD" + std::to_string(slot) + "     ");
 }
 
 // Notes whether the question stood on the screen, and how many beeps came before it.
@@ -116,7 +117,7 @@ TEST(FullStore, DecliningLeavesEverythingAsItWas) {
         EXPECT_EQ(store::content(r, "archiv.nr"), "0\r\n");
         EXPECT_EQ(r.text(18, 2, 76), std::string(76, ' '));
         EXPECT_EQ(r.attr(18, 2), 0x77);
-        for (int slot = 1; slot <= archive::kSlots; ++slot) EXPECT_TRUE(store::exists(r, "!" + std::to_string(slot)));
+        for (int slot = 1; slot <= frame::files::kSlots; ++slot) EXPECT_TRUE(store::exists(r, "!" + std::to_string(slot)));
     }
 }
 
