@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "dos/errors.h"
 #include "dos/find.h"
 #include "dos/line_scan.h"
+#include "dos/line_scan_parallel.h"
 
 namespace fs = std::filesystem;
 
@@ -111,30 +113,55 @@ fs::path readableDirectory(const std::function<fs::path()>& programDirectory) {
     return dir;
 }
 
-// Scans every file; one that cannot be read is reported and the others are still
-// searched. True when all could be read.
-bool searchTexts(const fs::path& dir, const std::vector<ArchiveText>& texts, const std::string& term, HitWriter& out) {
-    bool allRead = true;
-    for (const ArchiveText& text : texts) {
-        std::size_t cutLines = 0;
-        try {
-            const fs::path path = dos::entryPath(dir, text.fileName);
-            dos::scanLines(path, dos::utf8ToCp437(path.filename().string()), term, [&](const dos::FoundLine& line) {
-                out.hit(text.archiveName, line.start);
-                if (!line.whole) ++cutLines;
-                return true;
-            });
-        } catch (const dos::Error& e) {
-            say(describe(e));
-            allRead = false;
+// The answer lines of the files' hits, in slot order, and a word on each file that could
+// not be read or had lines cut.
+class AnswerLines final : public dos::OrderedHits {
+public:
+    AnswerLines(const std::vector<ArchiveText>& texts, HitWriter& out) : texts_(texts), out_(out) {}
+
+    void block(std::size_t, const dos::HitBlock& block) override {
+        out_.lines(block.bytes, block.lines);
+        cutLines_ += block.cutLines;
+    }
+    void ended(std::size_t index, std::exception_ptr error) override {
+        if (error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const dos::Error& e) {
+                say(describe(e));
+                allRead_ = false;
+            }
         }
-        if (cutLines > 0) {
-            say(dos::cp437ToUtf8(text.fileName) + ": " + std::to_string(cutLines) + " Zeile(n) länger als " +
+        if (cutLines_ > 0) {
+            say(dos::cp437ToUtf8(texts_[index].fileName) + ": " + std::to_string(cutLines_) + " Zeile(n) länger als " +
                 std::to_string(dos::kLineHold / 1024) + " KiB, nur ihr Anfang ausgegeben.");
         }
+        cutLines_ = 0;
     }
+    bool allRead() const { return allRead_; }
+
+private:
+    const std::vector<ArchiveText>& texts_;
+    HitWriter& out_;
+    std::uint64_t cutLines_ = 0;
+    bool allRead_ = true;
+};
+
+// Scans every file, several at once; one that cannot be read is reported and the others
+// are still searched. True when all could be read.
+bool searchTexts(const fs::path& dir, const std::vector<ArchiveText>& texts, const std::string& term, HitWriter& out) {
+    std::vector<dos::ScannedFile> files;
+    for (const ArchiveText& text : texts) {
+        fs::path path = dos::entryPath(dir, text.fileName);
+        std::string name = dos::utf8ToCp437(path.filename().string());
+        files.push_back({std::move(path), std::move(name)});
+    }
+    AnswerLines answer(texts, out);
+    dos::scanFilesInOrder(files, term, [&](std::size_t index, const dos::FoundLine& line, std::string& lines) {
+        appendHit(lines, texts[index].archiveName, line.start);
+    }, answer);
     out.flush();
-    return allRead;
+    return answer.allRead();
 }
 
 int search(const Call& call, const std::function<fs::path()>& programDirectory) {

@@ -54,12 +54,16 @@ void appendPrintable(std::string& out, std::string_view cp437) {
     }
 }
 
-void HitWriter::hit(std::string_view name, std::string_view line) {
-    appendPrintable(buffer_, name);
-    buffer_ += '\t';
-    appendPrintable(buffer_, line);
-    buffer_ += '\n';
-    ++hits_;
+void appendHit(std::string& out, std::string_view name, std::string_view line) {
+    appendPrintable(out, name);
+    out += '\t';
+    appendPrintable(out, line);
+    out += '\n';
+}
+
+void HitWriter::lines(std::string_view text, std::size_t hits) {
+    buffer_.append(text);
+    hits_ += hits;
     if (buffer_.size() >= kBlock) flush();
 }
 

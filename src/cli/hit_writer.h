@@ -18,13 +18,15 @@ public:
 
 // Appends code page 437 text as printable UTF-8.
 void appendPrintable(std::string& out, std::string_view cp437);
+// Appends one answer line for a hit; name and line are code page 437.
+void appendHit(std::string& out, std::string_view name, std::string_view line);
 
 class HitWriter {
 public:
     explicit HitWriter(int fd) : fd_(fd) {}
 
-    // name and line are code page 437. Throws OutputError.
-    void hit(std::string_view name, std::string_view line);
+    // Answer lines made by appendHit, `hits` of them. Throws OutputError.
+    void lines(std::string_view text, std::size_t hits);
     // Writes what is still buffered. Throws OutputError.
     void flush();
     bool wroteAny() const { return hits_ > 0; }

@@ -1,9 +1,11 @@
 #include "dos/case_blind_finder.h"
 
+#include <cstdint>
+
 #include "dos/cp437.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__SSE2__)
+#include <immintrin.h>
 #endif
 
 namespace dos {
@@ -25,6 +27,86 @@ int commonness(unsigned char upper) {
     const std::size_t rank = kByFrequency.find(static_cast<char>(upper));
     if (rank != std::string_view::npos) return 100 - static_cast<int>(rank);
     return upper < 0x80 ? 20 : 10;
+}
+
+using Probe = CaseBlindFinder::Probe;
+
+// What the vector scan compares: the two probes and, where watched, the mark at the start
+// position itself.
+struct Probes {
+    Probe rare, second;
+    bool watchMark;
+    unsigned char mark;
+};
+
+// A vector scan moves `at` on, one vector's width of start positions at a time, to the
+// first group that holds a candidate, and returns the group's mask (bit i: start at + i);
+// or 0, with `at` at the first start it did not look at: the vectors it loads never reach
+// past `lastStart` plus the term's length.
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) std::uint32_t nextCandidatesAvx2(const char*& at, const char* lastStart, const Probes& q) {
+    const __m256i ra = _mm256_set1_epi8(static_cast<char>(q.rare.a));
+    const __m256i rb = _mm256_set1_epi8(static_cast<char>(q.rare.b));
+    const __m256i sa = _mm256_set1_epi8(static_cast<char>(q.second.a));
+    const __m256i sb = _mm256_set1_epi8(static_cast<char>(q.second.b));
+    const __m256i mark = _mm256_set1_epi8(static_cast<char>(q.mark));
+    for (const char* p = at; lastStart - p >= 31; p += 32) {
+        const __m256i one = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + q.rare.offset));
+        const __m256i two = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + q.second.offset));
+        __m256i hit = _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(one, ra), _mm256_cmpeq_epi8(one, rb)),
+                                       _mm256_or_si256(_mm256_cmpeq_epi8(two, sa), _mm256_cmpeq_epi8(two, sb)));
+        if (q.watchMark)
+            hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), mark));
+        if (const auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(hit))) {
+            at = p;
+            return mask;
+        }
+        at = p + 32;
+    }
+    return 0;
+}
+#endif
+
+#if defined(__SSE2__)
+std::uint32_t nextCandidatesSse2(const char*& at, const char* lastStart, const Probes& q) {
+    const __m128i ra = _mm_set1_epi8(static_cast<char>(q.rare.a));
+    const __m128i rb = _mm_set1_epi8(static_cast<char>(q.rare.b));
+    const __m128i sa = _mm_set1_epi8(static_cast<char>(q.second.a));
+    const __m128i sb = _mm_set1_epi8(static_cast<char>(q.second.b));
+    const __m128i mark = _mm_set1_epi8(static_cast<char>(q.mark));
+    for (const char* p = at; lastStart - p >= 15; p += 16) {
+        const __m128i one = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + q.rare.offset));
+        const __m128i two = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + q.second.offset));
+        __m128i hit = _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(one, ra), _mm_cmpeq_epi8(one, rb)),
+                                    _mm_or_si128(_mm_cmpeq_epi8(two, sa), _mm_cmpeq_epi8(two, sb)));
+        if (q.watchMark) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), mark));
+        if (const auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(hit))) {
+            at = p;
+            return mask;
+        }
+        at = p + 16;
+    }
+    return 0;
+}
+#endif
+
+using VectorScan = std::uint32_t (*)(const char*&, const char*, const Probes&);
+
+struct Vector {
+    VectorScan scan = nullptr;
+    std::size_t width = 0;
+};
+
+// The widest vector scan this processor runs, chosen once.
+Vector vectorScan() {
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2")) return {nextCandidatesAvx2, 32};
+#endif
+#if defined(__SSE2__)
+    return {nextCandidatesSse2, 16};
+#else
+    return {};
+#endif
 }
 
 }  // namespace
@@ -53,35 +135,28 @@ bool CaseBlindFinder::matchesAt(const char* at) const {
     return true;
 }
 
-const char* CaseBlindFinder::find(const char* begin, const char* end) const {
+const char* CaseBlindFinder::search(const char* begin, const char* end, bool watchMark, unsigned char mark) const {
     const std::size_t m = term_.size();
     if (m == 0) return begin;
-    if (static_cast<std::size_t>(end - begin) < m) return end;
+    const auto length = static_cast<std::size_t>(end - begin);
+    if (length < m && !watchMark) return end;
     const char* p = begin;
-    const char* lastStart = end - m;  // the last position a match can start at
-#if defined(__SSE2__)
-    // Sixteen start positions at a time: both probe bytes must fit.
-    const __m128i ra = _mm_set1_epi8(static_cast<char>(rare_.a));
-    const __m128i rb = _mm_set1_epi8(static_cast<char>(rare_.b));
-    const __m128i sa = _mm_set1_epi8(static_cast<char>(second_.a));
-    const __m128i sb = _mm_set1_epi8(static_cast<char>(second_.b));
-    while (lastStart - p >= 15) {
-        const __m128i one = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + rare_.offset));
-        const __m128i two = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + second_.offset));
-        const __m128i oneHit = _mm_or_si128(_mm_cmpeq_epi8(one, ra), _mm_cmpeq_epi8(one, rb));
-        const __m128i twoHit = _mm_or_si128(_mm_cmpeq_epi8(two, sa), _mm_cmpeq_epi8(two, sb));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(oneHit, twoHit)));
-        while (mask != 0) {
-            const int bit = __builtin_ctz(mask);
-            if (matchesAt(p + bit)) return p + bit;
-            mask &= mask - 1;
+    // Start positions at or before it can hold the term; past it only the mark is looked for.
+    const char* lastStart = length >= m ? end - m : nullptr;
+    static const Vector vector = vectorScan();
+    if (vector.scan && lastStart) {
+        const Probes probes{rare_, second_, watchMark, mark};
+        while (std::uint32_t mask = vector.scan(p, lastStart, probes)) {
+            for (; mask != 0; mask &= mask - 1) {
+                const char* at = p + __builtin_ctz(mask);
+                if ((watchMark && static_cast<unsigned char>(*at) == mark) || matchesAt(at)) return at;
+            }
+            p += vector.width;
         }
-        p += 16;
     }
-#endif
-    for (; p <= lastStart; ++p) {
-        const auto ch = static_cast<unsigned char>(p[rare_.offset]);
-        if ((ch == rare_.a || ch == rare_.b) && matchesAt(p)) return p;
+    for (; p < end; ++p) {
+        if (watchMark && static_cast<unsigned char>(*p) == mark) return p;
+        if (lastStart && p <= lastStart && matchesAt(p)) return p;
     }
     return end;
 }

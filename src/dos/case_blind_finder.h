@@ -2,7 +2,9 @@
 // Finds a term in code page 437 text without regard to case, by the program's upper-casing
 // (a-z and the seven letter pairs). Built for scanning whole buffers of catalogues and path
 // listings: candidates come from a vector scan for two of the term's bytes, in both cases,
-// chosen as the ones rarest in such texts; only candidates are compared in full.
+// chosen as the ones rarest in such texts; only candidates are compared in full. The same
+// pass can watch for a mark byte as well (a text's 0x1A end), so no second pass over the
+// bytes is needed for it.
 
 #include <array>
 #include <cstddef>
@@ -16,12 +18,15 @@ public:
     explicit CaseBlindFinder(std::string_view term);
 
     std::size_t size() const { return term_.size(); }
+    bool holds(char ch) const { return term_.find(ch) != std::string::npos; }
     // The first occurrence in [begin, end), or end. An empty term is found at begin.
-    const char* find(const char* begin, const char* end) const;
+    const char* find(const char* begin, const char* end) const { return search(begin, end, false, 0); }
+    // The first place in [begin, end) where the term starts or `mark` stands, whichever
+    // comes first, or end. The term must not hold `mark`.
+    const char* findOrMark(const char* begin, const char* end, char mark) const {
+        return search(begin, end, true, static_cast<unsigned char>(mark));
+    }
     bool foundIn(std::string_view text) const { return find(text.data(), text.data() + text.size()) != text.data() + text.size(); }
-
-private:
-    bool matchesAt(const char* at) const;
 
     // One of the two bytes the scan looks for: its place in the term and the (at most two)
     // bytes that upper-case to it.
@@ -29,6 +34,10 @@ private:
         std::size_t offset = 0;
         unsigned char a = 0, b = 0;
     };
+
+private:
+    const char* search(const char* begin, const char* end, bool watchMark, unsigned char mark) const;
+    bool matchesAt(const char* at) const;
 
     std::string term_;                        // upper-cased
     std::array<unsigned char, 256> upper_{};  // the program's upper-casing as a table

@@ -20,6 +20,11 @@ const char* firstLineEnd(const char* from, const char* to) {
     return cr ? static_cast<const char*>(cr) : end;
 }
 
+// The first end-of-text mark in [from, to), or null.
+const char* markIn(const char* from, const char* to) {
+    return static_cast<const char*>(std::memchr(from, kEndOfText, static_cast<std::size_t>(to - from)));
+}
+
 // The last CR or LF in [from, to), or null.
 const char* lastLineEnd(const char* from, const char* to) {
     const auto* lf = static_cast<const char*>(memrchr(from, '\n', static_cast<std::size_t>(to - from)));
@@ -38,7 +43,8 @@ public:
         : reader_(reader), finder_(finder), onLine_(onLine), hold_(hold),
           buffer_(std::max(bufferSize, 2 * (finder.size() + hold))) {}
 
-    void run() {
+    // True when the end-of-text mark ended the text.
+    bool run() {
         while (!stopped_) {
             fill();
             std::size_t pos = 0;
@@ -48,7 +54,7 @@ public:
             }
             const std::size_t limit = end_ ? length_ : completeLinesEnd(pos);
             searchLines(pos, limit);
-            if (end_) return;
+            if (end_ || stopped_) break;
             const std::size_t tail = length_ - limit;
             if (tail == buffer_.size()) {
                 startLongLine();
@@ -57,22 +63,17 @@ public:
             std::memmove(data(), data() + limit, tail);
             length_ = tail;
         }
+        return marked_;
     }
 
 private:
     char* data() { return buffer_.data(); }
 
+    // The end-of-text mark is not looked for here: the term's search watches for it.
     void fill() {
         while (!end_ && length_ < buffer_.size()) {
-            std::size_t n = reader_.read(data() + length_, buffer_.size() - length_);
-            if (n == 0) {
-                end_ = true;
-                break;
-            }
-            if (const void* mark = std::memchr(data() + length_, kEndOfText, n)) {
-                n = static_cast<std::size_t>(static_cast<const char*>(mark) - (data() + length_));
-                end_ = true;
-            }
+            const std::size_t n = reader_.read(data() + length_, buffer_.size() - length_);
+            if (n == 0) end_ = true;
             length_ += n;
         }
     }
@@ -83,32 +84,52 @@ private:
         return end ? static_cast<std::size_t>(end - data()) + 1 : pos;
     }
 
-    // [from, to) holds whole lines; from is the start of one.
+    // [from, to) holds whole lines; from is the start of one. Every byte up to the last
+    // found line's end has been looked at for the mark.
     void searchLines(std::size_t from, std::size_t to) {
         const char* p = data() + from;
         const char* stop = data() + to;
         while (p < stop && !stopped_) {
-            const char* hit = finder_.find(p, stop);
+            const char* hit = finder_.findOrMark(p, stop, kEndOfText);
             if (hit == stop) return;
+            if (*hit == kEndOfText) {
+                endAtMark();
+                return;
+            }
             const char* endBefore = lastLineEnd(p, hit);
             const char* lineStart = endBefore ? endBefore + 1 : p;
             const char* lineEnd = firstLineEnd(hit, stop);
-            const auto length = static_cast<std::size_t>(lineEnd - lineStart);
+            const char* mark = markIn(hit, lineEnd);
+            const auto length = static_cast<std::size_t>((mark ? mark : lineEnd) - lineStart);
             report(std::string_view(lineStart, std::min(length, hold_)), length <= hold_);
+            if (mark) endAtMark();
             p = lineEnd + 1;
         }
+    }
+
+    void endAtMark() {
+        stopped_ = true;
+        marked_ = true;
     }
 
     void report(std::string_view start, bool whole) {
         if (!onLine_(FoundLine{start, whole})) stopped_ = true;
     }
 
-    // The whole buffer is one unfinished line.
+    // The whole buffer holds no line end: it starts a line longer than the buffer, unless the
+    // mark ends the text first.
     void startLongLine() {
+        longLineHit_ = false;
+        const char* begin = data();
+        const char* end = begin + length_;
+        if (searchLongLine(begin, end)) {
+            const auto length = static_cast<std::size_t>(end - begin);
+            if (longLineHit_) report(std::string_view(begin, std::min(length, hold_)), length <= hold_);
+            endAtMark();
+            return;
+        }
         inLongLine_ = true;
-        longLineStart_.assign(data(), hold_);
-        const char* end = data() + length_;
-        longLineHit_ = finder_.find(data(), end) != end;
+        longLineStart_.assign(begin, hold_);
         keepOverlap();
     }
 
@@ -117,14 +138,33 @@ private:
         const char* lineEnd = firstLineEnd(data(), data() + length_);
         const bool ended = lineEnd != data() + length_;
         const auto stop = static_cast<std::size_t>(lineEnd - data());
-        if (!longLineHit_ && finder_.find(data(), lineEnd) != lineEnd) longLineHit_ = true;
-        if (ended || end_) {
+        const bool marked = searchLongLine(data(), lineEnd);
+        if (ended || end_ || marked) {
             inLongLine_ = false;
             if (longLineHit_) report(longLineStart_, false);
+            if (marked) endAtMark();
             return ended ? stop + 1 : length_;
         }
         keepOverlap();
         return 0;
+    }
+
+    // Searches a piece of a long line for the term, until it is found, and for the mark;
+    // true when the mark ends the text in it.
+    bool searchLongLine(const char* from, const char*& to) {
+        if (!longLineHit_) {
+            const char* at = finder_.findOrMark(from, to, kEndOfText);
+            if (at == to) return false;
+            if (*at == kEndOfText) {
+                to = at;
+                return true;
+            }
+            longLineHit_ = true;
+            from = at;
+        }
+        const char* mark = markIn(from, to);
+        if (mark) to = mark;
+        return mark != nullptr;
     }
 
     // Keeps the bytes a match could still start in (none once the line has matched).
@@ -143,6 +183,7 @@ private:
     std::size_t length_ = 0;
     bool end_ = false;
     bool stopped_ = false;
+    bool marked_ = false;
     bool inLongLine_ = false;
     bool longLineHit_ = false;
     std::string longLineStart_;
@@ -150,9 +191,10 @@ private:
 
 }  // namespace
 
-void scanLines(Reader& reader, const CaseBlindFinder& term, const FoundLineVisitor& onLine, std::size_t hold,
+bool scanLines(Reader& reader, const CaseBlindFinder& term, const FoundLineVisitor& onLine, std::size_t hold,
                std::size_t bufferSize) {
-    Scan(reader, term, onLine, hold, bufferSize).run();
+    if (term.holds('\r') || term.holds('\n') || term.holds(kEndOfText)) return false;  // no line can hold it
+    return Scan(reader, term, onLine, hold, bufferSize).run();
 }
 
 void scanLines(const std::filesystem::path& file, const std::string& name, std::string_view term,

@@ -28,8 +28,9 @@ using FoundLineVisitor = std::function<bool(const FoundLine&)>;
 // How much of a found line is kept by default: far more than any path or description line.
 inline constexpr std::size_t kLineHold = 64 * 1024;
 
-// The term is not empty and holds no line end. Throws dos::Error when reading fails.
-void scanLines(Reader& reader, const CaseBlindFinder& term, const FoundLineVisitor& onLine,
+// The term is not empty; one holding a line end or the end-of-text mark finds nothing.
+// True when the end-of-text mark ended the text. Throws dos::Error when reading fails.
+bool scanLines(Reader& reader, const CaseBlindFinder& term, const FoundLineVisitor& onLine,
                std::size_t hold = kLineHold, std::size_t bufferSize = 256 * 1024);
 // The same for a host file; `name` is its DOS name for messages. Throws dos::Error.
 void scanLines(const std::filesystem::path& file, const std::string& name, std::string_view term,

@@ -1,5 +1,7 @@
 // F5: the catalogues of all archives searched for one term, the hits into finde.dat.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "dos/cp437.h"
 #include "dos/text_file.h"
@@ -20,22 +22,38 @@ namespace search {
 
 namespace {
 
-// The block of one archive: its hits between two rules, the footer pointing up at them.
-void ALLESUCHEN(Programm& p, const std::string& catalogueName, const std::string& cdName,
-                const dos::CaseBlindFinder& term, SearchWindow& window) {
-    ResultFile result = ResultFile::appendingTo(p.datei(frame::files::kAllArchivesResult), std::string(frame::files::kAllArchivesResult));
-    result.line(rule(kDoubleRule, kAllArchivesWidths.rule));
-    searchCatalogue(p, catalogueName, term, result, p.GEFUNDEN, window);
-    result.line(rule(kSingleRule, kAllArchivesWidths.rule));
-    result.line(footerLine(p.WORT, cdName));
-    result.line(rule(kDoubleRule, kAllArchivesWidths.rule));
-    result.close();
-}
+// ALLESUCHEN, for each catalogue in slot order: the block of one archive, its hits between
+// two rules, the footer pointing up at them. The catalogues are read side by side; each
+// block is appended once its hits are all there.
+class ALLESUCHEN final : public CatalogueResults {
+public:
+    ALLESUCHEN(Programm& p, const std::vector<SearchedCatalogue>& catalogues) : p_(p), catalogues_(catalogues) {}
+
+    ResultFile& open(std::size_t) override {
+        result_.emplace(ResultFile::appendingTo(p_.datei(frame::files::kAllArchivesResult),
+                                                std::string(frame::files::kAllArchivesResult)));
+        result_->line(rule(kDoubleRule, kAllArchivesWidths.rule));
+        return *result_;
+    }
+    void close(std::size_t index) override {
+        result_->line(rule(kSingleRule, kAllArchivesWidths.rule));
+        result_->line(footerLine(p_.WORT, dos::removeBlanks(catalogues_[index].slotName)));
+        result_->line(rule(kDoubleRule, kAllArchivesWidths.rule));
+        result_->close();
+    }
+
+private:
+    Programm& p_;
+    const std::vector<SearchedCatalogue>& catalogues_;
+    std::optional<ResultFile> result_;
+};
 
 void searchAllSlots(Programm& p, SearchWindow& window) {
-    const dos::CaseBlindFinder term(p.WORT);
-    for (const SearchedCatalogue& catalogue : searchedCatalogues(p.dir))
-        ALLESUCHEN(p, catalogue.catalogueName, dos::removeBlanks(catalogue.slotName), term, window);
+    const std::vector<SearchedCatalogue> catalogues = searchedCatalogues(p.dir);
+    std::vector<std::string> names;
+    for (const SearchedCatalogue& catalogue : catalogues) names.push_back(catalogue.catalogueName);
+    ALLESUCHEN blocks(p, catalogues);
+    searchCatalogues(p, names, p.WORT, blocks, p.GEFUNDEN, window);
     dos::appendTextFile(p.datei(frame::files::kAllArchivesResult), {endLine(kAllArchivesWidths.endLineRule), ""});
 }
 

@@ -20,17 +20,35 @@ namespace {
 
 constexpr std::size_t kTermFieldWidth = 25;
 
+// The one block of finde.ein, then its end line; the file replaces the old one when whole.
+class OneArchiveResult final : public CatalogueResults {
+public:
+    explicit OneArchiveResult(Programm& p)
+        : p_(p), result_(ResultFile::replacing(p.datei(frame::files::kOneArchiveResult),
+                                               std::string(frame::files::kOneArchiveResult))) {}
+
+    ResultFile& open(std::size_t) override {
+        result_.line(rule(kDoubleRule, kOneArchiveWidths.rule));
+        return result_;
+    }
+    void close(std::size_t) override {
+        result_.line(rule(kSingleRule, kOneArchiveWidths.rule));
+        result_.line(footerLine(p_.SUCHDATNURARCHIV, p_.AKTUELL));
+        result_.line(rule(kDoubleRule, kOneArchiveWidths.rule));
+        result_.line("");
+        result_.line(endLine(kOneArchiveWidths.endLineRule));
+        result_.line("");
+        result_.close();
+    }
+
+private:
+    Programm& p_;
+    ResultFile result_;
+};
+
 void writeOneArchiveResult(Programm& p, const std::string& catalogueName, SearchWindow& window) {
-    ResultFile result = ResultFile::replacing(p.datei(frame::files::kOneArchiveResult), std::string(frame::files::kOneArchiveResult));
-    result.line(rule(kDoubleRule, kOneArchiveWidths.rule));
-    searchCatalogue(p, catalogueName, dos::CaseBlindFinder(p.SUCHDATNURARCHIV), result, p.GEF, window);
-    result.line(rule(kSingleRule, kOneArchiveWidths.rule));
-    result.line(footerLine(p.SUCHDATNURARCHIV, p.AKTUELL));
-    result.line(rule(kDoubleRule, kOneArchiveWidths.rule));
-    result.line("");
-    result.line(endLine(kOneArchiveWidths.endLineRule));
-    result.line("");
-    result.close();
+    OneArchiveResult result(p);
+    searchCatalogues(p, {catalogueName}, p.SUCHDATNURARCHIV, result, p.GEF, window);
 }
 
 }  // namespace

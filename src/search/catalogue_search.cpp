@@ -1,6 +1,9 @@
 #include "search/catalogue_search.h"
 
-#include "dos/line_scan.h"
+#include <algorithm>
+#include <exception>
+
+#include "dos/line_scan_parallel.h"
 #include "frame/program_state.h"
 #include "search/viewer.h"
 
@@ -8,15 +11,58 @@ using frame::Programm;
 
 namespace search {
 
-void searchCatalogue(Programm& p, const std::string& catalogueName, const dos::CaseBlindFinder& term,
-                     ResultFile& result, std::uint64_t& hits, SearchWindow& window) {
-    auto catalogue = dos::openHostFile(p.datei(catalogueName), catalogueName);
-    dos::scanLines(*catalogue, term, [&](const dos::FoundLine& line) {
-        ++hits;
-        window.showCount(hits);
-        if (hits <= kMostResultLines) result.line(line.start);
-        return true;
-    }, kResultLineWidth);
+namespace {
+
+// The first `count` lines of `lines`, each ending in LF.
+std::string_view firstLines(std::string_view lines, std::uint64_t count) {
+    std::size_t end = 0;
+    for (; count > 0 && end < lines.size(); --count) {
+        const std::size_t lineEnd = lines.find('\n', end);
+        end = lineEnd == std::string_view::npos ? lines.size() : lineEnd + 1;
+    }
+    return lines.substr(0, end);
+}
+
+// Hands the hits of each catalogue, in order, to its result while the run's hits are no
+// more than the viewer takes; counts and shows every hit.
+class HitsToResults final : public dos::OrderedHits {
+public:
+    HitsToResults(CatalogueResults& results, std::uint64_t& hits, SearchWindow& window)
+        : results_(results), hits_(hits), window_(window) {}
+
+    void started(std::size_t index) override { result_ = &results_.open(index); }
+    void block(std::size_t, const dos::HitBlock& block) override {
+        const std::uint64_t before = hits_;
+        hits_ += block.lines;
+        window_.showCount(hits_);
+        if (before < kMostResultLines) result_->lines(firstLines(block.bytes, kMostResultLines - before));
+    }
+    void ended(std::size_t index, std::exception_ptr error) override {
+        if (error) std::rethrow_exception(error);
+        results_.close(index);
+    }
+
+private:
+    CatalogueResults& results_;
+    std::uint64_t& hits_;
+    SearchWindow& window_;
+    ResultFile* result_ = nullptr;
+};
+
+}  // namespace
+
+void searchCatalogues(Programm& p, const std::vector<std::string>& catalogueNames, const std::string& term,
+                      CatalogueResults& results, std::uint64_t& hits, SearchWindow& window) {
+    std::vector<dos::ScannedFile> files;
+    for (const std::string& name : catalogueNames) files.push_back({p.datei(name), name});
+    HitsToResults toResults(results, hits, window);
+    dos::ParallelScanOptions options;
+    options.hold = kResultLineWidth;
+    options.formattedLines = kMostResultLines;  // no catalogue's later lines can be written
+    dos::scanFilesInOrder(files, term, [](std::size_t, const dos::FoundLine& line, std::string& out) {
+        out.append(line.start);
+        out.append("\r\n");
+    }, toResults, options);
 }
 
 }  // namespace search

@@ -27,6 +27,11 @@ void ResultFile::line(std::string_view text) {
     if (pending_.size() >= kBlockBytes) flush();
 }
 
+void ResultFile::lines(std::string_view text) {
+    pending_.append(text);
+    if (pending_.size() >= kBlockBytes) flush();
+}
+
 void ResultFile::flush() {
     if (writer_)
         writer_->write(pending_.data(), pending_.size());

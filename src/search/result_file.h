@@ -20,6 +20,7 @@ public:
     static ResultFile replacing(const std::filesystem::path& file, const std::string& dosName);
 
     void line(std::string_view text);  // written with CR LF
+    void lines(std::string_view text);  // whole lines, each with its CR LF
     void close();                      // writes what is left; without it a new file is dropped
 
 private:

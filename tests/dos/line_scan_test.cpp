@@ -49,6 +49,25 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"one_byte_term", "xyz", "Z", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The search for the term or the end-of-text mark, whichever comes first, with the text at
+// every place relative to the vector width, so the vector scan and the byte-wise tail both
+// meet the term and the mark.
+TEST(CaseBlindFinder, FindsTheTermOrTheMarkWhicheverComesFirst) {
+    struct Case {
+        const char* text;
+        std::size_t expected;  // where the find stops; the text's size for nothing
+    };
+    const dos::CaseBlindFinder finder("zip");
+    for (const Case& c : {Case{"a ZIP b \x1A", 2}, Case{"a \x1A ZIP", 2}, Case{"zi\x1Ap zip", 2}, Case{"nothing", 7},
+                          Case{"\x1A", 0}, Case{"z\x1A", 1}, Case{"zi", 2}}) {
+        for (std::size_t pad = 0; pad < 70; pad += 3) {
+            const std::string text = std::string(pad, '.') + c.text;
+            const char* at = finder.findOrMark(text.data(), text.data() + text.size(), '\x1A');
+            EXPECT_EQ(static_cast<std::size_t>(at - text.data()), pad + c.expected) << c.text << " after " << pad;
+        }
+    }
+}
+
 // The lines a scan reports for a text file of the given bytes, each cut to the hold.
 std::vector<std::string> scan(const std::string& bytes, const std::string& term, std::size_t hold = 80,
                               std::size_t bufferSize = 256 * 1024) {
@@ -74,6 +93,29 @@ TEST(LineScan, ReportsMatchingLinesOnceEachWithoutTheirLineEnds) {
 TEST(LineScan, StopsAtTheFirstEndOfTextMark) {
     const std::string bytes = "a zip\r\nthe zip before\x1A" "zip after the mark\r\n";
     EXPECT_EQ(scan(bytes, "zip"), (std::vector<std::string>{"a zip", "the zip before"}));
+}
+
+TEST(LineScan, TheMarkEndsTheTextWhereverItStands) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> hits;
+    };
+    const std::string longLine(3000, 'x');
+    const std::vector<Case> cases = {
+        {"in_a_found_line_after_the_term", "zip a\r\nzip b\x1A zip c\r\nzip d\r\n", {"zip a", "zip b"}},
+        {"before_the_term_in_its_line", "zip a\r\nb\x1A zip\r\n", {"zip a"}},
+        {"after_the_last_line_end", "zip a\r\n\x1Azip", {"zip a"}},
+        {"in_a_long_line_after_the_term", "zip " + longLine + "\x1A" + longLine + "\r\nzip", {"zip " + longLine.substr(0, 76)}},
+        {"in_a_long_line_before_the_term", longLine + "\x1A" + longLine + "zip\r\nzip", {}},
+        {"in_a_short_line_at_the_end_of_a_full_buffer", "x\x1A" + longLine + "zip", {}},
+    };
+    for (const Case& c : cases)
+        for (std::size_t buffer : {170u, 1024u, 256u * 1024u}) EXPECT_EQ(scan(c.bytes, "zip", 80, buffer), c.hits) << c.name << " " << buffer;
+}
+
+TEST(LineScan, ATermHoldingALineEndOrTheMarkFindsNothing) {
+    for (const char* term : {"a\r\nb", "a\nb", "a\x1A"}) EXPECT_TRUE(scan("a\r\nb\r\na\nb\r\na\x1A", term).empty()) << term;
 }
 
 TEST(LineScan, CutsLinesToEightyCharactersButSearchesThemWhole) {

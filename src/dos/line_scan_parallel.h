@@ -1,0 +1,73 @@
+#pragma once
+// Scans many text files for one term at once and hands what was found on in file order and
+// line order, as one scan after another would. The files are cut into stretches of whole
+// lines, and the threads scan the stretches side by side, the next ones in order. What a
+// thread finds ahead of the stretch being handed on waits in a few blocks of bounded size;
+// a thread whose blocks are full waits too, and no thread starts a stretch far ahead of
+// the one handed on, so memory stays bounded however many files and hits there are.
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/line_scan.h"
+
+namespace dos {
+
+struct ScannedFile {
+    std::filesystem::path path;
+    std::string name;  // its DOS name, for messages
+};
+
+// What the found lines of one file made, a block at a time.
+struct HitBlock {
+    std::string_view bytes;      // what the formatter appended for the lines it was given
+    std::uint64_t lines = 0;     // the found lines in the block
+    std::uint64_t cutLines = 0;  // of them, those longer than the hold
+};
+
+// Appends the output for one found line of file `index` to `out`. Runs on the scanning
+// threads, several at once, so it may only read what it shares with them.
+using HitFormatter = std::function<void(std::size_t index, const FoundLine& line, std::string& out)>;
+
+// Receives, on the calling thread and in file order, each file's start, its blocks and
+// its end.
+class OrderedHits {
+public:
+    virtual ~OrderedHits() = default;
+    virtual void started(std::size_t index) { (void)index; }
+    virtual void block(std::size_t index, const HitBlock& block) = 0;
+    // `error` is null when the file was read to its end; otherwise what its scan threw,
+    // after the blocks of the lines found before.
+    virtual void ended(std::size_t index, std::exception_ptr error) = 0;
+};
+
+struct ParallelScanOptions {
+    std::size_t hold = kLineHold;  // found lines are cut to this
+    // Of the lines found in one stretch only the first this many go to the formatter; the
+    // others are only counted. A caller that keeps no more lines than this loses nothing.
+    std::uint64_t formattedLines = UINT64_MAX;
+    unsigned threads = 8;                      // at most this many stretches are read at once
+    std::uint64_t stretchBytes = 1024 * 1024;  // a file is cut into stretches of about this
+    std::size_t scanBuffer = 128 * 1024;       // each thread's read buffer (see scanLines)
+    std::size_t blockBytes = 32 * 1024;        // a block is handed on once it holds this much
+    std::uint64_t blockLines = 4096;           // or this many lines
+    std::size_t blocksPerStretch = 2;          // a stretch's thread waits while this many wait
+    std::size_t stretchesAhead = 12;           // stretches started, the one handed on included
+};
+
+// The threads a scan uses: as many as the processors and the options allow.
+unsigned scanThreads(const ParallelScanOptions& options = {});
+
+// Scans every file for `term` as scanLines does. A file that cannot be read is handed on
+// as an error and the others are still scanned. An exception thrown by `hits` stops the
+// threads and goes on to the caller.
+void scanFilesInOrder(const std::vector<ScannedFile>& files, std::string_view term, const HitFormatter& format,
+                      OrderedHits& hits, const ParallelScanOptions& options = {});
+
+}  // namespace dos

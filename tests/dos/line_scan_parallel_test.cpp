@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "dos/case_blind_finder.h"
+#include "dos/errors.h"
+#include "dos/io.h"
+#include "dos/line_scan.h"
+#include "dos/line_scan_parallel.h"
+#include "support/rig.h"
+
+namespace {
+
+// What the caller was handed, file by file: the formatted lines, the counts, the end.
+struct FileResult {
+    std::string lines;
+    std::uint64_t found = 0, cut = 0;
+    bool started = false, ended = false, failed = false;
+    bool operator==(const FileResult&) const = default;
+};
+
+class Recorder final : public dos::OrderedHits {
+public:
+    explicit Recorder(std::size_t files) : results(files) {}
+    void started(std::size_t index) override {
+        // Files come one after another, each whole before the next.
+        EXPECT_EQ(index, next_);
+        results[index].started = true;
+    }
+    void block(std::size_t index, const dos::HitBlock& block) override {
+        EXPECT_TRUE(results[index].started && !results[index].ended);
+        results[index].lines += block.bytes;
+        results[index].found += block.lines;
+        results[index].cut += block.cutLines;
+    }
+    void ended(std::size_t index, std::exception_ptr error) override {
+        results[index].ended = true;
+        results[index].failed = error != nullptr;
+        ++next_;
+    }
+    std::vector<FileResult> results;
+
+private:
+    std::size_t next_ = 0;
+};
+
+void formatLine(std::size_t, const dos::FoundLine& line, std::string& out) {
+    out.append(line.start);
+    out += line.whole ? "|\n" : "+\n";
+}
+
+// What one scan after another gives for the same files.
+std::vector<FileResult> oneAfterAnother(const std::vector<dos::ScannedFile>& files, const std::string& term, std::size_t hold) {
+    std::vector<FileResult> results(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        FileResult& r = results[i];
+        r.started = r.ended = true;
+        try {
+            auto reader = dos::openHostFile(files[i].path, files[i].name);
+            dos::scanLines(*reader, dos::CaseBlindFinder(term), [&](const dos::FoundLine& line) {
+                formatLine(i, line, r.lines);
+                ++r.found;
+                if (!line.whole) ++r.cut;
+                return true;
+            }, hold);
+        } catch (const dos::Error&) {
+            r.failed = true;
+        }
+    }
+    return results;
+}
+
+std::vector<FileResult> inParallel(const std::vector<dos::ScannedFile>& files, const std::string& term,
+                                   const dos::ParallelScanOptions& options) {
+    Recorder recorder(files.size());
+    dos::scanFilesInOrder(files, term, formatLine, recorder, options);
+    return recorder.results;
+}
+
+// Catalogues of every kind of line end, lines at and across every stretch end, long lines,
+// a file without a line end at its end, an empty file, one with nothing found.
+std::vector<dos::ScannedFile> catalogues(const rig::TempDir& dir) {
+    std::vector<std::string> texts;
+    std::string many;
+    for (int i = 0; i < 300; ++i) many += "DATEI" + std::to_string(i) + (i % 3 ? ".ZIP  Ein Zip-Archiv\r\n" : ".TXT  Text\n");
+    texts.push_back(many);
+    texts.push_back("zip am Anfang\rmitten ZIP\r\n\r\n" + std::string(500, 'x') + "zip" + std::string(300, 'y') + "\nZIP");
+    texts.push_back("");
+    texts.push_back("nichts zu finden\r\nauch hier nicht\r\n");
+    std::string shortLines;
+    for (int i = 0; i < 200; ++i) shortLines += i % 2 ? "zip\r\n" : "z\n";
+    texts.push_back(shortLines + "\x1A");
+    std::vector<dos::ScannedFile> files;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string name = "CD" + std::to_string(i + 1) + ".DAT";
+        rig::writeFile(dir.path() / name, texts[i]);
+        files.push_back({dir.path() / name, name});
+    }
+    return files;
+}
+
+TEST(ParallelLineScan, HandsOnWhatOneScanAfterAnotherFindsWhateverTheStretchesBlocksAndThreads) {
+    rig::TempDir dir;
+    const auto files = catalogues(dir);
+    const auto expected = oneAfterAnother(files, "zip", 40);
+    ASSERT_GT(expected[0].found, 150u);
+    ASSERT_EQ(expected[1].cut, 1u);
+    struct Shape {
+        std::uint64_t stretch;
+        std::size_t block;
+        std::uint64_t blockLines;
+        std::size_t perStretch, ahead;
+        unsigned threads;
+    };
+    for (const Shape& shape : {Shape{1, 1, 1, 1, 1, 4}, Shape{7, 10, 3, 1, 2, 3}, Shape{64, 1, 100, 2, 3, 2},
+                               Shape{333, 100, 5, 1, 1, 1}, Shape{1 << 20, 32 * 1024, 4096, 2, 12, 8}}) {
+        dos::ParallelScanOptions options;
+        options.hold = 40;
+        options.stretchBytes = shape.stretch;
+        options.blockBytes = shape.block;
+        options.blockLines = shape.blockLines;
+        options.blocksPerStretch = shape.perStretch;
+        options.stretchesAhead = shape.ahead;
+        options.threads = shape.threads;
+        EXPECT_EQ(inParallel(files, "zip", options), expected) << "stretches of " << shape.stretch << " bytes";
+    }
+}
+
+TEST(ParallelLineScan, TheEndOfTextMarkEndsAFileInWhicheverStretchItStands) {
+    rig::TempDir dir;
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += "zip " + std::to_string(i) + (i == 40 ? " vor\x1A nach\r\n" : "\r\n");
+    rig::writeFile(dir.path() / "CD1.DAT", text);
+    rig::writeFile(dir.path() / "CD2.DAT", "zip danach\r\n");
+    const std::vector<dos::ScannedFile> files = {{dir.path() / "CD1.DAT", "CD1.DAT"}, {dir.path() / "CD2.DAT", "CD2.DAT"}};
+    dos::ParallelScanOptions options;
+    options.stretchBytes = 50;
+    options.blockLines = 1;
+    const auto results = inParallel(files, "ZIP", options);
+    EXPECT_EQ(results[0].found, 41u);
+    EXPECT_TRUE(results[0].lines.ends_with("zip 39|\nzip 40 vor|\n"));
+    EXPECT_EQ(results[1].lines, "zip danach|\n");
+    EXPECT_EQ(results, oneAfterAnother(files, "ZIP", dos::kLineHold));
+}
+
+TEST(ParallelLineScan, AFileThatCannotBeReadIsAnErrorAndTheOthersAreStillScanned) {
+    rig::TempDir dir;
+    rig::writeFile(dir.path() / "CD1.DAT", "zip eins\r\n");
+    std::filesystem::create_directory(dir.path() / "CD2.DAT");
+    rig::writeFile(dir.path() / "CD4.DAT", "zip vier\r\n");
+    const std::vector<dos::ScannedFile> files = {{dir.path() / "CD1.DAT", "CD1.DAT"},
+                                                 {dir.path() / "CD2.DAT", "CD2.DAT"},
+                                                 {dir.path() / "CD3.DAT", "CD3.DAT"},
+                                                 {dir.path() / "CD4.DAT", "CD4.DAT"}};
+    const auto results = inParallel(files, "zip", {});
+    EXPECT_EQ(results, oneAfterAnother(files, "zip", dos::kLineHold));
+    EXPECT_EQ(results[0].lines, "zip eins|\n");
+    EXPECT_TRUE(results[1].failed && results[2].failed);
+    EXPECT_EQ(results[3].lines, "zip vier|\n");
+}
+
+TEST(ParallelLineScan, OnlyTheFirstLinesOfAStretchAreFormattedButAllAreCounted) {
+    rig::TempDir dir;
+    rig::writeFile(dir.path() / "CD1.DAT", "zip 1\r\nzip 2\r\nzip 3\r\nzip 4\r\n");
+    dos::ParallelScanOptions options;
+    options.formattedLines = 2;
+    const auto results = inParallel({{dir.path() / "CD1.DAT", "CD1.DAT"}}, "zip", options);
+    EXPECT_EQ(results[0].lines, "zip 1|\nzip 2|\n");
+    EXPECT_EQ(results[0].found, 4u);
+}
+
+// Throws when the first block arrives, while the threads still have much to hand over.
+class FailingHits final : public dos::OrderedHits {
+public:
+    void block(std::size_t, const dos::HitBlock&) override { throw std::runtime_error("full disk"); }
+    void ended(std::size_t, std::exception_ptr) override {}
+};
+
+TEST(ParallelLineScan, AFailureOfTheCallerStopsTheThreadsAndReachesTheCaller) {
+    rig::TempDir dir;
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += "zip\r\n";
+    std::vector<dos::ScannedFile> files;
+    for (int i = 1; i <= 8; ++i) {
+        const std::string name = "CD" + std::to_string(i) + ".DAT";
+        rig::writeFile(dir.path() / name, text);
+        files.push_back({dir.path() / name, name});
+    }
+    dos::ParallelScanOptions options;
+    options.stretchBytes = 1000;
+    options.blockLines = 10;
+    FailingHits hits;
+    EXPECT_THROW(dos::scanFilesInOrder(files, "zip", formatLine, hits, options), std::runtime_error);
+}
+
+}  // namespace
