@@ -49,22 +49,23 @@ public:
     CountingDirectory(std::unique_ptr<dos::OpenDirectory> inner, std::map<std::uint64_t, int>& entered)
         : inner_(std::move(inner)), entered_(entered) {}
 
-    std::vector<dos::Entry> entries() override {
-        auto entries = inner_->entries();
-        nodes_.clear();
-        for (const auto& e : entries) nodes_.push_back(e.node);
-        return entries;
+    void read(const std::function<void(const dos::WalkEntry&)>& each) override {
+        inner_->read([&](const dos::WalkEntry& e) {
+            if (e.directory) nodes_[std::string(e.place)] = e.node;
+            each(e);
+        });
     }
-    std::unique_ptr<dos::OpenDirectory> enter(std::size_t index) override {
-        auto child = inner_->enter(index);
-        if (index < nodes_.size() && ++entered_[nodes_[index]] > 1) std::abort();  // entered twice
+    std::unique_ptr<dos::OpenDirectory> enter(std::string_view name, std::string_view place) override {
+        auto child = inner_->enter(name, place);
+        const auto node = nodes_.find(std::string(place));
+        if (node != nodes_.end() && ++entered_[node->second] > 1) std::abort();  // entered twice
         return std::make_unique<CountingDirectory>(std::move(child), entered_);
     }
 
 private:
     std::unique_ptr<dos::OpenDirectory> inner_;
     std::map<std::uint64_t, int>& entered_;
-    std::vector<std::uint64_t> nodes_;
+    std::map<std::string, std::uint64_t> nodes_;  // of the subdirectories read, by their places
 };
 
 // The image drive, with every directory the walk enters counted by its node.

@@ -79,16 +79,11 @@ std::string jolietToUtf8(const unsigned char* name, std::size_t length) {
 
 // A file of 4 GiB or more is recorded as several records of one name, each but the last
 // marked as continued; they make one entry, readable when its parts follow each other.
-void addEntry(std::vector<IsoEntry>& entries, IsoEntry entry, bool continuesLast) {
-    if (!continuesLast || entries.empty() || entries.back().name != entry.name) {
-        entries.push_back(std::move(entry));
-        return;
-    }
-    IsoEntry& file = entries.back();
+void joinExtent(IsoEntry& file, const IsoEntry& part) {
     const bool adjoins = file.extent.size % isoBlockSize == 0 &&
-                         file.extent.block + file.extent.size / isoBlockSize == entry.extent.block;
-    file.readable = file.readable && entry.readable && adjoins;
-    file.extent.size += entry.extent.size;
+                         file.extent.block + file.extent.size / isoBlockSize == part.extent.block;
+    file.readable = file.readable && part.readable && adjoins;
+    file.extent.size += part.extent.size;
 }
 
 }  // namespace
@@ -106,15 +101,21 @@ IsoDirectoryReader::IsoDirectoryReader(IsoBlockSource source, IsoNames names, un
 
 std::optional<std::vector<IsoEntry>> IsoDirectoryReader::read(const IsoExtent& dir) const {
     std::vector<IsoEntry> entries;
-    const std::uint64_t blocks = blocksOf(dir.size);
     entries.reserve(std::min<std::uint64_t>(dir.size / averageRecord, maximumReserve));
+    if (!forEach(dir, [&](IsoEntry& entry) { entries.push_back(std::move(entry)); })) return std::nullopt;
+    return entries;
+}
+
+bool IsoDirectoryReader::forEach(const IsoExtent& dir, const std::function<void(IsoEntry&)>& each) const {
+    const std::uint64_t blocks = blocksOf(dir.size);
     std::unique_ptr<char[]> buffer(new char[std::min<std::uint64_t>(blocks, blocksPerRead) * isoBlockSize]);
-    bool continuesLast = false;  // the previous record announced a further extent of its file
+    std::optional<IsoEntry> last;  // held back while a further extent of its file may follow
+    bool continuesLast = false;    // the previous record announced a further extent of its file
 
     for (std::uint64_t done = 0; done < blocks;) {
         const auto count = std::uint32_t(std::min<std::uint64_t>(blocks - done, blocksPerRead));
-        if (dir.block + done + count > UINT32_MAX + std::uint64_t(1)) return std::nullopt;
-        if (!source_(std::uint32_t(dir.block + done), count, buffer.get())) return std::nullopt;
+        if (dir.block + done + count > UINT32_MAX + std::uint64_t(1)) return false;
+        if (!source_(std::uint32_t(dir.block + done), count, buffer.get())) return false;
 
         for (std::uint32_t b = 0; b < count; ++b) {
             const auto* block = reinterpret_cast<const unsigned char*>(buffer.get()) + b * isoBlockSize;
@@ -125,7 +126,12 @@ std::optional<std::vector<IsoEntry>> IsoDirectoryReader::read(const IsoExtent& d
                 IsoEntry entry;
                 bool multiExtent = false;
                 if (readEntry(block + at, length, entry, multiExtent)) {
-                    addEntry(entries, std::move(entry), continuesLast);
+                    if (continuesLast && last && last->name == entry.name) {
+                        joinExtent(*last, entry);
+                    } else {
+                        if (last) each(*last);
+                        last = std::move(entry);
+                    }
                     continuesLast = multiExtent;
                 }
                 at += length;
@@ -133,7 +139,8 @@ std::optional<std::vector<IsoEntry>> IsoDirectoryReader::read(const IsoExtent& d
         }
         done += count;
     }
-    return entries;
+    if (last) each(*last);
+    return true;
 }
 
 bool IsoDirectoryReader::readEntry(const unsigned char* record, std::size_t length, IsoEntry& entry,

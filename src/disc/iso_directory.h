@@ -39,6 +39,9 @@ public:
     // The entries of the directory at `dir`, "." and ".." left out, in recorded order.
     // Null when a block of it cannot be read.
     std::optional<std::vector<IsoEntry>> read(const IsoExtent& dir) const;
+    // The same entries handed to `each` one at a time, so that a wide directory is never
+    // held; false when a block of it cannot be read (after the entries before it).
+    bool forEach(const IsoExtent& dir, const std::function<void(IsoEntry&)>& each) const;
 
 private:
     struct RockRidge;

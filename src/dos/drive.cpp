@@ -9,24 +9,19 @@ class PathDirectory : public OpenDirectory {
 public:
     PathDirectory(const Drive& drive, DrivePath path) : drive_(drive), path_(std::move(path)) {}
 
-    std::vector<Entry> entries() override {
-        std::vector<Entry> listed = drive_.listNames(path_);
-        names_.clear();
-        names_.reserve(listed.size());
-        for (const auto& entry : listed) names_.push_back(entry.name);
-        return listed;
+    void read(const std::function<void(const WalkEntry&)>& each) override {
+        for (const auto& entry : drive_.listNames(path_)) each({entry.name, entry.directory, entry.symlink, entry.node, {}});
     }
 
-    std::unique_ptr<OpenDirectory> enter(std::size_t index) override {
+    std::unique_ptr<OpenDirectory> enter(std::string_view name, std::string_view) override {
         DrivePath child = path_;
-        child.push_back(names_.at(index));
+        child.emplace_back(name);
         return std::make_unique<PathDirectory>(drive_, std::move(child));
     }
 
 private:
     const Drive& drive_;
     DrivePath path_;
-    std::vector<std::string> names_;
 };
 
 }  // namespace

@@ -4,9 +4,11 @@
 // DOS paths is done once, above this interface, by dos::Dos.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dos/io.h"
@@ -25,16 +27,29 @@ struct Entry {
     std::uint64_t node = 0;
 };
 
-// A directory opened for a walk over a whole tree: its entries, then each subdirectory
-// among them opened from it, so that a walk never spells out a long path from the root.
+// An entry of a directory as a walk over the tree reads it; its texts stay valid only
+// while it is handed over.
+struct WalkEntry {
+    std::string_view name;   // code page 437, as spelled on the drive
+    bool directory = false;
+    bool symlink = false;    // listed, never followed into
+    std::uint64_t node = 0;  // as in Entry
+    // Where the drive finds a subdirectory again without looking its name up (a host name,
+    // an extent); empty where the name itself says it.
+    std::string_view place;
+};
+
+// A directory opened for a walk over a whole tree: its entries, read as often as the walk
+// needs, then each subdirectory among them opened from it, so that a walk never spells out
+// a long path from the root and never needs to hold all entries of a wide directory.
 class OpenDirectory {
 public:
     virtual ~OpenDirectory() = default;
-    // Names and kinds of the entries, sizes left 0 where the drive can skip them. Throws
-    // dos::Error.
-    virtual std::vector<Entry> entries() = 0;
-    // The subdirectory named by entry `index` of the last entries(). Throws dos::Error.
-    virtual std::unique_ptr<OpenDirectory> enter(std::size_t index) = 0;
+    // Hands each entry to `each`, "." and ".." left out, in the drive's order; every call
+    // reads the directory again from its start. Throws dos::Error.
+    virtual void read(const std::function<void(const WalkEntry&)>& each) = 0;
+    // The subdirectory an entry of read() named, by its name and place. Throws dos::Error.
+    virtual std::unique_ptr<OpenDirectory> enter(std::string_view name, std::string_view place) = 0;
 };
 
 class Drive {

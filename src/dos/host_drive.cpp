@@ -29,53 +29,69 @@ Entry entryFor(std::string name, const struct stat& st, int dirFd, const char* h
     return entry;
 }
 
-// Reads the entries of an open directory; the host names go to `hostNames` when given.
-std::vector<Entry> readEntries(int dirFd, const std::string& dosName, bool withSizes, std::vector<std::string>* hostNames) {
+// Whether an entry is a directory or a symbolic link, from what the directory says, else
+// from the entry itself; false when it is gone meanwhile.
+bool kindOf(int dirFd, const dirent& d, bool& directory, bool& symlink) {
+    struct stat st;
+    if (d.d_type == DT_UNKNOWN) {
+        if (::fstatat(dirFd, d.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+        directory = S_ISDIR(st.st_mode);
+        symlink = S_ISLNK(st.st_mode);
+    } else {
+        directory = d.d_type == DT_DIR;
+        symlink = d.d_type == DT_LNK;
+    }
+    return true;
+}
+
+// Reads the entries of an open directory.
+std::vector<Entry> readEntries(int dirFd, const std::string& dosName, bool withSizes) {
     HostDirectory entries(dirFd);
     if (!entries.isOpen()) throwSystemError(op::read(), dosName, entries.openError());
     std::vector<Entry> found;
     while (const dirent* d = entries.next()) {
         std::string name = shownName(d->d_name);
         struct stat st;
-        if (!withSizes && d->d_type != DT_UNKNOWN) {
+        if (!withSizes && d->d_type != DT_UNKNOWN)
             found.push_back({std::move(name), d->d_type == DT_DIR, d->d_type == DT_LNK, 0});
-        } else if (::fstatat(entries.fd(), d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        else if (::fstatat(entries.fd(), d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
             found.push_back(entryFor(std::move(name), st, entries.fd(), d->d_name));
-        } else {
-            continue;
-        }
-        if (hostNames) hostNames->emplace_back(d->d_name);
     }
     if (errno != 0) throwSystemError(op::read(), dosName, errno);
     return found;
 }
 
-// A host directory in a walk over the drive's tree: entered by descriptor, never through a
-// symbolic link.
+// A host directory in a walk over the drive's tree: read through its descriptor, each
+// subdirectory entered by its host name, never through a symbolic link.
 class HostOpenDirectory : public OpenDirectory {
 public:
     HostOpenDirectory(OwnedFd fd, std::string dosName) : fd_(std::move(fd)), dosName_(std::move(dosName)) {}
 
-    std::vector<Entry> entries() override {
-        hostNames_.clear();
-        auto found = readEntries(fd_.get(), dosName_, false, &hostNames_);
-        names_.clear();
-        for (const auto& entry : found) names_.push_back(entry.name);
-        return found;
+    void read(const std::function<void(const WalkEntry&)>& each) override {
+        HostDirectory entries(fd_.get());
+        if (!entries.isOpen()) throwSystemError(op::read(), dosName_, entries.openError());
+        std::string scratch;
+        while (const dirent* d = entries.next()) {
+            bool directory = false, symlink = false;
+            if (!kindOf(entries.fd(), *d, directory, symlink)) continue;
+            const std::string_view hostName = d->d_name;
+            const std::string_view name = shownName(hostName, scratch);
+            each({name, directory, symlink, 0, name == hostName ? std::string_view() : hostName});
+        }
+        if (errno != 0) throwSystemError(op::read(), dosName_, errno);
     }
 
-    std::unique_ptr<OpenDirectory> enter(std::size_t index) override {
-        std::string name = dosName_ + "\\" + names_.at(index);
-        OwnedFd child(::openat(fd_.get(), hostNames_.at(index).c_str(), kDirectoryFlags | O_NOFOLLOW));
-        if (!child.valid()) throwSystemError(op::read(), name, errno);
-        return std::make_unique<HostOpenDirectory>(std::move(child), std::move(name));
+    std::unique_ptr<OpenDirectory> enter(std::string_view name, std::string_view place) override {
+        std::string dosName = dosName_ + "\\" + std::string(name);
+        const std::string hostName(place.empty() ? name : place);
+        OwnedFd child(::openat(fd_.get(), hostName.c_str(), kDirectoryFlags | O_NOFOLLOW));
+        if (!child.valid()) throwSystemError(op::read(), dosName, errno);
+        return std::make_unique<HostOpenDirectory>(std::move(child), std::move(dosName));
     }
 
 private:
     OwnedFd fd_;
     std::string dosName_;
-    std::vector<std::string> hostNames_;
-    std::vector<std::string> names_;
 };
 
 }  // namespace
@@ -135,7 +151,7 @@ std::vector<Entry> HostDrive::listNames(const DrivePath& dir) const { return ent
 
 std::vector<Entry> HostDrive::entries(const DrivePath& dir, bool withSizes) const {
     const OwnedFd fd = walk(dir, dir.size(), true);
-    return readEntries(fd.get(), dosPathText(0, dir), withSizes, nullptr);
+    return readEntries(fd.get(), dosPathText(0, dir), withSizes);
 }
 
 std::unique_ptr<OpenDirectory> HostDrive::openDirectory(const DrivePath& dir) const {

@@ -39,6 +39,12 @@ std::string shownName(std::string_view hostName) {
     return shown;
 }
 
+std::string_view shownName(std::string_view hostName, std::string& scratch) {
+    if (plainAscii(hostName)) return hostName;
+    scratch = shownName(hostName);
+    return scratch;
+}
+
 bool shownAsItIs(std::string_view hostName, std::string_view shown) {
     if (plainAscii(hostName)) return shown == hostName;
     return cp437ToUtf8(shown) == hostName;

@@ -17,6 +17,9 @@ namespace dos {
 // The code page 437 name a host entry shows as. Images (Rock Ridge, Joliet) give their
 // names as UTF-8 too and show them the same way.
 std::string shownName(std::string_view hostName);
+// The same without a copy where the host name is its own shown name; other names are
+// spelled out in `scratch`.
+std::string_view shownName(std::string_view hostName, std::string& scratch);
 // The shown name is the host name letter for letter: it stands for that entry alone.
 bool shownAsItIs(std::string_view hostName, std::string_view shown);
 

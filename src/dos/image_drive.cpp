@@ -543,42 +543,53 @@ std::vector<Entry> ImageDrive::list(const DrivePath& dir) const {
 
 namespace {
 
-// A directory of the disc opened for a walk: read straight from its extent, each
-// subdirectory entered by the extent its record gives.
+// Where a subdirectory of the disc lies, as the place a walk enters it by: its extent's
+// block and size, written out byte by byte.
+constexpr std::size_t placeBytes = 4 + 8;
+
+std::string_view placeOf(const disc::IsoExtent& extent, char (&place)[placeBytes]) {
+    std::memcpy(place, &extent.block, 4);
+    std::memcpy(place + 4, &extent.size, 8);
+    return {place, placeBytes};
+}
+
+std::optional<disc::IsoExtent> extentOf(std::string_view place) {
+    if (place.size() != placeBytes) return std::nullopt;
+    disc::IsoExtent extent;
+    std::memcpy(&extent.block, place.data(), 4);
+    std::memcpy(&extent.size, place.data() + 4, 8);
+    return extent;
+}
+
+// A directory of the disc opened for a walk: read straight from its extent, record by
+// record, each subdirectory entered by the extent its record gives.
 class ImageOpenDirectory : public OpenDirectory {
 public:
     ImageOpenDirectory(std::shared_ptr<const ImageDrive::Volume> volume, const disc::IsoExtent& extent, std::string dosName)
         : volume_(std::move(volume)), extent_(extent), dosName_(std::move(dosName)) {}
 
-    std::vector<Entry> entries() override {
-        auto read = readImageDirectory(*volume_, extent_);
-        if (!read) throwSystemError(op::read(), dosName_.empty() ? "\\" : dosName_, EIO);
-        extents_.clear();
-        names_.clear();
-        std::vector<Entry> result;
-        result.reserve(read->size());
-        for (auto& e : *read) {
+    void read(const std::function<void(const WalkEntry&)>& each) override {
+        std::string scratch;
+        char place[placeBytes];
+        const bool whole = volume_->directories().forEach(extent_, [&](const disc::IsoEntry& e) {
             const bool subdirectory = e.directory && !e.symlink;
-            extents_.push_back(subdirectory ? std::optional<disc::IsoExtent>(e.extent) : std::nullopt);
-            names_.push_back(subdirectory ? e.name : std::string());
-            result.push_back(toEntry(e, std::move(e.name)));
-        }
-        return result;
+            each({shownName(e.name, scratch), e.directory, e.symlink, e.directory ? nodeOf(e.extent) : 0,
+                  subdirectory ? placeOf(e.extent, place) : std::string_view()});
+        });
+        if (!whole) throwSystemError(op::read(), dosName_.empty() ? "\\" : dosName_, EIO);
     }
 
-    std::unique_ptr<OpenDirectory> enter(std::size_t index) override {
-        const std::string name = dosName_ + "\\" + (index < names_.size() ? names_[index] : std::string());
-        if (index >= extents_.size() || !extents_[index]) throwSystemError(op::read(), name, ENOTDIR);
-        return std::make_unique<ImageOpenDirectory>(volume_, *extents_[index], name);
+    std::unique_ptr<OpenDirectory> enter(std::string_view name, std::string_view place) override {
+        std::string dosName = dosName_ + "\\" + std::string(name);
+        const auto extent = extentOf(place);
+        if (!extent) throwSystemError(op::read(), dosName, ENOTDIR);
+        return std::make_unique<ImageOpenDirectory>(volume_, *extent, std::move(dosName));
     }
 
 private:
     std::shared_ptr<const ImageDrive::Volume> volume_;
     disc::IsoExtent extent_;
     std::string dosName_;
-    // Of the entries last read: the subdirectories' extents and names (for what a failure names).
-    std::vector<std::optional<disc::IsoExtent>> extents_;
-    std::vector<std::string> names_;
 };
 
 }  // namespace

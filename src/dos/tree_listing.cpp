@@ -12,6 +12,7 @@
 #include "dos/errors.h"
 #include "dos/io.h"
 #include "dos/text_file.h"
+#include "dos/tree_listing_order.h"
 
 namespace fs = std::filesystem;
 
@@ -64,33 +65,38 @@ private:
     std::size_t count_ = 0;
 };
 
+static_assert(treeListingLine <= ListingBatch::longestName);
+
+std::size_t subdirectoriesBatch(const TreeListingMemory& memory, std::size_t depth) {
+    return memory.subdirectoriesAtRoot >> std::min<std::size_t>(depth, 5);
+}
+
+bool hidden(std::string_view name) { return name.empty() || name[0] == '.'; }
+
 class TreeLister {
 public:
-    TreeLister(const Drive& drive, char letter, Writer& out) : drive_(drive), out_(out), line_{letter, ':'} {
+    TreeLister(const Drive& drive, char letter, Writer& out, const TreeListingMemory& memory)
+        : drive_(drive), out_(out), memory_(memory), line_{letter, ':'}, lines_(memory.sortedAtOnce) {
         buffer_.reserve(kOutputBuffer + treeListingLine + 2);
     }
 
     TreeListingResult run() {
         if (const auto root = drive_.stat({}); root && root->node != 0) entered_.insert(root->node);
-        auto root = drive_.openDirectory({});
-        auto rootEntries = root->entries();
-        stack_.push_back(listDirectory(std::move(root), std::move(rootEntries), 0));
+        stack_.push_back(*listDirectory(drive_.openDirectory({}), 0));
         while (!stack_.empty()) {
             Level& level = stack_.back();
-            if (level.next == level.subdirectories.size()) {
+            const auto sub = nextSubdirectory(level);
+            if (!sub) {
                 stack_.pop_back();
-                if (stack_.empty()) break;
-                line_.resize(stack_.back().lineLength);
+                if (!stack_.empty()) line_.resize(stack_.back().lineLength);
                 continue;
             }
-            const std::size_t parentLength = level.lineLength;
-            const Subdirectory& sub = level.subdirectories[level.next++];
             line_ += '\\';
-            line_ += sub.name;
-            if (auto child = enter(level, sub.index)) {
+            line_ += sub->name;
+            if (auto child = enter(level, *sub)) {
                 stack_.push_back(std::move(*child));
             } else {
-                line_.resize(parentLength);
+                line_.resize(level.lineLength);
             }
         }
         flush();
@@ -98,91 +104,124 @@ public:
     }
 
 private:
-    struct Sorted {
-        std::string key;  // upper-cased name
-        Entry entry;
-        std::size_t order;  // on the drive: of two equal names the drive means the first
-    };
-    struct Subdirectory {
-        std::size_t index;  // among the directory's entries as the drive gave them
-        std::string name;
-    };
-    // A directory on the current path, open, with the subdirectories still to be entered.
+    // A directory on the current path, open, with the subdirectories still to be entered:
+    // those of the batch at hand from `next` on.
     struct Level {
         std::unique_ptr<OpenDirectory> directory;
         std::size_t depth = 0;       // names in its path
         std::size_t lineLength = 0;  // of the directory's own line
-        std::vector<Subdirectory> subdirectories;
+        ListingBatch subdirectories;
+        std::vector<std::uint32_t> toEnter;  // in the batch
         std::size_t next = 0;
+        std::string previousName;  // the batch's last subdirectory
+        bool unreadable = false;   // a read of it failed (and was noted)
     };
 
-    // The subdirectory `index` of `parent`, whose line is line_, opened and listed; nothing
-    // when it cannot be read.
-    std::optional<Level> enter(Level& parent, std::size_t index) {
+    // The subdirectory of `parent` named by `sub`, whose line is line_, opened and listed;
+    // nothing when it cannot be read.
+    std::optional<Level> enter(Level& parent, const WalkEntry& sub) {
         std::unique_ptr<OpenDirectory> directory;
-        std::vector<Entry> entries;
         try {
-            directory = parent.directory->enter(index);
-            entries = directory->entries();
+            directory = parent.directory->enter(sub.name, sub.place);
         } catch (const Error& e) {
             if (!skippable(e)) throw;
             noteIncomplete(line_);
             return std::nullopt;
         }
-        return listDirectory(std::move(directory), std::move(entries), parent.depth + 1);
+        return listDirectory(std::move(directory), parent.depth + 1);
     }
 
-    // Lists the entries of the directory whose line is line_ and returns the subdirectories
-    // to enter.
-    Level listDirectory(std::unique_ptr<OpenDirectory> directory, std::vector<Entry> listed, std::size_t depth) {
-        std::vector<Sorted> entries;
-        entries.reserve(listed.size());
-        for (std::size_t i = 0; i < listed.size(); ++i) {
-            Entry& entry = listed[i];
-            if (entry.name.empty() || entry.name[0] == '.') continue;  // hidden
-            entries.push_back({upcase(entry.name), std::move(entry), i});
-        }
-        listed = {};
-        const auto inOrder = [](const Sorted& a, const Sorted& b) {
-            if (a.key != b.key) return a.key < b.key;
-            return a.entry.name != b.entry.name ? a.entry.name < b.entry.name : a.order < b.order;
-        };
-        if (!std::is_sorted(entries.begin(), entries.end(), inOrder)) std::sort(entries.begin(), entries.end(), inOrder);
-
-        Level level{std::move(directory), depth, line_.size(), {}, 0};
+    // Lists the entries of the directory whose line is line_ and returns it with its first
+    // subdirectories to enter; nothing when it cannot be read (the root's failure is thrown).
+    std::optional<Level> listDirectory(std::unique_ptr<OpenDirectory> directory, std::size_t depth) {
+        Level level{std::move(directory), depth, line_.size(), ListingBatch(subdirectoriesBatch(memory_, depth)), {}, 0, {}, false};
         bool namesTooLong = false;
-        for (const auto& e : entries) {
-            if (!fits(e.entry.name)) {
-                namesTooLong = true;
-                continue;
+        const EntryFilter listed = [&](const WalkEntry& e) {
+            if (hidden(e.name)) return false;
+            if (fits(e.name)) return true;
+            namesTooLong = true;
+            return false;
+        };
+        lines_.restart();
+        std::size_t batches = 0;
+        while (readBatch(level, lines_, listed, depth == 0 && batches == 0)) {
+            ++batches;
+            for (std::size_t i = 0; i < lines_.size(); ++i) {
+                line_ += '\\';
+                line_ += lines_[i].name;
+                emit();
+                line_.resize(level.lineLength);
             }
-            line_ += '\\';
-            line_ += e.entry.name;
-            emit();
-            line_.resize(level.lineLength);
+        }
+        if (level.unreadable) {
+            if (batches == 0) return std::nullopt;
+            return level;  // listed in part, entered nowhere
         }
         if (namesTooLong) noteIncomplete(line_);
 
-        // Only the subdirectories are kept while going down. A name given twice in one
-        // directory (only a damaged CD has that) names the first.
-        const bool mayGoDeeper = depth + 2 <= treeListingDepth;
-        const std::string* previous = nullptr;
-        for (auto& e : entries) {
-            if (!e.entry.directory || e.entry.symlink || !fits(e.entry.name)) continue;
-            const bool again = previous && *previous == e.entry.name;
-            previous = &e.entry.name;
-            if (again) continue;
-            if (!mayGoDeeper) {
-                noteIncomplete(line_ + '\\' + e.entry.name);
-                continue;
-            }
-            if (e.entry.node != 0 && !entered_.insert(e.entry.node)) continue;  // listed, entered elsewhere
-            level.subdirectories.push_back({e.order, e.entry.name});
+        // A directory read at once gives its subdirectories without being read again.
+        if (batches <= 1) {
+            level.subdirectories.takeFrom(lines_, subdirectoryFilter());
+            chooseToEnter(level);
+        } else {
+            nextSubdirectoryBatch(level);
         }
         return level;
     }
 
-    bool fits(const std::string& name) const { return line_.size() + 1 + name.size() <= treeListingLine; }
+    // Only the subdirectories are kept while going down.
+    EntryFilter subdirectoryFilter() const {
+        return [this](const WalkEntry& e) { return e.directory && !e.symlink && !hidden(e.name) && fits(e.name); };
+    }
+
+    // The next subdirectory of `level` to enter, reading the next batch of them when needed.
+    std::optional<WalkEntry> nextSubdirectory(Level& level) {
+        while (level.next == level.toEnter.size())
+            if (level.unreadable || level.subdirectories.last() || !nextSubdirectoryBatch(level)) return std::nullopt;
+        return level.subdirectories[level.toEnter[level.next++]];
+    }
+
+    bool nextSubdirectoryBatch(Level& level) {
+        if (!readBatch(level, level.subdirectories, subdirectoryFilter(), false)) return false;
+        chooseToEnter(level);
+        return true;
+    }
+
+    // Which subdirectories of the batch at hand are entered. A name given twice in one
+    // directory (only a damaged CD has that) names the first.
+    void chooseToEnter(Level& level) {
+        level.toEnter.clear();
+        level.next = 0;
+        const bool mayGoDeeper = level.depth + 2 <= treeListingDepth;
+        const ListingBatch& batch = level.subdirectories;
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            const WalkEntry e = batch[i];
+            const bool again = (i == 0 ? std::string_view(level.previousName) : batch[i - 1].name) == e.name;
+            if (again) continue;
+            if (!mayGoDeeper) {
+                noteIncomplete(line_ + '\\' + std::string(e.name));
+                continue;
+            }
+            if (e.node != 0 && !entered_.insert(e.node)) continue;  // listed, entered elsewhere
+            level.toEnter.push_back(static_cast<std::uint32_t>(i));
+        }
+        if (batch.size() > 0) level.previousName = batch[batch.size() - 1].name;
+    }
+
+    // The next batch of the directory of `level`, whose line is line_; false at its end, and
+    // when it cannot be read (noted, or thrown when `mustRead`).
+    bool readBatch(Level& level, ListingBatch& batch, const EntryFilter& take, bool mustRead) {
+        try {
+            return batch.next(*level.directory, take);
+        } catch (const Error& e) {
+            if (mustRead || !skippable(e)) throw;
+            noteIncomplete(line_);
+            level.unreadable = true;
+            return false;
+        }
+    }
+
+    bool fits(std::string_view name) const { return line_.size() + 1 + name.size() <= treeListingLine; }
 
     void noteIncomplete(const std::string& line) {
         if (result_.unreadableFolders++ == 0) result_.firstUnreadable = line;
@@ -202,8 +241,10 @@ private:
 
     const Drive& drive_;
     Writer& out_;
-    std::string line_;  // the line of the directory being listed, "E:\GAMES"
+    const TreeListingMemory memory_;
+    std::string line_;  // the line of the directory being listed, "E:\\GAMES"
     std::string buffer_;
+    ListingBatch lines_;  // of the directory being listed
     std::vector<Level> stack_;
     NodeSet entered_;
     TreeListingResult result_;
@@ -211,9 +252,10 @@ private:
 
 }  // namespace
 
-TreeListingResult writeTreeListing(const Drive& drive, char letter, const fs::path& listingFile) {
+TreeListingResult writeTreeListing(const Drive& drive, char letter, const fs::path& listingFile,
+                                   const TreeListingMemory& memory) {
     auto out = createHostFile(listingFile, utf8ToCp437(listingFile.filename().string()));
-    const auto result = TreeLister(drive, upcase(letter), *out).run();
+    const auto result = TreeLister(drive, upcase(letter), *out, memory).run();
     out->commit();
     return result;
 }

@@ -11,7 +11,8 @@
 // already entered is listed, not entered again), and lists no line deeper than
 // `treeListingDepth` names or longer than `treeListingLine` characters. A folder left out
 // so, and a subdirectory that cannot be read, make the listing incomplete; it is still
-// written, and the result says how many folders are missing and names the first.
+// written, and the result says how many folders are missing and names the first. However
+// wide a directory, the walk's memory stays within the bounds of TreeListingMemory.
 
 #include <cstdint>
 #include <filesystem>
@@ -34,10 +35,20 @@ struct TreeListingResult {
     bool operator==(const TreeListingResult&) const = default;
 };
 
+// What the walk holds at most of the entries of directories, however wide they are: those of
+// one directory it sorts at once (a wider one is read again for each further part), and on
+// each level of the current path the subdirectories still to be entered there (so many at
+// the root, half as many a level down, down to a thirty-second).
+struct TreeListingMemory {
+    std::size_t sortedAtOnce = 6 << 20;
+    std::size_t subdirectoriesAtRoot = 1 << 20;
+};
+
 // Writes the listing to a temporary file renamed to `listingFile` only when complete.
 // Throws dos::Error (no listing file is left behind) when the root cannot be read or
 // anything else fails.
-TreeListingResult writeTreeListing(const Drive& drive, char letter, const std::filesystem::path& listingFile);
+TreeListingResult writeTreeListing(const Drive& drive, char letter, const std::filesystem::path& listingFile,
+                                   const TreeListingMemory& memory = {});
 
 // The drive letter (upper case) a listing line starts with ("E:\GAMES" gives 'E'); 0 for a
 // line that is no listing line. A listing's own drive is the one of its first line; lines

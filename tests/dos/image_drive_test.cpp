@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -439,6 +440,53 @@ TEST_F(ImageDriveTest, AChainDeeperThanTheListingGoesIsCutAndCounted) {
     EXPECT_EQ(result.firstUnreadable, deepest);
     const std::string listing = rig::readFile(temp.path() / "LISTE");
     EXPECT_TRUE(listing.ends_with(deepest + "\r\n"));
+}
+
+// A wide folder of a damaged image, sorted a few hundred entries at a time and with two
+// subdirectories to enter kept at a time, is listed as when sorted at once: records in no
+// order, names equal but for case, one name for two folders (the first record's entered),
+// two names for one folder (entered once).
+TEST_F(ImageDriveTest, AWideFolderListedInPartsIsListedAlike) {
+    rig::IsoBuilder iso;
+    const std::size_t wide = iso.addDirectory();
+    iso.link(0, "VIELE", wide);
+    for (int i = 0; i < 3000; ++i) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%04d", (i * 7919) % 3000);
+        iso.addFile(wide, "DATEI" + std::string(number) + ".ZIP", "");
+        if (i % 3 == 0) iso.addFile(wide, "datei" + std::string(number) + ".zip", "");
+        if (i % 10 == 0) {
+            const std::size_t folder = iso.addDirectory();
+            iso.link(wide, "ORDNER" + std::string(number), folder);
+            iso.addFile(folder, "INNEN.TXT", "i");
+        }
+    }
+    const std::size_t first = iso.addDirectory(), second = iso.addDirectory(), shared = iso.addDirectory();
+    iso.addFile(first, "EINS", "");
+    iso.addFile(second, "ZWEI", "");
+    iso.addFile(shared, "DREI", "");
+    iso.link(wide, "DOPPELT", first);
+    iso.link(wide, "DOPPELT", second);
+    iso.link(wide, "X1", shared);
+    iso.link(wide, "X2", shared);
+    const fs::path image = temp.path() / "viele.iso";
+    rig::writeFile(image, iso.image());
+
+    const dos::ImageDrive drive(image);
+    const auto whole = dos::writeTreeListing(drive, 'E', temp.path() / "GANZ");
+    const auto inParts = dos::writeTreeListing(drive, 'E', temp.path() / "TEILE", {16 << 10, 1});
+    EXPECT_EQ(inParts, whole);
+    EXPECT_EQ(whole.lines, 1u + 3000 + 1000 + 300 * 2 + 2 + 1 + 2 + 1);
+    const std::string listing = rig::readFile(temp.path() / "GANZ");
+    EXPECT_EQ(rig::readFile(temp.path() / "TEILE"), listing);
+    const std::string start = rig::crlf({"E:\\VIELE", "E:\\VIELE\\DATEI0000.ZIP", "E:\\VIELE\\datei0000.zip",
+                                         "E:\\VIELE\\DATEI0001.ZIP", "E:\\VIELE\\DATEI0002.ZIP",
+                                         "E:\\VIELE\\DATEI0003.ZIP", "E:\\VIELE\\datei0003.zip"});
+    EXPECT_EQ(listing.substr(0, start.size()), start);
+    EXPECT_NE(listing.find("E:\\VIELE\\DOPPELT\\EINS\r\n"), std::string::npos);
+    EXPECT_EQ(listing.find("ZWEI"), std::string::npos);
+    EXPECT_NE(listing.find("E:\\VIELE\\X1\\DREI\r\n"), std::string::npos);
+    EXPECT_EQ(listing.find("E:\\VIELE\\X2\\"), std::string::npos);
 }
 
 TEST_F(ImageDriveTest, AnotherImagePutInPlaceIsAnotherDisc) {

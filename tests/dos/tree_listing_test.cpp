@@ -7,11 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "dos/cp437.h"
 #include "dos/errors.h"
 #include "dos/host_drive.h"
+#include "support/heap_peak.h"
 #include "support/rig.h"
 #include "support/without_file_capabilities.h"
 
@@ -33,10 +36,10 @@ protected:
     }
     fs::path cd() const { return dir.path() / "cd"; }
     fs::path listing() const { return dir.path() / "prog" / "PEGASUS"; }
-    std::string write() {
+    std::string write(const dos::TreeListingMemory& memory = {}) {
         fs::create_directories(listing().parent_path());
         dos::HostDrive drive(cd());
-        result = dos::writeTreeListing(drive, 'e', listing());
+        result = dos::writeTreeListing(drive, 'e', listing(), memory);
         return rig::readFile(listing());
     }
 
@@ -165,6 +168,69 @@ TEST_F(TreeListing, DeepChainsStopAtTheDepthLimit) {
     EXPECT_EQ(text.find("bottom.txt"), std::string::npos);
     EXPECT_EQ(result.unreadableFolders, 1u);
     EXPECT_EQ(result.firstUnreadable, deepest);
+}
+
+// Wide directories: the walk sorts only a bounded part of a directory's entries at once and
+// reads the directory again for each further part; the listing stays the same byte for byte.
+
+// A folder of a few thousand entries with what makes their order hard: names equal but for
+// case, two folders whose names show alike (a control character shows as '?'), many
+// subdirectories with contents, hidden names.
+void fillWideFolder(const fs::path& folder) {
+    for (int i = 0; i < 3000; ++i) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%04d", (i * 7919) % 3000);
+        rig::writeFile(folder / ("Datei" + std::string(number) + ".zip"), "");
+        if (i % 3 == 0) rig::writeFile(folder / ("DATEI" + std::string(number) + ".ZIP"), "");
+        if (i % 10 == 0) rig::writeFile(folder / ("Ordner" + std::string(number)) / "innen.txt", "");
+        if (i % 500 == 0) rig::writeFile(folder / ("." + std::string(number)), "");
+    }
+    rig::writeFile(folder / "a\x01" "b" / "eins.txt", "1");
+    rig::writeFile(folder / "a\x02" "b" / "zwei.txt", "2");
+}
+
+TEST_F(TreeListing, AWideFolderListedInPartsIsListedAlike) {
+    fillWideFolder(cd() / "viele");
+    const std::string whole = write();
+    const dos::TreeListingResult wholeResult = result;
+    EXPECT_EQ(wholeResult.lines, 9u + 1 + 3000 + 1000 + 300 * 2 + 2 + 1);
+
+    const std::string start = rig::crlf({"E:\\viele\\a?b", "E:\\viele\\a?b", "E:\\viele\\DATEI0000.ZIP",
+                                         "E:\\viele\\Datei0000.zip", "E:\\viele\\Datei0001.zip",
+                                         "E:\\viele\\Datei0002.zip", "E:\\viele\\DATEI0003.ZIP"});
+    EXPECT_EQ(whole.substr(whole.find("E:\\viele\\"), start.size()), start);
+    // Of two folders shown alike, the one the drive gives first is entered.
+    const bool eins = whole.find("E:\\viele\\a?b\\eins.txt\r\n") != std::string::npos;
+    const bool zwei = whole.find("E:\\viele\\a?b\\zwei.txt\r\n") != std::string::npos;
+    EXPECT_NE(eins, zwei);
+
+    // A few hundred entries sorted at a time, and two subdirectories to enter kept a level.
+    EXPECT_EQ(write({16 << 10, 1}), whole);
+    EXPECT_EQ(result, wholeResult);
+}
+
+// 150,000 entries in one folder: the listing holds at most the part it sorts at once, never
+// all of the folder's names.
+TEST_F(TreeListing, AWideFolderIsListedInBoundedMemory) {
+    constexpr int entries = 150'000;
+    fs::create_directories(cd() / "viele");
+    const int folder = ::open((cd() / "viele").c_str(), O_PATH | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    for (int i = 0; i < entries; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "eintrag-%06d.dat", i);
+        ::close(::openat(folder, name, O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    }
+    ::close(folder);
+    fs::create_directories(listing().parent_path());
+    const dos::HostDrive drive(cd());
+    const auto peak = rig::peakHeapGrowth([&] { result = dos::writeTreeListing(drive, 'E', listing()); });
+    if (!peak) GTEST_SKIP() << "the heap is counted only in builds with the address sanitizer";
+    EXPECT_EQ(result.lines, 9u + 1 + entries);
+    EXPECT_LT(*peak, std::size_t(8) << 20);
+    const std::string text = rig::readFile(listing());
+    EXPECT_NE(text.find("E:\\viele\\eintrag-000000.dat\r\nE:\\viele\\eintrag-000001.dat\r\n"), std::string::npos);
+    EXPECT_NE(text.find("E:\\viele\\eintrag-149999.dat\r\n"), std::string::npos);
 }
 
 TEST_F(TreeListing, UnreadableRootThrows) {

@@ -1,0 +1,165 @@
+#include "dos/tree_listing_order.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dos/cp437.h"
+
+namespace dos {
+
+namespace {
+
+constexpr std::uint8_t directoryFlag = 1, symlinkFlag = 2, nodeFlag = 4;
+constexpr std::size_t nodeBytes = sizeof(std::uint64_t);
+
+std::uint64_t prefixOf(std::string_view name) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        prefix = prefix << 8 | (i < name.size() ? static_cast<unsigned char>(upcase(name[i])) : 0u);
+    return prefix;
+}
+
+int compareUpcased(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const auto x = static_cast<unsigned char>(upcase(a[i])), y = static_cast<unsigned char>(upcase(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// The listing's order of two entries given by prefix, name and position.
+bool inOrder(std::uint64_t prefixA, std::string_view nameA, std::uint32_t positionA, std::uint64_t prefixB,
+             std::string_view nameB, std::uint32_t positionB) {
+    if (prefixA != prefixB) return prefixA < prefixB;
+    if (const int upcased = compareUpcased(nameA, nameB)) return upcased < 0;
+    if (const int spelled = nameA.compare(nameB)) return spelled < 0;
+    return positionA < positionB;
+}
+
+std::size_t bytesOf(const WalkEntry& entry) {
+    return entry.name.size() + entry.place.size() + (entry.node != 0 ? nodeBytes : 0);
+}
+
+// Lets a buffer grow by doubling, but never past `capacity` elements.
+template <typename T>
+void makeRoom(std::vector<T>& buffer, std::size_t needed, std::size_t capacity) {
+    if (needed > buffer.capacity()) buffer.reserve(std::min(std::max(needed, 2 * buffer.capacity()), capacity));
+}
+
+}  // namespace
+
+ListingBatch::ListingBatch(std::size_t bytes)
+    : itemCapacity_(std::max<std::size_t>(2, bytes / 8 * 5 / sizeof(Item))),
+      byteCapacity_(std::max(2 * (longestName + longestPlace + nodeBytes), bytes / 8 * 3)) {}
+
+bool ListingBatch::next(OpenDirectory& directory, const EntryFilter& take) {
+    if (last_) return false;
+    begin();
+    std::uint32_t position = 0;
+    directory.read([&](const WalkEntry& entry) {
+        if (take(entry)) offer(entry, position);
+        ++position;
+    });
+    return finish();
+}
+
+bool ListingBatch::takeFrom(const ListingBatch& whole, const EntryFilter& take) {
+    restart();
+    begin();
+    for (std::size_t i = 0; i < whole.size(); ++i)
+        if (const WalkEntry entry = whole[i]; take(entry)) offer(entry, whole.items_[i].position);
+    return finish();
+}
+
+void ListingBatch::restart() {
+    items_.clear();
+    bytes_.clear();
+    after_.reset();
+    bound_.reset();
+    last_ = false;
+}
+
+WalkEntry ListingBatch::operator[](std::size_t i) const {
+    const Item& item = items_[i];
+    const char* at = bytes_.data() + item.at;
+    WalkEntry entry;
+    entry.name = {at, item.nameLength};
+    entry.place = {at + item.nameLength, item.placeLength};
+    entry.directory = (item.flags & directoryFlag) != 0;
+    entry.symlink = (item.flags & symlinkFlag) != 0;
+    if (item.flags & nodeFlag) std::memcpy(&entry.node, at + item.nameLength + item.placeLength, nodeBytes);
+    return entry;
+}
+
+void ListingBatch::begin() {
+    items_.clear();
+    bytes_.clear();
+    bound_.reset();
+}
+
+void ListingBatch::offer(const WalkEntry& entry, std::uint32_t position) {
+    if (entry.name.size() > longestName || entry.place.size() > longestPlace) return;
+    const std::uint64_t prefix = prefixOf(entry.name);
+    if (after_ && !inOrder(after_->prefix, after_->name, after_->position, prefix, entry.name, position)) return;
+    for (;;) {
+        if (bound_ && !inOrder(prefix, entry.name, position, bound_->prefix, bound_->name, bound_->position)) return;
+        if (fits(entry)) break;
+        dropLastEighth();
+    }
+    const auto at = static_cast<std::uint32_t>(bytes_.size());
+    makeRoom(bytes_, bytes_.size() + bytesOf(entry), byteCapacity_);
+    bytes_.insert(bytes_.end(), entry.name.begin(), entry.name.end());
+    bytes_.insert(bytes_.end(), entry.place.begin(), entry.place.end());
+    std::uint8_t flags = (entry.directory ? directoryFlag : 0) | (entry.symlink ? symlinkFlag : 0);
+    if (entry.node != 0) {
+        const auto* node = reinterpret_cast<const char*>(&entry.node);
+        bytes_.insert(bytes_.end(), node, node + nodeBytes);
+        flags |= nodeFlag;
+    }
+    makeRoom(items_, items_.size() + 1, itemCapacity_);
+    items_.push_back({prefix, position, at, static_cast<std::uint16_t>(entry.name.size()),
+                      static_cast<std::uint16_t>(entry.place.size()), flags});
+}
+
+bool ListingBatch::finish() {
+    const auto less = [this](const Item& a, const Item& b) { return before(a, b); };
+    if (!std::is_sorted(items_.begin(), items_.end(), less)) std::sort(items_.begin(), items_.end(), less);
+    last_ = !bound_;
+    if (bound_) after_ = keyOf(items_.back());
+    bound_.reset();
+    return !items_.empty();
+}
+
+bool ListingBatch::fits(const WalkEntry& entry) const {
+    return items_.size() < itemCapacity_ && bytes_.size() + bytesOf(entry) <= byteCapacity_;
+}
+
+// Keeps the first seven eighths of the entries taken so far; the rest, and whatever would
+// come after them, is left for a later batch.
+void ListingBatch::dropLastEighth() {
+    const std::size_t keep = items_.size() / 2;
+    const auto less = [this](const Item& a, const Item& b) { return before(a, b); };
+    std::nth_element(items_.begin(), items_.begin() + std::ptrdiff_t(keep), items_.end(), less);
+    bound_ = keyOf(items_[keep]);
+    items_.resize(keep);
+    compactNames();
+}
+
+void ListingBatch::compactNames() {
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.at < b.at; });
+    std::size_t to = 0;
+    for (Item& item : items_) {
+        const std::size_t length = item.nameLength + item.placeLength + (item.flags & nodeFlag ? nodeBytes : 0);
+        std::memmove(bytes_.data() + to, bytes_.data() + item.at, length);
+        item.at = static_cast<std::uint32_t>(to);
+        to += length;
+    }
+    bytes_.resize(to);
+}
+
+bool ListingBatch::before(const Item& a, const Item& b) const {
+    return inOrder(a.prefix, nameOf(a), a.position, b.prefix, nameOf(b), b.position);
+}
+
+}  // namespace dos

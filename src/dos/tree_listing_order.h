@@ -1,0 +1,87 @@
+#pragma once
+// The entries of one directory in the order of the tree listing: by their upper-cased names,
+// then by the names as spelled, then in the drive's order (of two equal names the drive means
+// the first). However wide the directory, they come in batches that fit a fixed number of
+// bytes: each batch is one read of the directory that keeps the first entries after those
+// of the batch before. A directory that fits is read once; a wider one is read once a batch.
+// Names are packed one after another in one buffer; each entry keeps the first eight
+// upper-cased bytes of its name as a number, so that most comparisons touch no name.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/drive.h"
+
+namespace dos {
+
+// Which entries of a directory a batch takes.
+using EntryFilter = std::function<bool(const WalkEntry&)>;
+
+class ListingBatch {
+public:
+    // Holds at most `bytes` of entries; enough for two of the longest (a name of a listing
+    // line's length and a host name) whatever is asked.
+    explicit ListingBatch(std::size_t bytes);
+
+    // The next batch of the entries of `directory` that `take` accepts, in listing order;
+    // false when none is left (the last batch then stays). Throws dos::Error as the
+    // directory's read() does.
+    bool next(OpenDirectory& directory, const EntryFilter& take);
+    // The first batch of the entries of `whole` that `take` accepts, when `whole` is the
+    // directory's first batch and its last: the directory need not be read again (later
+    // batches come from next()). False when none is taken.
+    bool takeFrom(const ListingBatch& whole, const EntryFilter& take);
+    // Starts again before the first entry of the next directory.
+    void restart();
+
+    // True when this batch holds the last of the directory's entries.
+    bool last() const { return last_; }
+    std::size_t size() const { return items_.size(); }
+    // Entry `i` of the batch; its texts stay valid until the batch changes.
+    WalkEntry operator[](std::size_t i) const;
+
+    static constexpr std::size_t longestName = 4096;  // longer names are never taken
+    static constexpr std::size_t longestPlace = 255;  // a host name
+
+private:
+    struct Item {
+        std::uint64_t prefix;    // the first eight upper-cased bytes of the name, big-endian
+        std::uint32_t position;  // among the directory's entries as the drive reads them
+        std::uint32_t at;        // in the buffer: the name, the place, the node
+        std::uint16_t nameLength;
+        std::uint16_t placeLength;
+        std::uint8_t flags;
+    };
+    // An entry's rank in the order, with its own copy of the name.
+    struct Key {
+        std::uint64_t prefix = 0;
+        std::string name;
+        std::uint32_t position = 0;
+    };
+
+    // One pass: every entry goes through offer(), then the kept ones are sorted.
+    void begin();
+    void offer(const WalkEntry& entry, std::uint32_t position);
+    bool finish();
+
+    bool fits(const WalkEntry& entry) const;
+    void dropLastEighth();
+    void compactNames();
+    std::string_view nameOf(const Item& item) const { return {bytes_.data() + item.at, item.nameLength}; }
+    Key keyOf(const Item& item) const { return {item.prefix, std::string(nameOf(item)), item.position}; }
+    bool before(const Item& a, const Item& b) const;
+
+    std::size_t itemCapacity_, byteCapacity_;
+    std::vector<Item> items_;
+    std::vector<char> bytes_;
+    std::optional<Key> after_;  // the last entry of the batch before
+    std::optional<Key> bound_;  // within a pass: the first entry left for a later batch
+    bool last_ = false;
+};
+
+}  // namespace dos
