@@ -1,13 +1,17 @@
 #pragma once
-// The program's state: the toolkit, the DOS services and the program-wide variables under
-// their historical names. Every handler takes it, runs to its end and returns to the key
-// loop. Texts are code page 437.
+// The program's state: the toolkit, the DOS services and the program-wide variables the
+// handlers share, under their historical names; each handler keeps its own variables in a
+// state of its own type, held here. Every handler takes it, runs to its end and returns to
+// the key loop. Texts are code page 437.
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 
 #include "dos/dos.h"
 #include "frame/program_directory.h"
@@ -31,10 +35,6 @@ struct Programm {
     std::string CDROM, CDROMLAUFWERK, ZIEL, ZIELVERZEICHNIS, NAMEDERCD, AKTUELL, ZAHL, DATEIFORMAT;
     int ANFANG = 0;
 
-    // Drive setup
-    std::string CDROMMM;  // F10 field
-    std::string ZIELI;    // F9 field
-
     // Archive store
     std::array<std::string, 8> CDNAME1_8;  // CDNAME1 .. CDNAME8: slot names read by F7
     std::array<std::string, 8> A1NAME_A8NAME;  // A1NAME .. A8NAME: slot names read by F6
@@ -47,9 +47,17 @@ struct Programm {
     std::string SPEZI, SPEZ, SPE;            // F3 field and the stored filter
     std::string SUFFI, SUCH, SUCHDATEII, SUCHDATEI;
 
-    // Searching
-    std::string ALLEWORT, WORT, SUCHDATNURARCHIV;
-    std::uint64_t GEFUNDEN = 0, GEF = 0, DATEIZAHL = 0;
+    // What one handler keeps from one call to the next (`p.state<setup::SetupState>()`):
+    // made on first use, kept as long as the program runs.
+    template <typename State>
+    State& state() {
+        std::shared_ptr<void>& kept = handlerStates_[std::type_index(typeid(State))];
+        if (!kept) kept = std::make_shared<State>();
+        return *static_cast<State*>(kept.get());
+    }
+
+private:
+    std::map<std::type_index, std::shared_ptr<void>> handlerStates_;
 };
 
 }  // namespace frame

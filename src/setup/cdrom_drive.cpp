@@ -5,6 +5,7 @@
 #include "frame/program_files.h"
 #include "frame/program_state.h"
 #include "setup/setup.h"
+#include "setup/setup_state.h"
 
 using frame::Programm;
 
@@ -20,8 +21,9 @@ void LAUFWERK(Programm& p) {
 
     // Whatever the two positions hold is stored, Esc included; the archiving's drive test
     // is what refuses a designation that is not a letter and a colon.
-    p.tk.DBINP(20, 46, p.CDROMMM, 2);
-    p.CDROM = dos::upcase(p.CDROMMM);
+    std::string& CDROMMM = p.state<SetupState>().CDROMMM;
+    p.tk.DBINP(20, 46, CDROMMM, 2);
+    p.CDROM = dos::upcase(CDROMMM);
     frame::files::writeLine(p.dir, frame::files::kCdromCfg, p.CDROM);
     window.close();
 

@@ -11,6 +11,7 @@
 #include "frame/program_files.h"
 #include "frame/program_state.h"
 #include "setup/setup.h"
+#include "setup/setup_state.h"
 #include "setup/target_path.h"
 
 using frame::Programm;
@@ -55,12 +56,13 @@ void KOPIERZIEL(Programm& p) {
     p.tk.PRINTF(22, 6, cp437("Also zum Beispiel:  C:\\ROMTAR  oder D:\\  oder A:\\  etc."), 0x7E);
     p.tk.PRINTF(23, 6, cp437("      Bitte nicht:  C   oder C:   oder F:Test   etc."), 0x74);
 
+    std::string& ZIELI = p.state<SetupState>().ZIELI;
     std::optional<std::string> target;
     for (;;) {  // NOCHEINMALZIEL; Esc is taken like Enter
-        p.tk.DBINP(20, 46, p.ZIELI, kFieldWidth);
-        p.ZIELI = dos::removeBlanks(p.ZIELI);
-        if (p.ZIELI.empty()) return;  // nothing typed: the target stays as it is
-        target = p.ZIELI.size() == 1 ? std::nullopt : provideTarget(p, dos::upcase(p.ZIELI));
+        p.tk.DBINP(20, 46, ZIELI, kFieldWidth);
+        ZIELI = dos::removeBlanks(ZIELI);
+        if (ZIELI.empty()) return;  // nothing typed: the target stays as it is
+        target = ZIELI.size() == 1 ? std::nullopt : provideTarget(p, dos::upcase(ZIELI));
         if (target) break;
         BEEP(p);
     }
