@@ -11,8 +11,8 @@
 #include "search/catalogue_check.h"
 #include "search/catalogue_search.h"
 #include "search/result_layout.h"
-#include "search/run_counter.h"
 #include "search/search.h"
+#include "search/search_state.h"
 #include "search/searched_catalogues.h"
 #include "search/viewer.h"
 
@@ -27,7 +27,8 @@ namespace {
 // block is appended once its hits are all there.
 class ALLESUCHEN final : public CatalogueResults {
 public:
-    ALLESUCHEN(Programm& p, const std::vector<SearchedCatalogue>& catalogues) : p_(p), catalogues_(catalogues) {}
+    ALLESUCHEN(Programm& p, const std::vector<SearchedCatalogue>& catalogues, const std::string& WORT)
+        : p_(p), catalogues_(catalogues), WORT_(WORT) {}
 
     ResultFile& open(std::size_t) override {
         result_.emplace(ResultFile::appendingTo(p_.datei(frame::files::kAllArchivesResult),
@@ -37,7 +38,7 @@ public:
     }
     void close(std::size_t index) override {
         result_->line(rule(kSingleRule, kAllArchivesWidths.rule));
-        result_->line(footerLine(p_.WORT, dos::removeBlanks(catalogues_[index].slotName)));
+        result_->line(footerLine(WORT_, dos::removeBlanks(catalogues_[index].slotName)));
         result_->line(rule(kDoubleRule, kAllArchivesWidths.rule));
         result_->close();
     }
@@ -45,15 +46,17 @@ public:
 private:
     Programm& p_;
     const std::vector<SearchedCatalogue>& catalogues_;
+    const std::string& WORT_;
     std::optional<ResultFile> result_;
 };
 
-void searchAllSlots(Programm& p, SearchWindow& window) {
+void searchAllSlots(Programm& p, const std::string& WORT, SearchWindow& window) {
     const std::vector<SearchedCatalogue> catalogues = searchedCatalogues(p.dir);
     std::vector<std::string> names;
     for (const SearchedCatalogue& catalogue : catalogues) names.push_back(catalogue.catalogueName);
-    ALLESUCHEN blocks(p, catalogues);
-    searchCatalogues(p, names, p.WORT, blocks, p.GEFUNDEN, window);
+    ALLESUCHEN blocks(p, catalogues, WORT);
+    std::uint64_t GEFUNDEN = 0;  // the hits of this run
+    searchCatalogues(p, names, WORT, blocks, GEFUNDEN, window);
     dos::appendTextFile(p.datei(frame::files::kAllArchivesResult), {endLine(kAllArchivesWidths.endLineRule), ""});
 }
 
@@ -65,13 +68,11 @@ void ALLEKATALOGE(Programm& p) {
         LIESNICHT(p);
         return;
     }
+    SearchState& state = p.state<SearchState>();
     SearchWindow window(p);
-    p.WORT = window.askTerm(p.ALLEWORT);
-    if (p.WORT.empty()) return;
-    {
-        const RunCounter hits(p.GEFUNDEN);
-        searchAllSlots(p, window);
-    }
+    state.WORT = window.askTerm(state.ALLEWORT);
+    if (state.WORT.empty()) return;
+    searchAllSlots(p, state.WORT, window);
     TOENE(p);
     window.close();
     if (!frame::files::exists(p.dir, frame::files::kAllArchivesResult)) {

@@ -8,8 +8,8 @@
 #include "search/catalogue_check.h"
 #include "search/catalogue_search.h"
 #include "search/result_layout.h"
-#include "search/run_counter.h"
 #include "search/search.h"
+#include "search/search_state.h"
 #include "search/viewer.h"
 
 using frame::Programm;
@@ -23,8 +23,8 @@ constexpr std::size_t kTermFieldWidth = 25;
 // The one block of finde.ein, then its end line; the file replaces the old one when whole.
 class OneArchiveResult final : public CatalogueResults {
 public:
-    explicit OneArchiveResult(Programm& p)
-        : p_(p), result_(ResultFile::replacing(p.datei(frame::files::kOneArchiveResult),
+    OneArchiveResult(Programm& p, const std::string& SUCHDATNURARCHIV)
+        : p_(p), SUCHDATNURARCHIV_(SUCHDATNURARCHIV), result_(ResultFile::replacing(p.datei(frame::files::kOneArchiveResult),
                                                std::string(frame::files::kOneArchiveResult))) {}
 
     ResultFile& open(std::size_t) override {
@@ -33,7 +33,7 @@ public:
     }
     void close(std::size_t) override {
         result_.line(rule(kSingleRule, kOneArchiveWidths.rule));
-        result_.line(footerLine(p_.SUCHDATNURARCHIV, p_.AKTUELL));
+        result_.line(footerLine(SUCHDATNURARCHIV_, p_.AKTUELL));
         result_.line(rule(kDoubleRule, kOneArchiveWidths.rule));
         result_.line("");
         result_.line(endLine(kOneArchiveWidths.endLineRule));
@@ -43,12 +43,15 @@ public:
 
 private:
     Programm& p_;
+    const std::string& SUCHDATNURARCHIV_;
     ResultFile result_;
 };
 
-void writeOneArchiveResult(Programm& p, const std::string& catalogueName, SearchWindow& window) {
-    OneArchiveResult result(p);
-    searchCatalogues(p, {catalogueName}, p.SUCHDATNURARCHIV, result, p.GEF, window);
+void writeOneArchiveResult(Programm& p, const std::string& catalogueName, const std::string& SUCHDATNURARCHIV,
+                           SearchWindow& window) {
+    OneArchiveResult result(p, SUCHDATNURARCHIV);
+    std::uint64_t GEF = 0;  // the hits of this run
+    searchCatalogues(p, {catalogueName}, SUCHDATNURARCHIV, result, GEF, window);
 }
 
 }  // namespace
@@ -59,17 +62,14 @@ void NURARCHIV(Programm& p) {
         LIESNICHT(p);
         return;
     }
+    std::string& WORT = p.state<SearchState>().WORT;
     SearchWindow window(p);
     // The field shows the last term of either search: the input field keeps a text only
     // when it fills the whole field.
-    if (p.WORT.size() < kTermFieldWidth) p.WORT.resize(kTermFieldWidth, ' ');
-    p.WORT = window.askTerm(p.WORT);
-    p.SUCHDATNURARCHIV = p.WORT;
-    if (p.SUCHDATNURARCHIV.empty()) return;
-    {
-        const RunCounter hits(p.GEF);
-        writeOneArchiveResult(p, catalogueName, window);
-    }
+    if (WORT.size() < kTermFieldWidth) WORT.resize(kTermFieldWidth, ' ');
+    WORT = window.askTerm(WORT);
+    if (WORT.empty()) return;
+    writeOneArchiveResult(p, catalogueName, WORT, window);
     TOENE(p);
     window.close();
     showResult(p, frame::files::kOneArchiveResult);

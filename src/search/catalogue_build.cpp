@@ -13,7 +13,6 @@
 #include "frame/program_state.h"
 #include "search/catalogue_check.h"
 #include "search/catalogue_sources.h"
-#include "search/run_counter.h"
 
 using frame::Programm;
 
@@ -40,19 +39,19 @@ struct Joined {
 // Joins every source the listing names on its own drive into the catalogue, which is put
 // in place when at least one gave lines.
 Joined joinFilesBbs(Programm& p) {
-    const search::RunCounter counting(p.DATEIZAHL);
     dos::TextJoin catalogue(p.datei(frame::files::catalogue(p.AKTUELL)));
     Joined joined;
+    std::uint64_t DATEIZAHL = 0;  // the sources looked at so far
     const char drive = dos::listingDrive(frame::files::listingPath(p.dir, p.AKTUELL), p.AKTUELL);
     search::forEachCatalogueSource(p, p.AKTUELL, [&](const std::string& dosPath, search::CatalogueSource kind) {
         if (drive == 0 || dos::listingLineDrive(dosPath) != drive) return true;
-        ++p.DATEIZAHL;
+        ++DATEIZAHL;
         const bool filesBbs = kind == search::CatalogueSource::FilesBbs;
         const bool appended = filesBbs ? appendFilesBbs(p, catalogue, dosPath) : search::appendDescription(p, catalogue, dosPath, kind);
         if (appended) ++joined.sources;
         if (filesBbs) ++joined.filesBbs;
         if (filesBbs && !appended) ++joined.unreadableFilesBbs;
-        p.tk.PRINTF(22, 6, dos::cp437("Füge [") + std::to_string(p.DATEIZAHL) + dos::cp437("] Dateien zusammen"), kProgressAttr);
+        p.tk.PRINTF(22, 6, dos::cp437("Füge [") + std::to_string(DATEIZAHL) + dos::cp437("] Dateien zusammen"), kProgressAttr);
         p.tk.pc().presentIfDue();
         return true;
     });

@@ -6,6 +6,7 @@
 #include "frame/program_state.h"
 #include "pc/input.h"
 #include "search/search.h"
+#include "search/search_state.h"
 #include "support/rig.h"
 #include "search/archive_files.h"
 
@@ -49,8 +50,7 @@ TEST(AllCatalogues, OneBlockPerSearchedArchiveInSlotOrderThenTheEndLine) {
     EXPECT_FALSE(std::filesystem::exists(r.file("finde.ein")));
     EXPECT_EQ(countAfterSearch, " 3 mal vorhanden ");  // the running total over all archives
     EXPECT_EQ(countAttr, 0x5E);
-    EXPECT_EQ(r.programm().GEFUNDEN, 0u);
-    EXPECT_EQ(r.programm().WORT, "win95");
+    EXPECT_EQ(r.programm().state<search::SearchState>().WORT, "win95");
     EXPECT_EQ(r.text(3, 6 + 28, 13), " DATEI-SUCHE ");  // the viewer shows the result
 }
 
@@ -111,7 +111,7 @@ TEST(AllCatalogues, ABlankTermCancelsWithoutFiles) {
     });
     EXPECT_TRUE(returned);
     EXPECT_FALSE(std::filesystem::exists(r.file("finde.dat")));
-    EXPECT_EQ(r.programm().WORT, "");
+    EXPECT_EQ(r.programm().state<search::SearchState>().WORT, "");
     EXPECT_FALSE(rig::findText(r.tk().screen(), "Bitte geben Sie den Suchbegriff ein:"));
 }
 

@@ -8,6 +8,7 @@
 #include "pc/input.h"
 #include "search/archive_files.h"
 #include "search/search.h"
+#include "search/search_state.h"
 #include "support/rig.h"
 
 using frame::Programm;
@@ -46,8 +47,7 @@ TEST_P(ArchiveSearchLayout, FindeEinFramesTheHitsAndEndsWithTheEndLine) {
     for (const std::string& line : {kSingleRule69, footer(c.term, "CD1     "), kDoubleRule69, std::string(), endLine(57), std::string()})
         lines.push_back(line);
     EXPECT_EQ(rig::readFile(r.file("finde.ein")), rig::crlf(lines));
-    EXPECT_EQ(r.programm().GEF, 0u);
-    EXPECT_EQ(r.programm().SUCHDATNURARCHIV, c.term);
+    EXPECT_EQ(r.programm().state<search::SearchState>().WORT, c.term);
 }
 
 INSTANTIATE_TEST_SUITE_P(Search, ArchiveSearchLayout,

@@ -124,7 +124,6 @@ TEST(CatalogueBuild, JoinsEveryFilesBbsOfTheListingFromTheDrive) {
     EXPECT_EQ(seen.where(1, "Füge [3] Dateien zusammen"), std::make_pair(22, 6));
     EXPECT_EQ(seen.where(1, "Erstelle CD1-Katalog"), std::make_pair(23, 6));
     EXPECT_EQ(seen.screens.at(1).attr(22, 6), 0x5E);
-    EXPECT_EQ(r.programm().DATEIZAHL, 0u);
     EXPECT_EQ(r.programm().AKTUELL, "CD1");
 }
 
