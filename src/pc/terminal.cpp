@@ -7,7 +7,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -29,16 +28,36 @@ struct termios gRaw;
 volatile sig_atomic_t gProgramMode = 0;
 volatile sig_atomic_t gRedraw = 0;
 
-// Every signal whose default action ends the program. SIGXFSZ is left out: the program
-// ignores it, so a write past the file-size limit fails like a full disk.
-constexpr std::array kEndingSignals{SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM,
-                                    SIGPIPE, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS, SIGTRAP, SIGSEGV,
-                                    SIGBUS,  SIGFPE,  SIGILL,  SIGABRT};
-// The signals that arrive from outside at any moment: kept out of each other's handlers and
-// out of the moments ordinary code changes the terminal.
-constexpr std::array kAsyncSignals{SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
-                                   SIGXCPU, SIGVTALRM, SIGPROF, SIGTSTP, SIGCONT, SIGWINCH};
-struct sigaction gPrevious[kEndingSignals.size() + 3];  // the ending signals, then TSTP, CONT, WINCH
+// The signals whose default action is to ignore them, to stop or to continue the program;
+// every other signal ends it (SIGKILL and the C library's own signals cannot be caught).
+bool endsTheProgram(int sig) {
+    switch (sig) {
+        case SIGCHLD: case SIGURG: case SIGWINCH: case SIGSTOP: case SIGTSTP: case SIGTTIN: case SIGTTOU: case SIGCONT:
+            return false;
+        default:
+            return true;
+    }
+}
+
+// The processor's faults and the signals a system call or abort() raises in the thread
+// itself; every other ending signal may arrive from outside at any moment.
+bool raisedByTheProgram(int sig) {
+    switch (sig) {
+        case SIGSEGV: case SIGBUS: case SIGFPE: case SIGILL: case SIGTRAP: case SIGSYS: case SIGABRT: case SIGPIPE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool handledOtherwise(int sig) { return sig == SIGTSTP || sig == SIGCONT || sig == SIGWINCH; }
+
+// The signals that arrive from outside: kept out of each other's handlers and out of the
+// moments ordinary code changes the terminal. Filled before the handlers are installed.
+sigset_t gAsyncSignals;
+// The earlier action of each signal we handle, by signal number.
+struct sigaction gPrevious[_NSIG];
+bool gHandled[_NSIG];
 
 // The handlers run on a stack of their own, so a stack overflow still restores the
 // terminal. Large enough for a sanitizer's report that runs on it after ours.
@@ -76,12 +95,6 @@ void leaveProgramMode() {
     gProgramMode = 0;
 }
 
-std::size_t slotOf(int sig) {
-    for (std::size_t i = 0; i < kEndingSignals.size(); ++i)
-        if (kEndingSignals[i] == sig) return i;
-    return kEndingSignals.size() + (sig == SIGTSTP ? 0 : sig == SIGCONT ? 1 : 2);
-}
-
 bool isFault(int sig) { return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL; }
 
 // The terminal is put back, then the signal does what it did before (ending the program,
@@ -91,7 +104,7 @@ bool isFault(int sig) { return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE 
 void onEndingSignal(int sig, siginfo_t* info, void*) {
     int savedErrno = errno;
     leaveProgramMode();
-    sigaction(sig, &gPrevious[slotOf(sig)], nullptr);
+    sigaction(sig, &gPrevious[sig], nullptr);
     if (!isFault(sig) || info->si_code <= 0) raise(sig);
     errno = savedErrno;
 }
@@ -100,7 +113,7 @@ void onStop(int, siginfo_t*, void*) {
     int savedErrno = errno;
     leaveProgramMode();
     struct sigaction ours;
-    sigaction(SIGTSTP, &gPrevious[slotOf(SIGTSTP)], &ours);
+    sigaction(SIGTSTP, &gPrevious[SIGTSTP], &ours);
     sigset_t tstp;
     sigemptyset(&tstp);
     sigaddset(&tstp, SIGTSTP);
@@ -124,20 +137,16 @@ void onResize(int, siginfo_t*, void*) {
     errno = savedErrno;
 }
 
-sigset_t asyncSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int sig : kAsyncSignals) sigaddset(&set, sig);
-    return set;
+void collectAsyncSignals() {
+    sigemptyset(&gAsyncSignals);
+    for (int sig = 1; sig <= SIGRTMAX; ++sig)
+        if (handledOtherwise(sig) || (endsTheProgram(sig) && !raisedByTheProgram(sig))) sigaddset(&gAsyncSignals, sig);
 }
 
 // Keeps the handlers out while ordinary code changes the terminal.
 class SignalBlock {
 public:
-    SignalBlock() {
-        sigset_t set = asyncSignals();
-        pthread_sigmask(SIG_BLOCK, &set, &old_);
-    }
+    SignalBlock() { pthread_sigmask(SIG_BLOCK, &gAsyncSignals, &old_); }
     ~SignalBlock() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
 
 private:
@@ -149,12 +158,12 @@ void install(int sig, void (*handler)(int, siginfo_t*, void*)) {
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_sigaction = handler;
-    action.sa_mask = asyncSignals();
+    action.sa_mask = gAsyncSignals;
     action.sa_flags = SA_SIGINFO | SA_RESTART | SA_ONSTACK;
-    struct sigaction& previous = gPrevious[slotOf(sig)];
-    sigaction(sig, nullptr, &previous);
+    struct sigaction& previous = gPrevious[sig];
+    if (sigaction(sig, nullptr, &previous) != 0) return;  // not a signal a program may catch
     if (!(previous.sa_flags & SA_SIGINFO) && previous.sa_handler == SIG_IGN) return;
-    sigaction(sig, &action, nullptr);
+    gHandled[sig] = sigaction(sig, &action, nullptr) == 0;
 }
 
 void installSignalStack() {
@@ -179,15 +188,19 @@ void uninstallSignalStack() {
 
 void installHandlers() {
     installSignalStack();
-    for (int sig : kEndingSignals) install(sig, onEndingSignal);
+    for (int sig = 1; sig <= SIGRTMAX; ++sig)
+        if (endsTheProgram(sig)) install(sig, onEndingSignal);
     install(SIGTSTP, onStop);
     install(SIGCONT, onContinue);
     install(SIGWINCH, onResize);
 }
 
 void uninstallHandlers() {
-    for (int sig : kEndingSignals) sigaction(sig, &gPrevious[slotOf(sig)], nullptr);
-    for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) sigaction(sig, &gPrevious[slotOf(sig)], nullptr);
+    for (int sig = 1; sig <= SIGRTMAX; ++sig) {
+        if (!gHandled[sig]) continue;
+        sigaction(sig, &gPrevious[sig], nullptr);
+        gHandled[sig] = false;
+    }
     uninstallSignalStack();
 }
 
@@ -224,6 +237,7 @@ Terminal::Terminal() {
     const char* term = std::getenv("TERM");
     linuxConsole_ = term && std::strncmp(term, "linux", 5) == 0;
 
+    collectAsyncSignals();
     SignalBlock block;
     gFd = fd_;
     gSaved = saved;

@@ -46,9 +46,11 @@ Outcome runOnPseudoTerminal(const std::function<void()>& body) {
         _exit(0);
     }
     const int slave = open(slaveName.c_str(), O_RDWR | O_NOCTTY);  // keeps the modes readable
+    // Reads until the child has ended and everything it wrote is read.
+    bool ended = false;
     for (;;) {
         pollfd in{master, POLLIN, 0};
-        if (poll(&in, 1, 200) > 0) {
+        if (poll(&in, 1, ended ? 0 : 20) > 0) {
             char buffer[4096];
             const ssize_t n = read(master, buffer, sizeof buffer);
             if (n > 0) {
@@ -56,7 +58,8 @@ Outcome runOnPseudoTerminal(const std::function<void()>& body) {
                 continue;
             }
         }
-        if (waitpid(child, &outcome.status, WNOHANG) == child) break;
+        if (ended) break;
+        ended = waitpid(child, &outcome.status, WNOHANG) == child;
     }
     tcgetattr(slave, &outcome.modes);
     close(slave);
@@ -76,19 +79,55 @@ termios freshModes() {
     return runOnPseudoTerminal([] {}).modes;
 }
 
+// Whether the signal's default action ends a process, seen on a child of its own: one
+// that is ignored, stops or continues it lets it go on; SIGKILL and the signals the C
+// library keeps for itself (which no program may catch) count as not ending here.
+bool endsAProcessByDefault(int sig) {
+    if (sig == SIGKILL) return false;
+    const pid_t child = fork();
+    if (child == 0) {
+        if (signal(sig, SIG_DFL) == SIG_ERR) _exit(0);
+        sigset_t all;
+        sigfillset(&all);
+        sigprocmask(SIG_UNBLOCK, &all, nullptr);
+        raise(sig);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, WUNTRACED);
+    if (WIFSTOPPED(status)) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        return false;
+    }
+    return WIFSIGNALED(status) && WTERMSIG(status) == sig;
+}
+
+bool defaultActionInThisProcess(int sig) {
+    struct sigaction current{};
+    return sigaction(sig, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_DFL;
+}
+
 TEST(Terminal, EverySignalThatEndsTheProgramRestoresItAndStillEndsIt) {
     const termios before = freshModes();
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGVTALRM, SIGPROF,
-                    SIGSYS, SIGTRAP, SIGABRT}) {
+    int covered = 0;
+    for (int sig = 1; sig <= SIGRTMAX; ++sig) {
+        if (!endsAProcessByDefault(sig)) continue;
+        ++covered;
         const Outcome outcome = runOnPseudoTerminal([sig] {
             pc::Terminal terminal;
             kill(getpid(), sig);
             for (;;) pause();
         });
-        const std::string what = std::string("signal ") + strsignal(sig);
+        const std::string what = std::string("signal ") + std::to_string(sig) + " " + strsignal(sig);
         expectSetUpAndUndone(outcome, before, what);
-        EXPECT_TRUE(WIFSIGNALED(outcome.status) && WTERMSIG(outcome.status) == sig) << what;
+        if (defaultActionInThisProcess(sig))
+            EXPECT_TRUE(WIFSIGNALED(outcome.status) && WTERMSIG(outcome.status) == sig) << what;
+        else  // a sanitizer's handler reports and ends the program its own way
+            EXPECT_FALSE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0) << what;
     }
+    // The classic ones, SIGSTKFLT, SIGPWR, SIGIO and the real-time signals.
+    EXPECT_GE(covered, 22 + (SIGRTMAX - SIGRTMIN + 1));
 }
 
 // Recursion far deeper than any stack: each call takes another kilobyte.
