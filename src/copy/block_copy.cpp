@@ -43,6 +43,7 @@ public:
             if (size_ <= kCopyBlockSize) copySingleBlock();
             else copyBlocks();
             target_.commit();
+            progress_(size_, true);
             return CopyOutcome::Copied;
         } catch (const dos::Error&) {
             return failed();
@@ -57,7 +58,6 @@ private:
     void copySingleBlock() {
         readExactly(source_, chunk_->bytes, size_);
         writing_ = true;
-        progress_(size_, true);
         target_.write(chunk_->bytes, static_cast<std::size_t>(size_));
     }
 
@@ -66,17 +66,21 @@ private:
         // The first block is read alone: a source that cannot even be read that far is the
         // wrong CD, anything after it a failed copy.
         readExactly(source_, chunk_->bytes, kCopyBlockSize);
-        progress_(kCopyBlockSize, false);
         writing_ = true;
         moveBytes(0, kCopyBlockSize, true);
+        showBlocksOnFile(0, 1);
         for (std::uint64_t done = 1; done < blocks;) {
             const std::uint64_t count = std::min(chunkEnd(done), blocks) - done;
-            for (std::uint64_t i = 1; i <= count; ++i) progress_((done + i) * kCopyBlockSize, false);
             moveBytes(done * kCopyBlockSize, count * kCopyBlockSize, false);
+            showBlocksOnFile(done, count);
             done += count;
         }
         moveBytes(blocks * kCopyBlockSize, size_ - blocks * kCopyBlockSize, false);
-        progress_(size_, true);
+    }
+
+    // The blocks after the first `done` ones, now on file.
+    void showBlocksOnFile(std::uint64_t done, std::uint64_t count) {
+        for (std::uint64_t i = 1; i <= count; ++i) progress_((done + i) * kCopyBlockSize, false);
     }
 
     // Chunks end on multiples of their size: the page cache copies aligned ranges faster.
@@ -87,20 +91,21 @@ private:
 
     // Host to host the kernel copies the bytes itself (from their place in the source);
     // otherwise they pass through the chunk, read in order. `inChunk`: the bytes are there
-    // already.
+    // already. On return the bytes are on file, none held back in the writer.
     void moveBytes(std::uint64_t offset, std::uint64_t n, bool inChunk) {
         if (n == 0) return;
         if (kernelCopy_ && target_.copyFrom(source_, offset, n)) return;
         kernelCopy_ = false;
         if (inChunk) {
             target_.write(chunk_->bytes, static_cast<std::size_t>(n));
-            return;
+        } else {
+            for (std::uint64_t moved = 0; moved < n; moved += kChunkSize) {
+                const std::uint64_t part = std::min(kChunkSize, n - moved);
+                readExactly(source_, chunk_->bytes, part);
+                target_.write(chunk_->bytes, static_cast<std::size_t>(part));
+            }
         }
-        for (std::uint64_t moved = 0; moved < n; moved += kChunkSize) {
-            const std::uint64_t part = std::min(kChunkSize, n - moved);
-            readExactly(source_, chunk_->bytes, part);
-            target_.write(chunk_->bytes, static_cast<std::size_t>(part));
-        }
+        target_.flush();
     }
 
     dos::Reader& source_;

@@ -1,9 +1,9 @@
 #pragma once
 // The block loop of the file copy: the source is read in blocks of 4096 bytes and each
 // block goes to the target exactly as read. A file larger than one block reports the byte
-// count of every full block before that block is written, then the final count once the
-// rest is written; a file of one block or less is read whole and reports only the final
-// count, before it is written.
+// count of every full block once that block is on file, and every file its size once the
+// target is complete and in place; a file of one block or less is read whole and reports
+// only its size. A copy that fails thus never shows more than it wrote.
 
 #include <cstdint>
 #include <functional>

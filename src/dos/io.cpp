@@ -141,6 +141,11 @@ public:
         if (::ftruncate(fd_, static_cast<off_t>(n)) != 0 || ::lseek(fd_, static_cast<off_t>(n), SEEK_SET) < 0) fail(errno);
     }
 
+    void flush() override {
+        put(buffer_.data(), buffer_.size());
+        buffer_.clear();
+    }
+
     void commit() override {
         flush();
         const int fd = fd_;
@@ -151,11 +156,6 @@ public:
     }
 
 private:
-    void flush() {
-        put(buffer_.data(), buffer_.size());
-        buffer_.clear();
-    }
-
     void put(const char* data, std::size_t n) {
         if (fd_ < 0) throwSystemError(op::write(), name_, EBADF);
         if (!writeAll(fd_, data, n)) fail(errno);

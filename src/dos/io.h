@@ -33,6 +33,7 @@ class Writer {
 public:
     virtual ~Writer() = default;  // without commit(): the temporary file is removed
     virtual void write(const char* data, std::size_t n) = 0;  // throws dos::Error
+    virtual void flush() = 0;  // hands what write() holds back to the file now; throws dos::Error
     virtual void commit() = 0;  // flushes, then renames the temporary file over the target
     // Cuts what was written so far back to its first n bytes; writing goes on from there.
     virtual void truncate(std::uint64_t n) = 0;  // throws dos::Error

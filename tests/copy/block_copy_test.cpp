@@ -1,8 +1,11 @@
 // The block loop: which counts are shown, in which order, and a byte-exact target.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -27,7 +30,17 @@ std::string awkwardBytes(std::size_t n) {
 struct Copied {
     copy::CopyOutcome outcome;
     Shown shown;
+    bool shownAheadOfData = false;  // a count shown before that many bytes were on file
 };
+
+// The bytes in the target's directory other than the source: the target being written
+// (its temporary file), or the finished target.
+std::uintmax_t bytesOnFile(const std::filesystem::path& dir, const std::filesystem::path& source) {
+    std::uintmax_t bytes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.path() != source) bytes += entry.file_size();
+    return bytes;
+}
 
 Copied copyHostFile(const std::filesystem::path& from, const std::filesystem::path& to) {
     Copied result{};
@@ -35,6 +48,8 @@ Copied copyHostFile(const std::filesystem::path& from, const std::filesystem::pa
     auto target = dos::createHostFile(to, "C:\\TARGET");
     result.outcome = copy::copyInBlocks(*source, *target, [&](std::uint64_t bytes, bool final) {
         result.shown.emplace_back(bytes, final);
+        if (bytesOnFile(to.parent_path(), from) < bytes) result.shownAheadOfData = true;
+        if (final && !std::filesystem::exists(to)) result.shownAheadOfData = true;
     });
     return result;
 }
@@ -46,7 +61,7 @@ struct SizeCase {
 
 class BlockCopySizes : public ::testing::TestWithParam<SizeCase> {};
 
-TEST_P(BlockCopySizes, ShowsEveryFullBlockThenTheSizeAndCopiesByteForByte) {
+TEST_P(BlockCopySizes, ShowsEveryFullBlockOnFileThenTheSizeAndCopiesByteForByte) {
     rig::TempDir dir;
     const std::string content = awkwardBytes(GetParam().size);
     rig::writeFile(dir.path() / "source", content);
@@ -55,6 +70,7 @@ TEST_P(BlockCopySizes, ShowsEveryFullBlockThenTheSizeAndCopiesByteForByte) {
 
     EXPECT_EQ(copied.outcome, copy::CopyOutcome::Copied);
     EXPECT_EQ(copied.shown, GetParam().shown);
+    EXPECT_FALSE(copied.shownAheadOfData);
     EXPECT_TRUE(rig::readFile(dir.path() / "target") == content);
 }
 
@@ -89,6 +105,28 @@ TEST(BlockCopy, CopiesAFileOf128MiBAndOneByte) {
     EXPECT_EQ(copied.shown[32767], std::make_pair(size - 1, false));
     EXPECT_EQ(copied.shown.back(), std::make_pair(size, true));
     EXPECT_TRUE(rig::readFile(dir.path() / "target") == rig::readFile(dir.path() / "source"));
+}
+
+// A target limited to 20000 bytes (a disk that fills up): the first block is on file, the
+// next chunk fails part way. Only the first block's count was shown, and no final count.
+TEST(BlockCopy, AWriteThatFailsHasShownOnlyWhatIsOnFile) {
+    rig::TempDir dir;
+    rig::writeFile(dir.path() / "source", awkwardBytes(100000));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{20000, 20000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const Copied copied = copyHostFile(dir.path() / "source", dir.path() / "target");
+        const bool asExpected = copied.outcome == copy::CopyOutcome::WriteFailed &&
+                                copied.shown == Shown{{4096, false}} && !copied.shownAheadOfData;
+        _exit(asExpected ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "target"));
 }
 
 }  // namespace

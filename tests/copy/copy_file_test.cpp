@@ -131,7 +131,8 @@ TEST(CopyFile, AWriteThatFailsPartWayShowsMessage2AndKeepsTheOldFile) {
         const rlimit limit{20000, 20000};
         setrlimit(RLIMIT_FSIZE, &limit);
         CopyRun run = copyFile(r, "E:\\BIG.ZIP", "C:\\CDARCHIV\\BIG.ZIP");
-        const bool asExpected = !run.copied && run.message2 && run.progressLine.starts_with("E:\\BIG.ZIP ") &&
+        // The count of the one block on file when the second chunk failed.
+        const bool asExpected = !run.copied && run.message2 && run.progressLine == padded("E:\\BIG.ZIP 4096 Bytes...") &&
                                 r.tones() == std::vector<pc::Tone>{ticks(3000, 7)};
         _exit(asExpected ? 0 : 1);
     }
