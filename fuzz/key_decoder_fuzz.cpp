@@ -15,8 +15,10 @@ namespace {
 void check(const pc::InputEvent& event) {
     if (!event.isMouse()) return;
     if (event.mouse.row < 1 || event.mouse.col < 1) __builtin_trap();
-    for (const auto& placement : {pc::placeScreen(80, 25, false), pc::placeScreen(101, 32, false),
-                                  pc::placeScreen(80, 24, false), pc::placeScreen(80, 24, true)}) {
+    const pc::RowSpan zoomed{1, 24};
+    for (const auto& placement : {pc::placeScreen(80, 25, std::nullopt), pc::placeScreen(101, 32, std::nullopt),
+                                  pc::placeScreen(80, 24, std::nullopt), pc::placeScreen(80, 24, zoomed),
+                                  pc::placeScreen(80, 23, std::nullopt), pc::placeScreen(80, 23, zoomed)}) {
         const auto onScreen = pc::mouseOnScreen(*placement, event.mouse);
         if (onScreen && (!placement->shows(onScreen->row) || !pc::TextScreen::inside(onScreen->row, onScreen->col)))
             __builtin_trap();

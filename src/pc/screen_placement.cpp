@@ -4,8 +4,20 @@
 
 namespace pc {
 
-std::optional<ScreenPlacement> placeScreen(int terminalColumns, int terminalRows, bool topRowInUse) {
-    if (terminalColumns < kColumns || terminalRows < kRows - 1) return std::nullopt;
+namespace {
+
+// The first row of a view of `rows` rows, fewer than the screen's.
+int firstRowShown(int rows, std::optional<RowSpan> highWindow) {
+    const int lowestView = kRows - rows + 1;
+    if (!highWindow || highWindow->top >= lowestView) return lowestView;
+    const int keepingItsBottom = highWindow->bottom - rows + 1;
+    return std::clamp(std::max(highWindow->top, keepingItsBottom), 1, lowestView);
+}
+
+}  // namespace
+
+std::optional<ScreenPlacement> placeScreen(int terminalColumns, int terminalRows, std::optional<RowSpan> highWindow) {
+    if (terminalColumns < kColumns || terminalRows < kFewestRows) return std::nullopt;
     ScreenPlacement placement;
     placement.terminalColumns = terminalColumns;
     placement.terminalRows = terminalRows;
@@ -13,8 +25,8 @@ std::optional<ScreenPlacement> placeScreen(int terminalColumns, int terminalRows
     if (terminalRows >= kRows) {
         placement.top = (terminalRows - kRows) / 2 + 1;
     } else {
-        placement.rows = kRows - 1;
-        placement.firstRow = topRowInUse ? 1 : 2;
+        placement.rows = terminalRows;
+        placement.firstRow = firstRowShown(terminalRows, highWindow);
     }
     return placement;
 }

@@ -1,9 +1,12 @@
 #pragma once
 // Where the 80 x 25 text screen stands on a terminal of another size. A larger terminal
 // shows it centred (an odd spare column or row goes to the right or the bottom) on black.
-// An 80 x 24 terminal shows 24 of its rows: rows 2 to 25, whose row 1 holds only the
-// frame's top border, or rows 1 to 24 while the screen marks its top row as in use (a
-// window whose top row is 1). Mouse positions map back through the same placement.
+// A terminal of 80 x 24 or 80 x 23 shows that many rows of it: normally the lowest ones
+// (rows 2 to 25 or 3 to 25), since the frame's top border in row 1 and the empty row 2 are
+// what a user misses least. While a window reaches above them, the view moves up to show
+// as much of that window as it can from its top; its keys and scales stand on its lowest
+// rows, so a window taller than the view keeps its bottom row and loses its top. Mouse
+// positions map back through the same placement.
 
 #include <optional>
 
@@ -27,8 +30,11 @@ struct ScreenPlacement {
     int terminalColumn(int col) const { return left + col - 1; }
 };
 
-// Nothing when the terminal is too small for the screen (less than 80 x 24).
-std::optional<ScreenPlacement> placeScreen(int terminalColumns, int terminalRows, bool topRowInUse);
+inline constexpr int kFewestRows = kRows - 2;  // 80 x 23: a tmux pane under its status line
+
+// Nothing when the terminal is too small for the screen (less than 80 x 23). `highWindow`:
+// the screen's window reaching high (TextScreen::highWindow).
+std::optional<ScreenPlacement> placeScreen(int terminalColumns, int terminalRows, std::optional<RowSpan> highWindow);
 
 // A mouse report at terminal coordinates as an event on the screen: presses and wheel
 // notches outside the shown rows and columns are dropped; drags and releases are held to

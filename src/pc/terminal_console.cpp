@@ -47,7 +47,7 @@ void TerminalConsole::leave() {
 
 std::optional<ScreenPlacement> TerminalConsole::placement() const {
     const TerminalSize size = terminal_.size();
-    return placeScreen(size.columns, size.rows, screen_.topRowInUse());
+    return placeScreen(size.columns, size.rows, screen_.highWindow());
 }
 
 void TerminalConsole::draw() {

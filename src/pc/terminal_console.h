@@ -3,7 +3,7 @@
 // writer, keys and mouse from it through the decoder. Waiting blocks in poll() on the
 // terminal (with the Esc time-out when a sequence is unfinished), never spins. A resize
 // redraws everything; the screen stands where screen_placement.h puts it, and while the
-// terminal is smaller than 80 x 24 a notice stands in place of the screen and input is set
+// terminal is smaller than 80 x 23 a notice stands in place of the screen and input is set
 // aside unseen.
 
 #include <optional>

@@ -184,7 +184,7 @@ std::string renderClearedTerminal(int columns, int rows) {
 
 std::string renderTooSmall(int columns, int rows) {
     std::ostringstream notice;
-    notice << "Das Fenster ist zu klein: cdarchiv braucht 80 x 24 Zeichen, es hat " << columns << " x " << rows
+    notice << "Das Fenster ist zu klein: cdarchiv braucht 80 x 23 Zeichen, es hat " << columns << " x " << rows
            << ". Bitte vergrößern.";
     // Word-wrapped to the width; the notice is UTF-8 already.
     std::string out = "\x1b[0m\x1b[2J";

@@ -49,7 +49,7 @@ std::string renderScreen(TerminalView& view, const TextScreen& next, const Termi
 // leaves behind at its end, also where no alternate screen hides it.
 std::string renderClearedTerminal(int columns, int rows);
 
-// Shown instead of the screen while the terminal is smaller than 80 x 24.
+// Shown instead of the screen while the terminal is smaller than 80 x 23.
 std::string renderTooSmall(int columns, int rows);
 
 }  // namespace pc

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,13 @@ namespace pc {
 
 inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
+
+// Screen rows from top to bottom, both included.
+struct RowSpan {
+    int top = 1;
+    int bottom = kRows;
+    bool operator==(const RowSpan&) const = default;
+};
 
 struct Cell {
     std::uint8_t ch = ' ';
@@ -43,10 +51,11 @@ public:
     void setBlink(bool on) { blink_ = on; }
     bool blink() const { return blink_; }
 
-    // Set while a window whose top row is 1 is open: a terminal one row short then shows
-    // rows 1 to 24 instead of rows 2 to 25 (screen_placement.h).
-    void setTopRowInUse(bool inUse) { topRowInUse_ = inUse; }
-    bool topRowInUse() const { return topRowInUse_; }
+    // The rows of the newest open window that reaches above row 3 (one covering the whole
+    // screen aside): a terminal too short for the screen shows as much of it as it can
+    // (screen_placement.h).
+    void setHighWindow(std::optional<RowSpan> rows) { highWindow_ = rows; }
+    std::optional<RowSpan> highWindow() const { return highWindow_; }
 
     bool operator==(const TextScreen&) const = default;
 
@@ -56,7 +65,7 @@ private:
     int cursorCol_ = 1;
     bool cursorVisible_ = false;
     bool blink_ = false;
-    bool topRowInUse_ = false;
+    std::optional<RowSpan> highWindow_;
 };
 
 }  // namespace pc

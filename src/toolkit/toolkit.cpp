@@ -18,7 +18,7 @@ void Toolkit::INITWINDOWS() {
     windows_.clear();
     areas_.clear();
     handlers_.clear();
-    noteTopRowUse();
+    noteHighWindow();
 }
 
 void Toolkit::SETBLINK(int flag) { screen().setBlink(flag != 0); }

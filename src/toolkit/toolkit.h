@@ -111,7 +111,7 @@ public:
 private:
     int registerArea(int row, int col, int rows, int cols, std::uint16_t key);
     void moveTopWindow(int rows, int cols);
-    void noteTopRowUse();
+    void noteHighWindow();
     bool grabsTopWindow(int row, int col) const;
     std::optional<Input> interpret(const pc::InputEvent& event);
     std::optional<Input> interpretMouse(const pc::MouseEvent& event);

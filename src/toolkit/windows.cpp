@@ -91,7 +91,7 @@ bool Toolkit::OPENWINDOW(int row, int col, int rows, int cols, std::uint8_t attr
     for (int r = row; r < row + rows; ++r)
         for (int c = col; c < col + cols; ++c) s.setCell(r, c, {' ', attr});
     if (const FrameGlyphs* g = frameGlyphs(frame)) drawFrame(s, place, attr, *g);
-    noteTopRowUse();
+    noteHighWindow();
     return true;
 }
 
@@ -106,16 +106,16 @@ void Toolkit::CLOSEWINDOW() {
     grab_.active = false;
     areas_.dropAbove(windowCount());
     handlers_.dropAbove(windowCount());
-    noteTopRowUse();
+    noteHighWindow();
 }
 
-// A window that starts on row 1 and ends above row 25 needs row 1 shown; the frame window,
-// which covers the whole screen, holds only its border there.
-void Toolkit::noteTopRowUse() {
-    const bool inUse = std::any_of(windows_.all().begin(), windows_.all().end(), [](const SavedWindow& w) {
-        return w.place.row == 1 && w.place.rows < pc::kRows;
-    });
-    screen().setTopRowInUse(inUse);
+// The newest window reaching above row 3, for a terminal too short to show every row; the
+// frame window, which covers the whole screen, holds only its border up there.
+void Toolkit::noteHighWindow() {
+    std::optional<pc::RowSpan> high;
+    for (const SavedWindow& w : windows_.all())
+        if (w.place.row < 3 && w.place.rows < pc::kRows) high = pc::RowSpan{w.place.row, w.place.row + w.place.rows - 1};
+    screen().setHighWindow(high);
 }
 
 void Toolkit::TITLEWINDOW(int pos, std::string_view text, std::uint8_t attr) {
@@ -178,7 +178,7 @@ void Toolkit::moveTopWindow(int rows, int cols) {
     areas_.shiftLevel(windowCount(), to.row - from.row, to.col - from.col);
     grab_.row += to.row - from.row;
     grab_.col += to.col - from.col;
-    noteTopRowUse();
+    noteHighWindow();
 }
 
 bool Toolkit::MOVEWINDOW(int& row, int& col) {

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # An 80 x 24 terminal (xterm's default, a tmux pane in an 80 x 25 window) shows the screen
 # through a 24-row view: rows 2 to 25 in the menu and its dialogues, whose row 1 holds only
-# the frame's top border, and rows 1 to 24 while the zoomed result viewer uses row 1. Keys
-# and clicks work, clicks map through the view, and every text stays visible.
+# the frame's top border, and rows 1 to 24 while the zoomed result viewer uses row 1. An
+# 80 x 23 one (a tmux pane under the status line of an 80 x 24 terminal) shows rows 3 to 25,
+# the help whole and the zoomed viewer from its second row. Keys and clicks work, clicks map
+# through the view, and every text stays visible.
 set -u
 . "$(dirname "$0")/lib.sh"
 e2e_init "${1:-}"
@@ -55,12 +57,51 @@ e2e_keys Escape
 e2e_wait_at 24 4 "<F1> HILFE"
 e2e_expect_at 3 6 "<F10> CD-ROM-Laufwerk = F:"
 
-# One row fewer: the notice; back to 24 rows: the menu again.
+# 80 x 23 (a tmux pane under its status line): screen row r on terminal row r - 2.
 e2e_tmux resize-window -t e2e -x 80 -y 23
+e2e_wait_at 23 4 "<F1> HILFE"
+e2e_expect_at 2 6 "<F10> CD-ROM-Laufwerk = F:"
+e2e_screen | grep -q 'zu klein' && e2e_fail "the too-small notice on 80 x 23"
+
+# A key: the help window (screen rows 2 to 23) whole, its title on the top row.
+e2e_keys F1
+e2e_wait_at 1 36 " RT-HILFE "
+e2e_expect_at 22 5 "Tab: Verweis wählen"
+e2e_keys Escape
+e2e_wait_at 2 6 "<F10> CD-ROM-Laufwerk = F:"
+
+# A click on the F10 button (screen row 4, terminal row 2).
+e2e_click 2 8
+e2e_wait_at 18 6 "Geben Sie bitte das CD-ROM-Laufwerk an:"
+e2e_type "e:"
+e2e_wait_at 2 6 "<F10> CD-ROM-Laufwerk = E:"
+
+# The zoomed result viewer (screen rows 1 to 24): rows 2 to 24 show, with its scales; a
+# wheel notch on its text scrolls it.
+e2e_keys F4
+e2e_wait_for 'Bitte geben Sie den Suchbegriff ein:'
+e2e_type "tool"
+e2e_keys Enter
+e2e_wait_at 1 34 " DATEI-SUCHE "
+e2e_expect_at 3 8 "tool01.zip  Werkzeug Nummer 1"
+e2e_keys F5
+e2e_wait_at 2 3 "tool01.zip  Werkzeug Nummer 1"
+e2e_expect_at 23 4 "┤1:1├"
+e2e_expect_at 1 80 "▲"
+e2e_type $'\e[<65;30;10M'
+e2e_wait_at 23 4 "┤4:1├"
+e2e_keys F5
+e2e_wait_at 1 34 " DATEI-SUCHE "
+e2e_keys Escape
+e2e_wait_at 23 4 "<F1> HILFE"
+
+# One row fewer: the notice; back to 23 rows: the menu again.
+e2e_tmux resize-window -t e2e -x 80 -y 22
 e2e_wait_for 'zu klein'
-e2e_tmux resize-window -t e2e -x 80 -y 24
-e2e_wait_at 24 4 "<F1> HILFE"
+e2e_screen | grep -q '80 x 23 Zeichen' || e2e_fail "the notice names another size"
+e2e_tmux resize-window -t e2e -x 80 -y 23
+e2e_wait_at 23 4 "<F1> HILFE"
 e2e_keys Escape
 e2e_wait_for_exit 0
 e2e_expect_terminal_restored
-echo "PASS: 80 x 24 terminal"
+echo "PASS: 80 x 24 and 80 x 23 terminals"

@@ -230,37 +230,51 @@ TEST(TerminalOutput, CodePage437GlyphsGoOutAsUnicode) {
 TEST(TerminalOutput, TooSmallNoticeFitsTheWindow) {
     std::string bytes = pc::renderTooSmall(40, 10);
     EXPECT_NE(bytes.find("\x1b[1;1HDas Fenster ist zu klein: cdarchiv"), std::string::npos);
-    EXPECT_NE(bytes.find("80 x 24 Zeichen, es hat 40 x 10."), std::string::npos);
+    EXPECT_NE(bytes.find("80 x 23 Zeichen, es hat 40 x 10."), std::string::npos);
     EXPECT_NE(bytes.find("\x1b[3;1H"), std::string::npos);
 }
 
-TEST(ScreenPlacement, CentresTheScreenAndShowsTwentyFourRowsOnAShortTerminal) {
+TEST(ScreenPlacement, CentresTheScreenAndShowsTheLowestRowsOrAHighWindowOnAShortTerminal) {
+    using Span = std::optional<pc::RowSpan>;
+    const Span none;
+    const Span zoomed = pc::RowSpan{1, 24};  // the zoomed result viewer, its scale on row 24
+    const Span help = pc::RowSpan{2, 23};
+    const Span dragged = pc::RowSpan{1, 19};  // the result viewer dragged to the top
     struct Case {
         int columns, rows;
-        bool topRowInUse;
+        Span highWindow;
         std::optional<pc::ScreenPlacement> placement;  // columns, rows, first row, rows shown, top, left
     };
     const Case cases[] = {
-        {80, 25, false, pc::ScreenPlacement{80, 25, 1, 25, 1, 1}},
-        {80, 25, true, pc::ScreenPlacement{80, 25, 1, 25, 1, 1}},
-        {100, 31, false, pc::ScreenPlacement{100, 31, 1, 25, 4, 11}},
-        {101, 32, false, pc::ScreenPlacement{101, 32, 1, 25, 4, 11}},  // the odd one right and below
-        {81, 26, false, pc::ScreenPlacement{81, 26, 1, 25, 1, 1}},
-        {80, 24, false, pc::ScreenPlacement{80, 24, 2, 24, 1, 1}},
-        {80, 24, true, pc::ScreenPlacement{80, 24, 1, 24, 1, 1}},
-        {120, 24, false, pc::ScreenPlacement{120, 24, 2, 24, 1, 21}},
-        {79, 25, false, std::nullopt},
-        {80, 23, false, std::nullopt},
+        {80, 25, none, pc::ScreenPlacement{80, 25, 1, 25, 1, 1}},
+        {80, 25, zoomed, pc::ScreenPlacement{80, 25, 1, 25, 1, 1}},
+        {100, 31, none, pc::ScreenPlacement{100, 31, 1, 25, 4, 11}},
+        {101, 32, none, pc::ScreenPlacement{101, 32, 1, 25, 4, 11}},  // the odd one right and below
+        {81, 26, none, pc::ScreenPlacement{81, 26, 1, 25, 1, 1}},
+        {80, 24, none, pc::ScreenPlacement{80, 24, 2, 24, 1, 1}},
+        {80, 24, zoomed, pc::ScreenPlacement{80, 24, 1, 24, 1, 1}},
+        {80, 24, help, pc::ScreenPlacement{80, 24, 2, 24, 1, 1}},
+        {80, 24, dragged, pc::ScreenPlacement{80, 24, 1, 24, 1, 1}},
+        {120, 24, none, pc::ScreenPlacement{120, 24, 2, 24, 1, 21}},
+        {80, 23, none, pc::ScreenPlacement{80, 23, 3, 23, 1, 1}},
+        {80, 23, help, pc::ScreenPlacement{80, 23, 2, 23, 1, 1}},
+        {80, 23, zoomed, pc::ScreenPlacement{80, 23, 2, 23, 1, 1}},  // its bottom kept, its title row lost
+        {80, 23, dragged, pc::ScreenPlacement{80, 23, 1, 23, 1, 1}},
+        {80, 23, pc::RowSpan{3, 21}, pc::ScreenPlacement{80, 23, 3, 23, 1, 1}},
+        {79, 25, none, std::nullopt},
+        {80, 22, none, std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(pc::placeScreen(c.columns, c.rows, c.topRowInUse), c.placement) << c.columns << " x " << c.rows;
+        EXPECT_EQ(pc::placeScreen(c.columns, c.rows, c.highWindow), c.placement) << c.columns << " x " << c.rows;
 }
 
 TEST(ScreenPlacement, MouseMapsOntoTheScreenAndPressesBesideItAreDropped) {
     using pc::MouseAction;
-    const pc::ScreenPlacement centred = *pc::placeScreen(100, 31, false);
-    const pc::ScreenPlacement lower = *pc::placeScreen(80, 24, false);
-    const pc::ScreenPlacement upper = *pc::placeScreen(80, 24, true);
+    const pc::ScreenPlacement centred = *pc::placeScreen(100, 31, std::nullopt);
+    const pc::ScreenPlacement lower = *pc::placeScreen(80, 24, std::nullopt);
+    const pc::ScreenPlacement upper = *pc::placeScreen(80, 24, pc::RowSpan{1, 24});
+    const pc::ScreenPlacement short23 = *pc::placeScreen(80, 23, std::nullopt);
+    const pc::ScreenPlacement zoomed23 = *pc::placeScreen(80, 23, pc::RowSpan{1, 24});
     struct Case {
         const char* what;
         const pc::ScreenPlacement& placement;
@@ -281,6 +295,10 @@ TEST(ScreenPlacement, MouseMapsOntoTheScreenAndPressesBesideItAreDropped) {
         {"24 rows: the status line", lower, {MouseAction::Press, 24, 67, 0}, pc::MouseEvent{MouseAction::Press, 25, 67, 0}},
         {"24 rows: rows 1 to 24", upper, {MouseAction::Press, 1, 5, 0}, pc::MouseEvent{MouseAction::Press, 1, 5, 0}},
         {"24 rows beside it", lower, {MouseAction::Press, 5, 81, 0}, std::nullopt},
+        {"23 rows: rows 3 to 25", short23, {MouseAction::Press, 1, 5, 0}, pc::MouseEvent{MouseAction::Press, 3, 5, 0}},
+        {"23 rows: the status line", short23, {MouseAction::Press, 23, 67, 0}, pc::MouseEvent{MouseAction::Press, 25, 67, 0}},
+        {"23 rows, zoomed: its scale row", zoomed23, {MouseAction::Press, 23, 40, 0}, pc::MouseEvent{MouseAction::Press, 24, 40, 0}},
+        {"23 rows: a drag above held to row 3", short23, {MouseAction::Drag, 0, 40, 0}, pc::MouseEvent{MouseAction::Drag, 3, 40, 0}},
     };
     for (const Case& c : cases) EXPECT_EQ(pc::mouseOnScreen(c.placement, c.atTerminal), c.onScreen) << c.what;
 }
@@ -289,7 +307,7 @@ TEST(TerminalOutput, ALargerTerminalShowsTheScreenCentredOnBlack) {
     pc::TerminalCaps caps;
     pc::TerminalView view;
     AnsiTerminal term(101, 32);
-    const pc::ScreenPlacement placement = *pc::placeScreen(101, 32, false);
+    const pc::ScreenPlacement placement = *pc::placeScreen(101, 32, std::nullopt);
     pc::TextScreen screen = sampleScreen();
     term.feed(pc::renderScreen(view, screen, caps, placement));
     const pc::Sgr black{37, 40, false};
@@ -316,20 +334,20 @@ TEST(TerminalOutput, ALargerTerminalShowsTheScreenCentredOnBlack) {
     EXPECT_TRUE(term.cursorVisible);
 }
 
-TEST(TerminalOutput, TwentyFourRowsShowRowsTwoToTwentyFiveUntilTheTopRowIsInUse) {
+TEST(TerminalOutput, TwentyFourRowsShowRowsTwoToTwentyFiveUntilAWindowUsesTheTopRow) {
     pc::TerminalCaps caps;
     pc::TerminalView view;
     AnsiTerminal term(80, 24);
     pc::TextScreen screen = sampleScreen();
     screen.setCursor(1, 5);
     screen.showCursor(true);
-    term.feed(pc::renderScreen(view, screen, caps, *pc::placeScreen(80, 24, false)));
+    term.feed(pc::renderScreen(view, screen, caps, *pc::placeScreen(80, 24, screen.highWindow())));
     for (int row = 1; row <= 24; ++row)
         ASSERT_EQ(term.at(row, 7).glyph, std::string(1, static_cast<char>(screen.cell(row + 1, 7).ch))) << row;
     EXPECT_FALSE(term.cursorVisible);  // its row is not shown
 
-    screen.setTopRowInUse(true);
-    term.feed(pc::renderScreen(view, screen, caps, *pc::placeScreen(80, 24, true)));
+    screen.setHighWindow(pc::RowSpan{1, 24});
+    term.feed(pc::renderScreen(view, screen, caps, *pc::placeScreen(80, 24, screen.highWindow())));
     EXPECT_EQ(term.written.size(), 24u * 80u);  // everything moved a row down
     for (int row = 1; row <= 24; ++row)
         ASSERT_EQ(term.at(row, 7).glyph, std::string(1, static_cast<char>(screen.cell(row, 7).ch))) << row;
@@ -340,7 +358,7 @@ TEST(TerminalOutput, TwentyFourRowsShowRowsTwoToTwentyFiveUntilTheTopRowIsInUse)
 TEST(TerminalOutput, TheEndClearsTheWholeTerminalToLightGreyOnBlack) {
     AnsiTerminal term(100, 31);
     pc::TerminalView view;
-    term.feed(pc::renderScreen(view, sampleScreen(), pc::TerminalCaps{}, *pc::placeScreen(100, 31, false)));
+    term.feed(pc::renderScreen(view, sampleScreen(), pc::TerminalCaps{}, *pc::placeScreen(100, 31, std::nullopt)));
     term.cursorVisible = false;
     term.feed(pc::renderClearedTerminal(100, 31));
     for (int row = 1; row <= 31; ++row)

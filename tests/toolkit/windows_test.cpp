@@ -148,27 +148,35 @@ TEST(Windows, AMovableWindowFollowsADragOfItsTopLineWithShadowAndButtons) {
     EXPECT_EQ(tk.screen(), before);
 }
 
-// A terminal one row short shows rows 1 to 24 only while a window that starts on row 1
-// (and ends above row 25, unlike the frame window) is open: the screen says so.
-TEST(Windows, TheScreenTellsWhenAWindowUsesTheTopRow) {
+// A terminal a row or two short moves its view up while a window reaches above row 3
+// (unlike the frame window, which covers the whole screen): the screen names the newest
+// such window's rows.
+TEST(Windows, TheScreenNamesTheNewestWindowReachingAboveRowThree) {
     rig::Rig r;
     toolkit::Toolkit& tk = r.tk();
     tk.OPENWINDOW(1, 1, 25, 80, 0x75, 1, 0);  // the frame
-    EXPECT_FALSE(tk.screen().topRowInUse());
+    EXPECT_EQ(tk.screen().highWindow(), std::nullopt);
     tk.OPENWINDOW(1, 1, 24, 80, 0x31, 1, 0);  // the zoomed viewer
-    EXPECT_TRUE(tk.screen().topRowInUse());
+    EXPECT_EQ(tk.screen().highWindow(), (pc::RowSpan{1, 24}));
+    tk.OPENWINDOW(17, 4, 8, 74, 0x5F, 1, 0);  // a dialogue over it: the viewer still reaches highest
+    EXPECT_EQ(tk.screen().highWindow(), (pc::RowSpan{1, 24}));
+    tk.OPENWINDOW(2, 2, 22, 78, 0x31, 2, 2);  // the help
+    EXPECT_EQ(tk.screen().highWindow(), (pc::RowSpan{2, 23}));
     tk.CLOSEWINDOW();
-    EXPECT_FALSE(tk.screen().topRowInUse());
+    tk.CLOSEWINDOW();
+    tk.CLOSEWINDOW();
+    EXPECT_EQ(tk.screen().highWindow(), std::nullopt);
 
-    tk.OPENWINDOW(2, 6, 10, 30, 0x31, 1, 2);
+    tk.OPENWINDOW(3, 6, 10, 30, 0x31, 1, 2);
+    EXPECT_EQ(tk.screen().highWindow(), std::nullopt);
     tk.WPREPMOVE();
-    r.mouse(pc::MouseAction::Press, 2, 20);
+    r.mouse(pc::MouseAction::Press, 3, 20);
     r.mouse(pc::MouseAction::Drag, 1, 20);
     r.mouse(pc::MouseAction::Release, 1, 20);
     r.runUntilScriptEnds([&] { tk.MKINP(); });
-    EXPECT_TRUE(tk.screen().topRowInUse());  // dragged up to row 1
+    EXPECT_EQ(tk.screen().highWindow(), (pc::RowSpan{1, 10}));  // dragged up to row 1
     tk.CLOSEWINDOW();
-    EXPECT_FALSE(tk.screen().topRowInUse());
+    EXPECT_EQ(tk.screen().highWindow(), std::nullopt);
 }
 
 }  // namespace
