@@ -1,5 +1,6 @@
 // cdarchiv: wires the real back ends together, runs the program, restores the terminal.
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <exception>
@@ -56,6 +57,14 @@ int fail(const std::string& utf8Message) {
     return EXIT_FAILURE;
 }
 
+// Opening /dev/tty without a controlling terminal (a cron job, ssh without -t) fails with
+// these; "Laufwerk nicht bereit" would mislead there.
+std::string terminalProblem(const pc::TerminalError& e) {
+    if (e.code() == 0) return e.what();
+    const bool noTerminal = e.code() == ENXIO || e.code() == ENOTTY || e.code() == ENODEV;
+    return std::string(e.what()) + ": " + (noTerminal ? "kein Terminal zugeordnet" : dos::cp437ToUtf8(dos::reasonFor(e.code())));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -67,7 +76,7 @@ int main(int argc, char* argv[]) {
     try {
         return run();
     } catch (const pc::TerminalError& e) {
-        return fail(std::string("braucht ein Terminal (") + e.what() + ").");
+        return fail("braucht ein Terminal (" + terminalProblem(e) + ").");
     } catch (const dos::Error& e) {
         return fail(dos::cp437ToUtf8("Fehler beim " + e.operation() + ": " + e.name() + ": " + e.reason()));
     } catch (const std::exception& e) {

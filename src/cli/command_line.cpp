@@ -11,6 +11,7 @@
 #include "cli/archive_texts.h"
 #include "cli/cli.h"
 #include "cli/hit_writer.h"
+#include "cli/printable.h"
 #include "dos/cp437.h"
 #include "dos/errors.h"
 #include "dos/find.h"
@@ -28,8 +29,8 @@ constexpr std::string_view kUsage =
     "  cdarchiv                    das Programm im Vollbild\n"
     "  cdarchiv --search BEGRIFF   die Kataloge aller Archive nach BEGRIFF durchsuchen\n"
     "  cdarchiv --locate TEXT      die Pfadlisten aller Archive nach TEXT durchsuchen\n"
-    "  cdarchiv --help             diese Hilfe\n"
-    "  cdarchiv --version          die Version\n"
+    "  cdarchiv --help, -h         diese Hilfe\n"
+    "  cdarchiv --version, -V      die Version\n"
     "\n"
     "Jeder Treffer steht auf einer Zeile: der Archivname, ein Tabulator, dann die ganze\n"
     "Katalogzeile oder der Pfad. Die Archive kommen in der Reihenfolge ihrer Nummern, die\n"
@@ -58,10 +59,13 @@ public:
 
 void say(std::string_view utf8Message) { std::cerr << "cdarchiv: " << utf8Message << '\n'; }
 
-std::string inQuotes(std::string_view utf8) { return "„" + std::string(utf8) + "“"; }
+// An argument quoted in a message, its control characters defused.
+std::string inQuotes(std::string_view utf8) { return "„" + printableArgument(utf8) + "“"; }
 
 std::string describe(const dos::Error& e) {
-    return dos::cp437ToUtf8("Fehler beim " + e.operation() + ": " + e.name() + ": " + e.reason());
+    std::string utf8;
+    appendPrintable(utf8, "Fehler beim " + e.operation() + ": " + e.name() + ": " + e.reason());
+    return utf8;
 }
 
 // "--search TERM" or "--search=TERM".
@@ -83,9 +87,10 @@ Call parse(const std::vector<std::string_view>& args) {
     if (auto call = searchCall(args, "--search", Action::Search)) return *call;
     if (auto call = searchCall(args, "--locate", Action::Locate)) return *call;
     const std::string_view first = args[0];
-    if (first != "--help" && first != "--version") throw WrongCall("unbekannte Option " + inQuotes(first) + ".");
+    const bool help = first == "--help" || first == "-h";
+    if (!help && first != "--version" && first != "-V") throw WrongCall("unbekannte Option " + inQuotes(first) + ".");
     if (args.size() > 1) throw WrongCall("zu viele Argumente ab " + inQuotes(args[1]) + ".");
-    return Call{first == "--help" ? Action::Help : Action::Version, {}};
+    return Call{help ? Action::Help : Action::Version, {}};
 }
 
 // The term in the catalogues' character set. The term of --search loses its blanks as
@@ -101,11 +106,13 @@ std::string termOf(const Call& call) {
     return term;
 }
 
-// The program directory must be there and readable; nothing is created in it.
-fs::path readableDirectory(const std::function<fs::path()>& programDirectory) {
+// The program directory must be readable; nothing is created in it. Without one (nothing
+// archived yet) there is nothing to search.
+std::optional<fs::path> readableDirectory(const std::function<fs::path()>& programDirectory) {
     const fs::path dir = programDirectory();
     std::error_code error;
     fs::directory_iterator probe(dir, error);
+    if (error == std::errc::no_such_file_or_directory) return std::nullopt;
     if (error) {
         throw dos::Error(dos::op::read(), dos::utf8ToCp437("Programmverzeichnis " + dir.string()),
                          dos::reasonFor(error.value()), error.value());
@@ -133,7 +140,9 @@ public:
             }
         }
         if (cutLines_ > 0) {
-            say(dos::cp437ToUtf8(texts_[index].fileName) + ": " + std::to_string(cutLines_) + " Zeile(n) länger als " +
+            std::string shownName;
+            appendPrintable(shownName, texts_[index].fileName);
+            say(shownName + ": " + std::to_string(cutLines_) + " Zeile(n) länger als " +
                 std::to_string(dos::kLineHold / 1024) + " KiB, nur ihr Anfang ausgegeben.");
         }
         cutLines_ = 0;
@@ -166,10 +175,11 @@ bool searchTexts(const fs::path& dir, const std::vector<ArchiveText>& texts, con
 
 int search(const Call& call, const std::function<fs::path()>& programDirectory) {
     const std::string term = termOf(call);
-    const fs::path dir = readableDirectory(programDirectory);
-    const std::vector<ArchiveText> texts = call.action == Action::Search ? catalogues(dir) : listings(dir);
+    const std::optional<fs::path> dir = readableDirectory(programDirectory);
+    if (!dir) return kNothingFound;
+    const std::vector<ArchiveText> texts = call.action == Action::Search ? catalogues(*dir) : listings(*dir);
     HitWriter out(STDOUT_FILENO);
-    const bool allRead = searchTexts(dir, texts, term, out);
+    const bool allRead = searchTexts(*dir, texts, term, out);
     if (!allRead) return kFailed;
     return out.wroteAny() ? kFound : kNothingFound;
 }

@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 
+#include "cli/printable.h"
 #include "dos/errors.h"
 #include "pc/code_page.h"
 
@@ -14,45 +14,7 @@ namespace {
 
 constexpr std::size_t kBlock = 64 * 1024;
 
-// The UTF-8 form of each byte, worked out once.
-class PrintableTable {
-public:
-    PrintableTable() {
-        for (int b = 0; b < 256; ++b) {
-            const auto ch = static_cast<unsigned char>(b);
-            const bool control = (ch < 0x20 && ch != '\t') || ch == 0x7F;
-            if (control) {
-                std::string glyph;
-                pc::appendUtf8(glyph, pc::glyph(ch));
-                forms_[ch] = glyph;
-            } else {
-                forms_[ch] = pc::cp437ToUtf8(std::string_view(reinterpret_cast<const char*>(&ch), 1));
-            }
-        }
-    }
-    const std::string& operator[](unsigned char ch) const { return forms_[ch]; }
-
-private:
-    std::array<std::string, 256> forms_;
-};
-
-const PrintableTable& printable() {
-    static const PrintableTable table;
-    return table;
-}
-
 }  // namespace
-
-void appendPrintable(std::string& out, std::string_view cp437) {
-    const PrintableTable& table = printable();
-    for (char ch : cp437) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte >= 0x20 && byte < 0x7F)
-            out += ch;
-        else
-            out += table[byte];
-    }
-}
 
 void appendHit(std::string& out, std::string_view name, std::string_view line) {
     appendPrintable(out, name);

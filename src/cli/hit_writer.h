@@ -1,8 +1,6 @@
 #pragma once
 // The answer of a command-line search: one line per hit, "NAME<TAB>LINE\n", in UTF-8,
-// written in large blocks. Catalogues come from any CD, so a line may hold control
-// characters: they go out as the glyphs the PC screen shows for them (an ESC as "←"),
-// never as control codes for the terminal. TAB stays TAB.
+// written in large blocks, the name and the line in their printable form (cli/printable.h).
 
 #include <stdexcept>
 #include <string>
@@ -16,8 +14,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Appends code page 437 text as printable UTF-8.
-void appendPrintable(std::string& out, std::string_view cp437);
 // Appends one answer line for a hit; name and line are code page 437.
 void appendHit(std::string& out, std::string_view name, std::string_view line);
 

@@ -16,6 +16,8 @@ Error::Error(std::string operation, std::string name, std::string reason, int co
 
 namespace {
 
+// The causes a program run can meet, in German as the screens speak; any other errno
+// value keeps its number.
 const char* germanReason(int errnoValue) {
     switch (errnoValue) {
         case ENOENT: return "Datei oder Verzeichnis nicht gefunden";
@@ -24,7 +26,8 @@ const char* germanReason(int errnoValue) {
         case EPERM: return "Zugriff verweigert";
         case ENOSPC:
         case EDQUOT: return "Datenträger voll";
-        case EFBIG: return "Datei zu groß";
+        case EFBIG:
+        case EOVERFLOW: return "Datei zu groß";
         case EROFS: return "Laufwerk schreibgeschützt";
         case EIO: return "Lesefehler";
         case EEXIST: return "Datei oder Verzeichnis existiert bereits";
@@ -32,16 +35,37 @@ const char* germanReason(int errnoValue) {
         case ENOTEMPTY: return "Verzeichnis nicht leer";
         case ENAMETOOLONG: return "Name zu lang";
         case EINVAL: return "Ungültiger Name";
+        case EILSEQ: return "Ungültiges Zeichen im Namen";
         case ELOOP: return "Zu viele Verweise";
+        case EMLINK: return "Zu viele Verknüpfungen";
         case EMFILE:
         case ENFILE: return "Zu viele offene Dateien";
-        case ENOMEM: return "Zu wenig Speicher";
+        case ENOMEM:
+        case ENOBUFS: return "Zu wenig Speicher";
         case ENXIO:
         case ENODEV:
         case ENOMEDIUM: return "Laufwerk nicht bereit";
         case EBUSY:
         case ETXTBSY: return "Datei wird benutzt";
         case EXDEV: return "Anderes Laufwerk";
+        case EPIPE: return "Empfänger geschlossen";
+        case EAGAIN: return "Vorübergehend nicht verfügbar";
+        case EINTR: return "Unterbrochen";
+        case EBADF: return "Datei nicht geöffnet";
+        case ESPIPE: return "Nicht positionierbar";
+        case ENOTTY: return "Kein Terminal";
+        case ENOTSUP:
+        case ENOSYS: return "Nicht unterstützt";
+        case ENOLCK: return "Keine Sperre möglich";
+        case ETIMEDOUT: return "Zeitüberschreitung";
+        case ESTALE:
+        case ENOTCONN:
+        case ECONNRESET:
+        case ENETDOWN:
+        case ENETUNREACH:
+        case EHOSTUNREACH: return "Netzlaufwerk nicht erreichbar";
+        case EUCLEAN:
+        case EBADMSG: return "Dateisystem beschädigt";
         default: return nullptr;
     }
 }

@@ -45,7 +45,9 @@ fs::path userDataDirectory(const ProgramEnvironment& environment) {
 ProgramEnvironment ProgramEnvironment::ofThisProcess() {
     std::error_code error;
     fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    if (error) throw std::runtime_error("Programmverzeichnis nicht gefunden (/proc/self/exe: " + error.message() + ")");
+    if (error)
+        throw std::runtime_error("Programmverzeichnis nicht gefunden (/proc/self/exe: " +
+                                 dos::cp437ToUtf8(dos::reasonFor(error.value())) + ")");
     return {std::move(executable), environmentValue("CDARCHIV_DIR"), environmentValue("XDG_DATA_HOME"), homeOfThisUser()};
 }
 

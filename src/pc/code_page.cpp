@@ -54,8 +54,14 @@ const ReverseTable& reverseTable() {
     return table;
 }
 
-// Decodes one UTF-8 character at `pos` and advances past it; an invalid sequence yields
-// U+FFFD for its first byte.
+// The byte of a Unicode character, or 0 when it has none (NUL itself is never asked for).
+unsigned char toCp437(char32_t c) {
+    if (c < 0x80) return static_cast<unsigned char>(c);
+    return reverseTable().find(c);
+}
+
+}  // namespace
+
 char32_t decodeUtf8(std::string_view s, std::size_t& pos) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     const unsigned char lead = byte(pos);
@@ -91,15 +97,6 @@ char32_t decodeUtf8(std::string_view s, std::size_t& pos) {
     pos += length;
     return c;
 }
-
-
-// The byte of a Unicode character, or 0 when it has none (NUL itself is never asked for).
-unsigned char toCp437(char32_t c) {
-    if (c < 0x80) return static_cast<unsigned char>(c);
-    return reverseTable().find(c);
-}
-
-}  // namespace
 
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {

@@ -18,6 +18,9 @@ char32_t glyph(unsigned char ch);
 std::string glyphsToUtf8(std::string_view cp437);
 // True when a UTF-8 text has characters without a code page 437 form.
 bool hasUnmappable(std::string_view utf8);
+// Decodes the UTF-8 character at `pos` and moves past it; a broken sequence gives U+FFFD
+// for its first byte.
+char32_t decodeUtf8(std::string_view utf8, std::size_t& pos);
 // Appends one character as UTF-8.
 void appendUtf8(std::string& out, char32_t c);
 

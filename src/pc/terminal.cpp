@@ -215,24 +215,22 @@ struct termios rawMode(struct termios mode) {
     return mode;
 }
 
-std::string systemReason() { return std::strerror(errno); }
-
 }  // namespace
 
 Terminal::Terminal() {
     if (gFd >= 0) throw TerminalError("the terminal is open already");
     fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd_ < 0) throw TerminalError("/dev/tty: " + systemReason());
+    if (fd_ < 0) throw TerminalError("/dev/tty", errno);
     struct termios saved;
     if (tcgetattr(fd_, &saved) != 0) {
-        std::string reason = systemReason();
+        const int error = errno;
         ::close(fd_);
-        throw TerminalError("/dev/tty: " + reason);
+        throw TerminalError("/dev/tty", error);
     }
     if (pipe2(gWake, O_NONBLOCK | O_CLOEXEC) != 0) {
-        std::string reason = systemReason();
+        const int error = errno;
         ::close(fd_);
-        throw TerminalError("pipe: " + reason);
+        throw TerminalError("pipe", error);
     }
     const char* term = std::getenv("TERM");
     linuxConsole_ = term && std::strncmp(term, "linux", 5) == 0;
@@ -289,7 +287,7 @@ void Terminal::write(std::string_view bytes) {
             ::poll(&out, 1, -1);
             continue;
         }
-        if (n <= 0) throw TerminalError("/dev/tty: " + systemReason());
+        if (n <= 0) throw TerminalError("/dev/tty", n < 0 ? errno : EIO);
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
 }

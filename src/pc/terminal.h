@@ -10,14 +10,20 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace pc {
 
-// No terminal to talk to, or it went away.
+// No terminal to talk to, or it went away. what() names the place ("/dev/tty") or, without
+// a system error behind it, says what happened; code() is the errno value, else 0.
 class TerminalError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit TerminalError(const std::string& what, int code = 0) : std::runtime_error(what), code_(code) {}
+    int code() const { return code_; }
+
+private:
+    int code_;
 };
 
 struct TerminalSize {

@@ -95,7 +95,7 @@ void TerminalConsole::readInput(int timeoutMillis) {
     int ready = ::poll(fds, 2, timeoutMillis);
     if (ready < 0) {
         if (errno == EINTR) return;
-        throw TerminalError(std::string("poll: ") + std::strerror(errno));
+        throw TerminalError("poll", errno);
     }
     if (fds[0].revents & POLLIN) {
         char buffer[4096];
@@ -105,7 +105,8 @@ void TerminalConsole::readInput(int timeoutMillis) {
             return;
         }
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
-        throw TerminalError("/dev/tty: " + std::string(n == 0 ? "Ende der Eingabe" : std::strerror(errno)));
+        if (n == 0) throw TerminalError("/dev/tty: Ende der Eingabe");
+        throw TerminalError("/dev/tty", errno);
     }
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) throw TerminalError("/dev/tty: Verbindung beendet");
 }

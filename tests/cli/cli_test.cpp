@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "cli/hit_writer.h"
+#include "cli/printable.h"
 
 namespace {
 
 struct PrintableCase {
     const char* name;
-    std::string cp437;
+    std::string input;
     const char* utf8;
 };
 
@@ -18,7 +18,7 @@ class Printable : public ::testing::TestWithParam<PrintableCase> {};
 
 TEST_P(Printable, ShowsWhatTheScreenShowsAndNoControlCodes) {
     std::string out;
-    cli::appendPrintable(out, GetParam().cp437);
+    cli::appendPrintable(out, GetParam().input);
     EXPECT_EQ(out, GetParam().utf8);
 }
 
@@ -26,12 +26,29 @@ INSTANTIATE_TEST_SUITE_P(
     Cli, Printable,
     ::testing::Values(PrintableCase{"ascii", "DOOM.ZIP  v1.9 (c) id", "DOOM.ZIP  v1.9 (c) id"},
                       PrintableCase{"umlauts_and_sharp_s", "Gr\x94\xe1" "e \x8e\x99\x9a", "Größe ÄÖÜ"},
-                      PrintableCase{"tab_stays", "A\tB", "A\tB"},
+                      PrintableCase{"tab_as_circle", "A\tB", "A○B"},
                       PrintableCase{"escape_as_arrow", "\x1b[2J", "←[2J"},
                       PrintableCase{"bell_and_backspace", "\x07\x08", "•◘"},
                       PrintableCase{"nul_as_blank", std::string("a\0b", 3), "a b"},
                       PrintableCase{"delete_as_house", "\x7f", "⌂"},
                       PrintableCase{"box_drawing", "\xcd\xba", "═║"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class PrintableArgument : public ::testing::TestWithParam<PrintableCase> {};
+
+TEST_P(PrintableArgument, KeepsTheTextAndDefusesControls) {
+    EXPECT_EQ(cli::printableArgument(GetParam().input), GetParam().utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, PrintableArgument,
+    ::testing::Values(PrintableCase{"plain", "--serch", "--serch"},
+                      PrintableCase{"beyond_code_page_437", "☃ größe", "☃ größe"},
+                      PrintableCase{"escape_and_bell", "\x1b]0;x\x07", "←]0;x•"},
+                      PrintableCase{"tab_and_delete", "a\tb\x7f", "a○b⌂"},
+                      PrintableCase{"c1_control_csi", "\xc2\x9b" "31m", "?31m"},
+                      PrintableCase{"broken_utf8", "\x9b" "2J\xff", "?2J?"},
+                      PrintableCase{"overlong_escape", "\xc0\x9b", "←"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

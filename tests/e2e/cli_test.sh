@@ -30,7 +30,7 @@ dir=$work/prog
 new_program_dir "$dir"
 long="LONG.ZIP    $(printf 'x%.0s' {1..80}) GR\x99\xe1E am Ende"  # the hit beyond column 80
 printf 'ALPHA   \r\n' >"$dir/!1"
-printf 'DOOM.ZIP    Das Spiel in voller Gr\x94\xe1e\r\nWIN95.ZIP   Treiber f\x81r Windows\r\n%b\r\nNOTHING.ZIP nichts\r\nESC.ZIP     \x1b[31m rot\r\n' \
+printf 'DOOM.ZIP    Das Spiel in voller Gr\x94\xe1e\r\nWIN95.ZIP   Treiber f\x81r Windows\r\n%b\r\nNOTHING.ZIP nichts\r\nESC.ZIP     \x1b[31m rot\r\nTAB.ZIP\tmit Tabulator\r\n' \
     "$long" >"$dir/ALPHA.DAT"
 printf 'E:\\GAMES\\DOOM.ZIP\r\nE:\\MY DOCS\\BRIEF.TXT\r\nE:\\FILES.BBS\r\n' >"$dir/ALPHA"
 printf 'BETA    \r\n' >"$dir/!3"  # slot 2 is free
@@ -70,18 +70,30 @@ expect 0 "BETA\tBETA1.ZIP   GRÖßE Übersicht\n" --search=übersicht
 expect 0 "ALPHA\tWIN95.ZIP   Treiber für Windows\n" --search "win 95"
 # A control character in a catalogue is printed as its glyph, never sent to the terminal.
 expect 0 "ALPHA\tESC.ZIP     ←[31m rot\n" --search esc.zip
+# So is a TAB: the only TAB of a hit separates the archive name from the line.
+expect 0 "ALPHA\tTAB.ZIP○mit Tabulator\n" --search tab.zip
+[ "$(CDARCHIV_DIR=$dir "$dir/cdarchiv" --search tab.zip | cut -f2)" = "TAB.ZIP○mit Tabulator" ] || e2e_fail "cut -f2 of a hit with a TAB"
 expect 0 "ALPHA\tE:\\\\GAMES\\\\DOOM.ZIP\nBETA\tF:\\\\DOOM\\\\README.TXT\n" --locate doom
 expect 0 "ALPHA\tE:\\\\MY DOCS\\\\BRIEF.TXT\n" --locate "my docs"
 expect 1 "" --search zzzz
 expect 1 "" --locate "files.bbs x"
 expect 0 "cdarchiv 1.0.0\n" --version
+expect 0 "cdarchiv 1.0.0\n" -V
 for call in "--bogus" "--search" "--search a b" "--locate" "-s doom" "--search=" "--version x" "--search ☃"; do
     # shellcheck disable=SC2086
     expect 2 "" $call
 done
 expect 2 "" --search " "
-CDARCHIV_DIR=$dir "$dir/cdarchiv" --help >"$work/out" || e2e_fail "--help: status $?"
-grep -q -- '--search BEGRIFF' "$work/out" && grep -q -- '--locate TEXT' "$work/out" || e2e_fail "--help shows no usage"
+for call in --help -h; do
+    CDARCHIV_DIR=$dir "$dir/cdarchiv" $call >"$work/out" || e2e_fail "$call: status $?"
+    grep -q -- '--search BEGRIFF' "$work/out" && grep -q -- '--locate TEXT' "$work/out" || e2e_fail "$call shows no usage"
+done
+# A wrong argument is quoted in the message with its control characters as glyphs: an ESC
+# or BEL from a script never reaches the terminal.
+CDARCHIV_DIR=$dir "$dir/cdarchiv" $'--\e]0;x\a' 2>"$work/err"
+[ $? = 2 ] || e2e_fail "a wrong option with control characters: status is not 2"
+grep -q '„--←\]0;x•“' "$work/err" || e2e_fail "the wrong option is not quoted as glyphs: $(od -c "$work/err" | head)"
+LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f]' "$work/err" && e2e_fail "control characters on stderr: $(od -c "$work/err" | head)"
 [ "$(fingerprint "$dir")" = "$before" ] || e2e_fail "the program directory changed"
 # An answer that cannot be written is a failure, not a quiet "found".
 CDARCHIV_DIR=$dir "$dir/cdarchiv" --search größe >/dev/full 2>"$work/err"
@@ -107,17 +119,17 @@ grep -q 'DELTA.DAT' "$work/err" && grep -q 'EPSILON.DAT' "$work/err" ||
     e2e_fail "the unreadable catalogues are not named: $(cat "$work/err")"
 rmdir "$dir/DELTA.DAT" && rm "$dir/!5" "$dir/EPSILON.DAT" "$dir/!6"
 
-# A program directory that is not there is a failure, and it is not created: neither the
-# one CDARCHIV_DIR names nor the data directory of an installed program.
+# No program directory yet is nothing archived yet: nothing found, and it is not created:
+# neither the one CDARCHIV_DIR names nor the data directory of an installed program.
 CDARCHIV_DIR=$work/missing "$dir/cdarchiv" --search doom >/dev/null 2>"$work/err"
-[ $? = 2 ] || e2e_fail "a missing CDARCHIV_DIR: status is not 2"
-grep -q '^cdarchiv: .*Programmverzeichnis' "$work/err" || e2e_fail "a missing CDARCHIV_DIR: $(cat "$work/err")"
+[ $? = 1 ] || e2e_fail "a missing CDARCHIV_DIR: status is not 1"
+[ -s "$work/err" ] && e2e_fail "a missing CDARCHIV_DIR: $(cat "$work/err")"
 [ -e "$work/missing" ] && e2e_fail "the command line created CDARCHIV_DIR"
 mkdir -p "$work/installed/bin" "$work/installed/share/cdarchiv" "$work/home"
 cp "$program" "$work/installed/bin/cdarchiv"
 cp "$dir/rt.pth" "$work/installed/share/cdarchiv/rt.pth"
 env -u CDARCHIV_DIR -u XDG_DATA_HOME HOME="$work/home" "$work/installed/bin/cdarchiv" --locate doom >/dev/null 2>&1
-[ $? = 2 ] || e2e_fail "an installed program without its data directory: status is not 2"
+[ $? = 1 ] || e2e_fail "an installed program without its data directory: status is not 1"
 [ -e "$work/home/.local" ] && e2e_fail "the command line created the data directory"
 
 # A program directory that cannot be read: status 2 and a clear message.
