@@ -35,45 +35,61 @@ std::string suffixInForce(Programm& p) {
     return line.size() > 1 ? line.substr(1, 4) : std::string();
 }
 
-void showPrompt(Programm& p) {
+// The suffix in force, shown beside the name field.
+std::string showPrompt(Programm& p) {
     p.tk.PRINTF(kPromptRow, kTextCol, "<ESC> ABBRUCH", kCopyWindowAttr);
     p.AKTUELL = dos::removeBlanks(p.AKTUELL);
-    p.SUFFI = suffixInForce(p);
-    p.tk.PRINTF(kPromptRow, kSuffixCol, p.SUFFI, 0x75);
+    std::string SUFFI = suffixInForce(p);
+    p.tk.PRINTF(kPromptRow, kSuffixCol, SUFFI, 0x75);
+    return SUFFI;
 }
 
-// False when the name is left empty. The search text goes through such.$$$.
-bool askName(Programm& p) {
-    p.SUCH.clear();
-    p.tk.DBINP(kPromptRow, kNameCol, p.SUCH, kNameWidth);
-    const std::string name = dos::removeBlanks(p.SUCH);
-    if (name.empty()) return false;
-    p.SUCHDATEII = dos::upcase(dos::removeBlanks(name + p.SUFFI));
-    p.SUCHDATEI = "\\" + p.SUCHDATEII;
-    frame::files::writeLine(p.dir, frame::files::kSearchText, p.SUCHDATEI);
-    return true;
+// The name to copy, made once from what was typed.
+struct CopyName {
+    std::string SUCHDATEII;  // the name with the suffix, blanks removed, upper-cased: DOOM.ZIP
+    std::string SUCHDATEI;   // the search text as such.$$$ holds it: \DOOM.ZIP
+    // The search text as an item read gives it back from such.$$$ (up to a comma).
+    std::string searchText() const { return dos::itemRead(SUCHDATEI); }
+};
+
+// Nothing when the name is left empty. The search text is written to such.$$$.
+std::optional<CopyName> askName(Programm& p, const std::string& SUFFI) {
+    std::string SUCH;
+    p.tk.DBINP(kPromptRow, kNameCol, SUCH, kNameWidth);
+    const std::string name = dos::removeBlanks(SUCH);
+    if (name.empty()) return std::nullopt;
+    CopyName copyName;
+    copyName.SUCHDATEII = dos::upcase(dos::removeBlanks(name + SUFFI));
+    copyName.SUCHDATEI = "\\" + copyName.SUCHDATEII;
+    frame::files::writeLine(p.dir, frame::files::kSearchText, copyName.SUCHDATEI);
+    return copyName;
 }
 
 // The first listing line holding the search text, case-blind; the listing is read afresh.
-std::optional<std::string> searchListing(Programm& p) {
+std::optional<std::string> searchListing(Programm& p, const CopyName& name) {
     p.AKTUELL = loadedArchiveFromFile(p);
-    const std::string searchText = frame::files::itemRead(p.dir, frame::files::kSearchText);
-    return firstListingLineHolding(p, p.AKTUELL, searchText);
+    return firstListingLineHolding(p, p.AKTUELL, name.searchText());
 }
 
+struct Source {
+    CopyName name;
+    std::string SOURCE;  // the listing line found
+};
+
 // Names until one is found; nothing when the run ends instead.
-std::optional<std::string> nextSource(Programm& p) {
+std::optional<Source> nextSource(Programm& p, const std::string& SUFFI) {
     for (;;) {
-        if (!askName(p) || !targetReady(p)) return std::nullopt;
-        if (std::optional<std::string> hit = searchListing(p)) return hit;
+        std::optional<CopyName> name = askName(p, SUFFI);
+        if (!name || !targetReady(p)) return std::nullopt;
+        if (std::optional<std::string> hit = searchListing(p, *name)) return Source{std::move(*name), std::move(*hit)};
         pc::playMusic(p.tk.pc(), kNotFoundTune);
     }
 }
 
-bool copyFound(Programm& p, const std::string& SOURCE) {
+bool copyFound(Programm& p, const Source& found) {
     p.tk.PRINTF(kProgressRow, kTextCol, std::string(kProgressWidth, ' '), kCopyClearAttr);
     p.tk.PRINTF(kReadingRow, kTextCol, "Lese...", kCopyTextAttr);
-    if (!COPYFILE(p, SOURCE, targetPath(p.ZIEL, p.SUCHDATEII))) return false;
+    if (!COPYFILE(p, found.SOURCE, targetPath(p.ZIEL, found.name.SUCHDATEII))) return false;
     p.tk.PRINTF(kProgressRow, kCopiedCol, cp437(" ■ KOPIERT ■"), kCopyTextAttr);
     p.tk.pc().sound(4000, 1);
     p.tk.PRINTF(kReadingRow, kTextCol, std::string(7, ' '), kCopyClearAttr);
@@ -86,8 +102,8 @@ void KOPIERENUN(Programm& p) {
     if (!requireLoadedArchive(p, loadedArchiveFromFile(p), true)) return;
     toolkit::Window window(p.tk, kCopyWindowRow, kCopyWindowCol, kCopyWindowRows, kCopyWindowCols, kCopyWindowAttr, 2, 2);
     for (;;) {
-        showPrompt(p);
-        std::optional<std::string> source = nextSource(p);
+        const std::string SUFFI = showPrompt(p);
+        std::optional<Source> source = nextSource(p, SUFFI);
         if (!source || !copyFound(p, *source)) break;
     }
     p.tk.pc().sound(100, 6);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "copy/copy.h"
+#include "copy/copy_state.h"
 #include "copy/loaded_archive.h"
 #include "dos/cp437.h"
 #include "dos/text_file.h"
@@ -49,13 +50,13 @@ void DATEIFILTER(Programm& p) {
     {
         toolkit::Window window = dialogueWindow(p);
         showFilterWindowTexts(p);
-        p.tk.DBINP(22, 61, p.SPEZI, kSuffixWidth);
-        p.SPEZI = suffixEntry(p.SPEZI);
-        p.SPEZ = "*." + p.SPEZI;
-        p.SPE = dos::upcase(p.SPEZ);
+        std::string& SPEZI = p.state<CopyState>().SPEZI;
+        p.tk.DBINP(22, 61, SPEZI, kSuffixWidth);
+        SPEZI = suffixEntry(SPEZI);
+        const std::string SPE = dos::upcase("*." + SPEZI);
         p.AKTUELL = dos::removeBlanks(p.AKTUELL);
-        frame::files::writeLine(p.dir, frame::files::filterFile(p.AKTUELL), p.SPE);
-        p.DATEIFORMAT = p.SPE;
+        frame::files::writeLine(p.dir, frame::files::filterFile(p.AKTUELL), SPE);
+        p.DATEIFORMAT = SPE;
     }
     LOESCHEN(p);
     catalogueReminder(p);

@@ -43,10 +43,6 @@ struct Programm {
     std::string CDNUMMERNAME;  // "!" + slot number
     std::string KANNWEG;       // F6 number field
 
-    // Copying
-    std::string SPEZI, SPEZ, SPE;            // F3 field and the stored filter
-    std::string SUFFI, SUCH, SUCHDATEII, SUCHDATEI;
-
     // What one handler keeps from one call to the next (`p.state<setup::SetupState>()`):
     // made on first use, kept as long as the program runs.
     template <typename State>
