@@ -77,6 +77,7 @@ struct Entry {
     const char* typed;
     bool box;  // the confirmation box is shown
 };
+void PrintTo(const Entry& c, std::ostream* os) { *os << c.what; }
 
 class DeleteEntry : public ::testing::TestWithParam<Entry> {};
 

@@ -50,6 +50,7 @@ struct Choice {
     long sweeps;
     bool cleared;
 };
+void PrintTo(const Choice& c, std::ostream* os) { *os << c.what; }
 
 class LoadChoice : public LoadDialogue, public ::testing::WithParamInterface<Choice> {};
 

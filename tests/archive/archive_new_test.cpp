@@ -209,6 +209,7 @@ struct Refusal {
     const char* line1;
     const char* line2;
 };
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.what; }
 
 class CdRefused : public ::testing::TestWithParam<Refusal> {};
 

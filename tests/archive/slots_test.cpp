@@ -63,6 +63,7 @@ struct Allocation {
     std::vector<std::string> files;  // in the program directory
     const char* archivNr;            // the chosen slot minus one
 };
+void PrintTo(const Allocation& c, std::ostream* os) { *os << c.what; }
 
 class SlotAllocation : public ::testing::TestWithParam<Allocation> {};
 

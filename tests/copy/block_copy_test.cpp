@@ -58,6 +58,7 @@ struct SizeCase {
     std::uint64_t size;
     Shown shown;
 };
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << "bytes" << c.size; }
 
 class BlockCopySizes : public ::testing::TestWithParam<SizeCase> {};
 
@@ -79,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BlockCopySizes,
                                            SizeCase{4095, {{4095, true}}}, SizeCase{4096, {{4096, true}}},
                                            SizeCase{4097, {{4096, false}, {4097, true}}},
                                            SizeCase{8192, {{4096, false}, {8192, false}, {8192, true}}},
-                                           SizeCase{10000, {{4096, false}, {8192, false}, {10000, true}}}));
+                                           SizeCase{10000, {{4096, false}, {8192, false}, {10000, true}}}),
+                         [](const auto& info) { return "bytes" + std::to_string(info.param.size); });
 
 // Marks a few places of a sparse file, so misplaced chunks show.
 void mark(const std::filesystem::path& file, const std::vector<std::uint64_t>& offsets) {

@@ -6,6 +6,7 @@
 
 #include "dos/cp437.h"
 #include "dos/errors.h"
+#include "support/piece_reader.h"
 #include "support/rig.h"
 
 namespace {
@@ -49,23 +50,7 @@ TEST(LineRead, Cases) {
     for (const auto& c : cases) EXPECT_EQ(dos::lineRead(c.content), c.line) << c.content;
 }
 
-// A reader handing out its text in pieces of a fixed size, to cross every chunk border.
-class PieceReader : public dos::Reader {
-public:
-    PieceReader(std::string text, std::size_t piece) : text_(std::move(text)), piece_(piece) {}
-    std::size_t read(char* buffer, std::size_t n) override {
-        const std::size_t count = std::min({n, piece_, text_.size() - pos_});
-        std::memcpy(buffer, text_.data() + pos_, count);
-        pos_ += count;
-        return count;
-    }
-    std::uint64_t size() const override { return text_.size(); }
-
-private:
-    std::string text_;
-    std::size_t piece_;
-    std::size_t pos_ = 0;
-};
+using rig::PieceReader;
 
 std::vector<std::string> allLines(const std::string& text, std::size_t piece,
                                   std::size_t longestLine = dos::kLongestTextLine) {

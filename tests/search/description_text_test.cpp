@@ -6,25 +6,11 @@
 #include <cstring>
 #include <string>
 
+#include "support/piece_reader.h"
+
 namespace {
 
-// Hands out its text in pieces of a fixed size, to cross every block border.
-class PieceReader final : public dos::Reader {
-public:
-    PieceReader(std::string text, std::size_t piece) : text_(std::move(text)), piece_(piece) {}
-    std::size_t read(char* buffer, std::size_t n) override {
-        const std::size_t count = std::min({n, piece_, text_.size() - pos_});
-        std::memcpy(buffer, text_.data() + pos_, count);
-        pos_ += count;
-        return count;
-    }
-    std::uint64_t size() const override { return text_.size(); }
-
-private:
-    std::string text_;
-    std::size_t piece_;
-    std::size_t pos_ = 0;
-};
+using rig::PieceReader;
 
 std::string converted(const std::string& descriptIon, std::size_t piece = 1 << 20, std::size_t readSize = 4096) {
     auto lines = search::descriptIonLines(std::make_unique<PieceReader>(descriptIon, piece));

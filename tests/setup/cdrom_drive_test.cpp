@@ -14,6 +14,7 @@ struct Designation {
     std::uint16_t ending;  // 0: the field ends by itself on the second character
     const char* stored;
 };
+void PrintTo(const Designation& c, std::ostream* os) { *os << c.what; }
 
 class DriveEntry : public ::testing::TestWithParam<Designation> {};
 

@@ -14,6 +14,7 @@ struct Target {
     const char* stored;     // in ziel.cfg
     const char* made;       // directory created below the root, "" for none
 };
+void PrintTo(const Target& c, std::ostream* os) { *os << c.what; }
 
 class TargetEntry : public ::testing::TestWithParam<Target> {};
 
