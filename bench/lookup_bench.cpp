@@ -103,7 +103,7 @@ dos::DriveTable drivesFor(const fs::path& dir) {
 struct Run {
     explicit Run(const fs::path& dir)
         : table(drivesFor(dir)), dos(dos::Drives(table)), speaker(clock), pc(console, speaker, clock),
-          tk(pc, dos, dir / "prog"), programm(tk, dos) {}
+          tk(pc, dir / "prog"), programm(tk, dos) {}
 
     bench::ScriptConsole console;
     dos::DriveTable table;

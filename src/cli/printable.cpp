@@ -34,16 +34,20 @@ const PrintableTable& printable() {
     return table;
 }
 
+bool isPlainAscii(char ch) { return static_cast<unsigned char>(ch) >= 0x20 && static_cast<unsigned char>(ch) < 0x7F; }
+
 }  // namespace
 
+// Runs of plain ASCII, most of any catalogue, are appended whole.
 void appendPrintable(std::string& out, std::string_view cp437) {
     const PrintableTable& table = printable();
-    for (char ch : cp437) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte >= 0x20 && byte < 0x7F)
-            out += ch;
-        else
-            out += table[byte];
+    for (std::size_t i = 0; i < cp437.size();) {
+        std::size_t run = i;
+        while (run < cp437.size() && isPlainAscii(cp437[run])) ++run;
+        out.append(cp437.substr(i, run - i));
+        if (run == cp437.size()) break;
+        out += table[static_cast<unsigned char>(cp437[run])];
+        i = run + 1;
     }
 }
 

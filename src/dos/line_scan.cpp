@@ -39,9 +39,10 @@ const char* lastLineEnd(const char* from, const char* to) {
 class Scan {
 public:
     Scan(Reader& reader, const CaseBlindFinder& finder, const FoundLineVisitor& onLine, std::size_t hold,
-         std::size_t bufferSize)
-        : reader_(reader), finder_(finder), onLine_(onLine), hold_(hold),
-          buffer_(std::max(bufferSize, 2 * (finder.size() + hold))) {}
+         std::vector<char>& buffer)
+        : reader_(reader), finder_(finder), onLine_(onLine), hold_(hold), buffer_(buffer) {
+        if (buffer_.size() < 2 * (finder.size() + hold)) buffer_.resize(2 * (finder.size() + hold));
+    }
 
     // True when the end-of-text mark ended the text.
     bool run() {
@@ -179,7 +180,7 @@ private:
     const CaseBlindFinder& finder_;
     const FoundLineVisitor& onLine_;
     const std::size_t hold_;
-    std::vector<char> buffer_;
+    std::vector<char>& buffer_;
     std::size_t length_ = 0;
     bool end_ = false;
     bool stopped_ = false;
@@ -192,9 +193,15 @@ private:
 }  // namespace
 
 bool scanLines(Reader& reader, const CaseBlindFinder& term, const FoundLineVisitor& onLine, std::size_t hold,
-               std::size_t bufferSize) {
+               std::vector<char>& buffer) {
     if (term.holds('\r') || term.holds('\n') || term.holds(kEndOfText)) return false;  // no line can hold it
-    return Scan(reader, term, onLine, hold, bufferSize).run();
+    return Scan(reader, term, onLine, hold, buffer).run();
+}
+
+bool scanLines(Reader& reader, const CaseBlindFinder& term, const FoundLineVisitor& onLine, std::size_t hold,
+               std::size_t bufferSize) {
+    std::vector<char> buffer(bufferSize);
+    return scanLines(reader, term, onLine, hold, buffer);
 }
 
 void scanLines(const std::filesystem::path& file, const std::string& name, std::string_view term,

@@ -153,7 +153,7 @@ public:
     std::optional<Work> nextWork() {
         std::unique_lock lock(mutex_);
         for (;;) {
-            changed_.wait(lock, [&] { return stopped_ || allStarted() || stretches_.size() < options_.stretchesAhead; });
+            forThreads_.wait(lock, [&] { return stopped_ || allStarted() || stretches_.size() < options_.stretchesAhead; });
             if (stopped_ || allStarted()) return std::nullopt;
             if (openFile_.reader && openFile_.next < openFile_.stretches) break;
             openNextFile();
@@ -161,17 +161,27 @@ public:
         const std::uint64_t k = openFile_.next++;
         const bool last = openFile_.next == openFile_.stretches;
         stretches_.push_back(Stretch{openFile_.index, last, {}, false, false, nullptr});
+        if (stretches_.size() == 1) forCaller_.notify_one();
         return Work{first_ + stretches_.size() - 1, openFile_.index, openFile_.reader, k * options_.stretchBytes,
                     last ? openFile_.size : (k + 1) * options_.stretchBytes, last};
     }
 
-    // False when the scan is stopped.
-    bool put(std::size_t number, Block block) {
+    // Hands the block over and gives it an empty one to go on with; false when the scan is
+    // stopped.
+    bool put(std::size_t number, Block& block) {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return stopped_ || at(number).waiting.size() < options_.blocksPerStretch; });
+        while (!stopped_ && !hasRoom(number)) {
+            ++waitingForRoom_;
+            (number == first_ ? forFirst_ : forThreads_).wait(lock);
+            --waitingForRoom_;
+        }
         if (stopped_) return false;
-        at(number).waiting.push_back(std::move(block));
-        changed_.notify_all();
+        held_ += block.bytes.capacity();
+        std::deque<Block>& waiting = at(number).waiting;
+        waiting.push_back(std::exchange(block, Block{spareBytes(), 0, 0}));
+        // The caller is woken once the blocks fill the room of the stretch it takes, not
+        // for each block.
+        if (number == first_ && waiting.size() >= options_.blocksPerStretch) forCaller_.notify_one();
         return true;
     }
 
@@ -181,19 +191,30 @@ public:
         stretch.done = true;
         stretch.marked = marked;
         stretch.error = std::move(error);
-        changed_.notify_all();
+        if (number == first_) forCaller_.notify_one();
     }
 
     // The next block of the first stretch not yet taken whole; none once it is done.
     std::optional<Block> take() {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return !stretches_.empty() && (!stretches_.front().waiting.empty() || stretches_.front().done); });
+        forCaller_.wait(lock, [&] { return !stretches_.empty() && (!stretches_.front().waiting.empty() || stretches_.front().done); });
         Stretch& stretch = stretches_.front();
         if (stretch.waiting.empty()) return std::nullopt;
+        const bool wasFull = stretch.waiting.size() >= options_.blocksPerStretch;
         Block block = std::move(stretch.waiting.front());
         stretch.waiting.pop_front();
-        changed_.notify_all();
+        held_ -= block.bytes.capacity();
+        // The thread of this stretch is woken when it has room again, the others once half
+        // the bytes are free, not at every block.
+        if (wasFull) forFirst_.notify_one();
+        if (waitingForRoom_ > 0 && held_ <= options_.heldBytes / 2) forThreads_.notify_all();
         return block;
+    }
+
+    // The bytes of a block taken, for a thread to fill again.
+    void recycle(std::string bytes) {
+        const std::lock_guard lock(mutex_);
+        if (spares_.size() < kMostSpares) spares_.push_back(std::move(bytes));
     }
 
     // Ends the first stretch, which is done; returns what it was.
@@ -202,14 +223,15 @@ public:
         Stretch stretch = std::move(stretches_.front());
         stretches_.pop_front();
         ++first_;
-        changed_.notify_all();
+        forThreads_.notify_all();
         return stretch;
     }
 
     void stop() {
         const std::lock_guard lock(mutex_);
         stopped_ = true;
-        changed_.notify_all();
+        forThreads_.notify_all();
+        forFirst_.notify_all();
     }
 
 private:
@@ -225,6 +247,26 @@ private:
 
     Stretch& at(std::size_t number) { return stretches_[number - first_]; }
 
+    // Blocks are filled again rather than allocated anew, so the memory of the threads'
+    // allocators does not grow with the blocks that passed through them.
+    std::string spareBytes() {
+        if (spares_.empty()) {
+            std::string bytes;
+            bytes.reserve(options_.blockBytes + kLineSlack);
+            return bytes;
+        }
+        std::string bytes = std::move(spares_.back());
+        spares_.pop_back();
+        bytes.clear();
+        return bytes;
+    }
+
+    // The stretch being taken may have a few blocks waiting; the others together only so
+    // many bytes.
+    bool hasRoom(std::size_t number) {
+        return number == first_ ? at(number).waiting.size() < options_.blocksPerStretch : held_ < options_.heldBytes;
+    }
+
     // A file that cannot be opened is one stretch, done, with the error.
     void openNextFile() {
         const std::size_t index = nextFile_++;
@@ -239,38 +281,70 @@ private:
             openFile_ = OpenFile{index, std::move(reader), size, count, 0};
         } catch (...) {
             stretches_.push_back(Stretch{index, true, {}, true, false, std::current_exception()});
-            changed_.notify_all();
+            if (stretches_.size() == 1) forCaller_.notify_one();
         }
     }
 
     const std::vector<ScannedFile>& files_;
     ParallelScanOptions options_;
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable forThreads_;  // the scanning threads wait on it
+    std::condition_variable forFirst_;    // the thread of the stretch being taken waits on it
+    std::condition_variable forCaller_;   // the caller waits on it for the first stretch
     std::deque<Stretch> stretches_;  // started and not yet taken whole, in order
     std::size_t first_ = 0;          // the number of stretches_.front()
+    std::size_t held_ = 0;           // the bytes of all waiting blocks
+    std::size_t waitingForRoom_ = 0;  // threads in put() waiting
+    static constexpr std::size_t kMostSpares = 8;
+    static constexpr std::size_t kLineSlack = 4096;  // room for the line that fills a block
+    std::vector<std::string> spares_;
     std::size_t nextFile_ = 0;
     OpenFile openFile_;
     bool stopped_ = false;
 };
 
-// Scans one stretch; false when the scan was stopped.
+// Gathers the found lines of one stretch into blocks.
+class BlockFiller {
+public:
+    BlockFiller(std::size_t file, const HitFormatter& format, const ParallelScanOptions& options)
+        : file_(file), format_(format), options_(options) {}
+
+    // True when the block is full and is to be handed on.
+    bool add(const FoundLine& line) {
+        if (found_++ < options_.formattedLines) format_(file_, line, block_.bytes);
+        ++block_.lines;
+        if (!line.whole) ++block_.cutLines;
+        return block_.bytes.size() >= options_.blockBytes || block_.lines >= options_.blockLines;
+    }
+    bool empty() const { return block_.lines == 0; }
+    Block& block() { return block_; }
+    void clear() {
+        block_.bytes.clear();
+        block_.lines = block_.cutLines = 0;
+    }
+
+private:
+    const std::size_t file_;
+    const HitFormatter& format_;
+    const ParallelScanOptions& options_;
+    Block block_;
+    std::uint64_t found_ = 0;
+};
+
+HitBlock view(const Block& block) { return HitBlock{block.bytes, block.lines, block.cutLines}; }
+
+// Scans one stretch into `buffer`, the thread's own; false when the scan was stopped.
 bool scanStretch(const Work& work, const ScannedFile& file, const CaseBlindFinder& term, const HitFormatter& format,
-                 const ParallelScanOptions& options, HandOver& handOver) {
-    Block block;
-    std::uint64_t found = 0;
+                 const ParallelScanOptions& options, HandOver& handOver, std::vector<char>& buffer) {
+    BlockFiller filler(work.file, format, options);
     bool going = true, marked = false;
     std::exception_ptr error;
     try {
         const auto scan = [&](Reader& reader) {
             return scanLines(reader, term, [&](const FoundLine& line) {
-                if (found++ < options.formattedLines) format(work.file, line, block.bytes);
-                ++block.lines;
-                if (!line.whole) ++block.cutLines;
-                if (block.bytes.size() >= options.blockBytes || block.lines >= options.blockLines)
-                    going = handOver.put(work.number, std::exchange(block, {}));
+                if (filler.add(line)) going = handOver.put(work.number, filler.block());
                 return going;
-            }, options.hold, options.scanBuffer);
+            }, options.hold, buffer);
         };
         const int fd = work.reader->hostDescriptor();
         if (fd < 0) {
@@ -279,12 +353,42 @@ bool scanStretch(const Work& work, const ScannedFile& file, const CaseBlindFinde
             StretchReader stretch(fd, file.name, work.begin, work.end, work.last);
             marked = scan(stretch);
         }
-        if (going && block.lines > 0) going = handOver.put(work.number, std::move(block));
+        if (going && !filler.empty()) going = handOver.put(work.number, filler.block());
     } catch (...) {
         error = std::current_exception();
     }
     if (going) handOver.finish(work.number, marked, error);
     return going;
+}
+
+// With one thread the caller scans the files itself, one after another, and hands each
+// block on as it is full.
+void scanOnThisThread(const std::vector<ScannedFile>& files, const CaseBlindFinder& term, const HitFormatter& format,
+                      OrderedHits& hits, const ParallelScanOptions& options) {
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        hits.started(index);
+        BlockFiller filler(index, format, options);
+        bool handing = false;  // an exception now is the caller's own and ends the scan
+        const auto handOn = [&] {  // the block is filled again once the caller has it
+            handing = true;
+            hits.block(index, view(filler.block()));
+            handing = false;
+            filler.clear();
+        };
+        std::exception_ptr error;
+        try {
+            const std::unique_ptr<Reader> reader = openHostFile(files[index].path, files[index].name);
+            scanLines(*reader, term, [&](const FoundLine& line) {
+                if (filler.add(line)) handOn();
+                return true;
+            }, options.hold, options.scanBuffer);
+            if (!filler.empty()) handOn();
+        } catch (...) {
+            if (handing) throw;
+            error = std::current_exception();
+        }
+        hits.ended(index, error);
+    }
 }
 
 // Stops and joins the threads on every way out.
@@ -314,12 +418,14 @@ unsigned scanThreads(const ParallelScanOptions& options) {
 void scanFilesInOrder(const std::vector<ScannedFile>& files, std::string_view term, const HitFormatter& format,
                       OrderedHits& hits, const ParallelScanOptions& options) {
     const CaseBlindFinder finder(term);
+    if (scanThreads(options) == 1) return scanOnThisThread(files, finder, format, hits, options);
     HandOver handOver(files, options);
     Threads threads(handOver);
     for (unsigned i = scanThreads(options); i > 0; --i) {
         threads.start([&] {
+            std::vector<char> buffer(options.scanBuffer);
             while (const std::optional<Work> work = handOver.nextWork())
-                if (!scanStretch(*work, files[work->file], finder, format, options, handOver)) return;
+                if (!scanStretch(*work, files[work->file], finder, format, options, handOver, buffer)) return;
         });
     }
     for (std::size_t index = 0; index < files.size(); ++index) {
@@ -329,8 +435,10 @@ void scanFilesInOrder(const std::vector<ScannedFile>& files, std::string_view te
         bool ended = false;
         std::exception_ptr error;
         for (bool last = false; !last;) {
-            while (std::optional<Block> block = handOver.take())
-                if (!ended) hits.block(index, HitBlock{block->bytes, block->lines, block->cutLines});
+            while (std::optional<Block> block = handOver.take()) {
+                if (!ended) hits.block(index, view(*block));
+                handOver.recycle(std::move(block->bytes));
+            }
             const Stretch stretch = handOver.taken();
             last = stretch.lastOfFile;
             if (!ended && (stretch.marked || stretch.error)) {

@@ -2,9 +2,10 @@
 // Scans many text files for one term at once and hands what was found on in file order and
 // line order, as one scan after another would. The files are cut into stretches of whole
 // lines, and the threads scan the stretches side by side, the next ones in order. What a
-// thread finds ahead of the stretch being handed on waits in a few blocks of bounded size;
-// a thread whose blocks are full waits too, and no thread starts a stretch far ahead of
-// the one handed on, so memory stays bounded however many files and hits there are.
+// thread finds ahead of the stretch being handed on waits in blocks, all of them together
+// bounded in size; a thread that finds more waits until the blocks are taken, and no
+// thread starts a stretch far ahead of the one handed on, so memory stays bounded however
+// many files and hits there are.
 
 #include <cstddef>
 #include <cstdint>
@@ -55,10 +56,11 @@ struct ParallelScanOptions {
     unsigned threads = 8;                      // at most this many stretches are read at once
     std::uint64_t stretchBytes = 1024 * 1024;  // a file is cut into stretches of about this
     std::size_t scanBuffer = 128 * 1024;       // each thread's read buffer (see scanLines)
-    std::size_t blockBytes = 32 * 1024;        // a block is handed on once it holds this much
+    std::size_t blockBytes = 64 * 1024;        // a block is handed on once it holds this much
     std::uint64_t blockLines = 4096;           // or this many lines
-    std::size_t blocksPerStretch = 2;          // a stretch's thread waits while this many wait
-    std::size_t stretchesAhead = 12;           // stretches started, the one handed on included
+    std::size_t blocksPerStretch = 2;          // the stretch handed on waits while this many wait
+    std::size_t heldBytes = 2 * 1024 * 1024;   // the others wait while their blocks hold this
+    std::size_t stretchesAhead = 64;           // stretches started, the one handed on included
 };
 
 // The threads a scan uses: as many as the processors and the options allow.

@@ -111,17 +111,20 @@ TEST(ParallelLineScan, HandsOnWhatOneScanAfterAnotherFindsWhateverTheStretchesBl
         std::uint64_t stretch;
         std::size_t block;
         std::uint64_t blockLines;
-        std::size_t perStretch, ahead;
+        std::size_t perStretch, held, ahead;
         unsigned threads;
     };
-    for (const Shape& shape : {Shape{1, 1, 1, 1, 1, 4}, Shape{7, 10, 3, 1, 2, 3}, Shape{64, 1, 100, 2, 3, 2},
-                               Shape{333, 100, 5, 1, 1, 1}, Shape{1 << 20, 32 * 1024, 4096, 2, 12, 8}}) {
+    // A held limit of 1 lets only the stretch being taken hand blocks over.
+    for (const Shape& shape : {Shape{1, 1, 1, 1, 1, 1, 4}, Shape{7, 10, 3, 1, 1, 2, 3}, Shape{64, 1, 100, 2, 200, 3, 2},
+                               Shape{333, 100, 5, 1, 1000, 1, 1}, Shape{50, 1, 1, 1, 1, 64, 8},
+                               Shape{1 << 20, 64 * 1024, 4096, 2, 2 << 20, 64, 8}}) {
         dos::ParallelScanOptions options;
         options.hold = 40;
         options.stretchBytes = shape.stretch;
         options.blockBytes = shape.block;
         options.blockLines = shape.blockLines;
         options.blocksPerStretch = shape.perStretch;
+        options.heldBytes = shape.held;
         options.stretchesAhead = shape.ahead;
         options.threads = shape.threads;
         EXPECT_EQ(inParallel(files, "zip", options), expected) << "stretches of " << shape.stretch << " bytes";
@@ -156,6 +159,9 @@ TEST(ParallelLineScan, AFileThatCannotBeReadIsAnErrorAndTheOthersAreStillScanned
                                                  {dir.path() / "CD4.DAT", "CD4.DAT"}};
     const auto results = inParallel(files, "zip", {});
     EXPECT_EQ(results, oneAfterAnother(files, "zip", dos::kLineHold));
+    dos::ParallelScanOptions oneThread;
+    oneThread.threads = 1;
+    EXPECT_EQ(inParallel(files, "zip", oneThread), results);
     EXPECT_EQ(results[0].lines, "zip eins|\n");
     EXPECT_TRUE(results[1].failed && results[2].failed);
     EXPECT_EQ(results[3].lines, "zip vier|\n");
@@ -188,11 +194,14 @@ TEST(ParallelLineScan, AFailureOfTheCallerStopsTheThreadsAndReachesTheCaller) {
         rig::writeFile(dir.path() / name, text);
         files.push_back({dir.path() / name, name});
     }
-    dos::ParallelScanOptions options;
-    options.stretchBytes = 1000;
-    options.blockLines = 10;
-    FailingHits hits;
-    EXPECT_THROW(dos::scanFilesInOrder(files, "zip", formatLine, hits, options), std::runtime_error);
+    for (unsigned threads : {1u, 8u}) {
+        dos::ParallelScanOptions options;
+        options.stretchBytes = 1000;
+        options.blockLines = 10;
+        options.threads = threads;
+        FailingHits hits;
+        EXPECT_THROW(dos::scanFilesInOrder(files, "zip", formatLine, hits, options), std::runtime_error) << threads;
+    }
 }
 
 }  // namespace
