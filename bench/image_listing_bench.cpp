@@ -9,21 +9,15 @@
 #include <chrono>
 #include <cstdio>
 
-#ifdef CDARCHIV_HAVE_ISO9660
 #include "dos/errors.h"
 #include "dos/image_drive.h"
 #include "dos/tree_listing.h"
-#endif
 
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s IMAGE LISTING\n", argv[0]);
         return 2;
     }
-#ifndef CDARCHIV_HAVE_ISO9660
-    std::fprintf(stderr, "%s: built without libiso9660\n", argv[0]);
-    return 1;
-#else
     try {
         const auto start = std::chrono::steady_clock::now();
         const dos::ImageDrive drive(argv[1]);
@@ -42,5 +36,4 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
-#endif
 }

@@ -18,9 +18,7 @@
 #include "dos/tree_listing.h"
 #include "support/iso_builder.h"
 
-#ifdef CDARCHIV_HAVE_ISO9660
 #include "dos/image_drive.h"
-#endif
 
 namespace fs = std::filesystem;
 
@@ -42,7 +40,6 @@ const bool hooked = __sanitizer_install_malloc_and_free_hooks(countAllocation, c
 
 namespace {
 
-#ifdef CDARCHIV_HAVE_ISO9660
 // A directory of the walk, with every directory entered from it counted by its node.
 class CountingDirectory : public dos::OpenDirectory {
 public:
@@ -115,12 +112,10 @@ rig::IsoBuilder graphOf(const std::uint8_t* data, std::size_t size, std::size_t 
     }
     return iso;
 }
-#endif
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-#ifdef CDARCHIV_HAVE_ISO9660
     static const fs::path scratch = scratchDirectory();
     const std::size_t directories = size > 0 ? std::size_t(data[0]) + 1 : 1;
     const std::string image = graphOf(data, size, directories).image();
@@ -145,9 +140,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // The listing's output buffer and the walk's state; nothing that grows with the paths.
     if (peakBytes - before > (std::size_t(4) << 20) + 16 * image.size()) std::abort();
-#else
-    (void)data;
-    (void)size;
-#endif
     return 0;
 }

@@ -1,32 +1,30 @@
 // Cue sheets with their BIN files and Nero images as drives, whatever they hold: never a
 // crash or a hang; a damaged one is simply not ready or gives read errors. The first byte
 // chooses: even, a cue sheet (the text up to the first NUL) and its BIN file "cd.bin" (the
-// bytes after it); odd, a Nero image of the remaining bytes.
+// bytes after it); odd, a Nero image of the remaining bytes. The drive reaches the cue
+// sheet and Nero footer parsers and the raw sector reader; the parsers also read the bytes
+// straight from memory.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
+#include "disc/cue_sheet.h"
+#include "disc/nero_footer.h"
 #include "dos/drive.h"
 #include "dos/errors.h"
-
-#ifdef CDARCHIV_HAVE_ISO9660
 #include "dos/image_drive.h"
-#endif
 
 namespace fs = std::filesystem;
 
-// libcdio's cue parser leaves a few bytes behind on some damaged sheets; that is the
-// library's own, and no leak of ours is hidden by it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libcdio.so"; }
-
 namespace {
 
-#ifdef CDARCHIV_HAVE_ISO9660
 fs::path scratchDirectory() {
     std::string pattern = (fs::temp_directory_path() / "cdarchiv-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
@@ -62,12 +60,21 @@ void walk(const dos::Drive& drive) {
         }
     }
 }
-#endif
+
+void parseInMemory(const std::uint8_t* data, std::size_t size) {
+    (void)disc::readCueSheet(std::string_view(reinterpret_cast<const char*>(data), size));
+    (void)disc::readNeroFooter(
+        [&](std::uint64_t at, std::size_t n, unsigned char* buffer) {
+            if (at > size || n > size - at) return false;
+            std::memcpy(buffer, data + at, n);
+            return true;
+        },
+        size);
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-#ifdef CDARCHIV_HAVE_ISO9660
     static const fs::path scratch = scratchDirectory();
     if (size == 0) return 0;
     fs::path disc;
@@ -77,9 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         disc = scratch / "cd.cue";
         writeFile(disc, data + 1, text - 1);
         writeFile(scratch / "cd.bin", data + std::min(text + 1, size), size - std::min(text + 1, size));
+        parseInMemory(data + 1, text - 1);
     } else {
         disc = scratch / "cd.nrg";
         writeFile(disc, data + 1, size - 1);
+        parseInMemory(data + 1, size - 1);
     }
     dos::ImageDrive drive(disc);
     if (drive.ready()) {
@@ -89,9 +98,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const dos::Error&) {
         }
     }
-#else
-    (void)data;
-    (void)size;
-#endif
     return 0;
 }

@@ -13,15 +13,12 @@
 #include "dos/drive.h"
 #include "dos/errors.h"
 
-#ifdef CDARCHIV_HAVE_ISO9660
 #include "dos/image_drive.h"
-#endif
 
 namespace fs = std::filesystem;
 
 namespace {
 
-#ifdef CDARCHIV_HAVE_ISO9660
 fs::path scratchImage() {
     std::string pattern = (fs::temp_directory_path() / "cdarchiv-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
@@ -48,12 +45,10 @@ void walk(const dos::Drive& drive, dos::DrivePath& dir, int depth, int& budget) 
         dir.pop_back();
     }
 }
-#endif
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-#ifdef CDARCHIV_HAVE_ISO9660
     static const fs::path image = scratchImage();
     {
         std::ofstream out(image, std::ios::binary | std::ios::trunc);
@@ -68,9 +63,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         walk(drive, root, 0, budget);
     } catch (const dos::Error&) {
     }
-#else
-    (void)data;
-    (void)size;
-#endif
     return 0;
 }

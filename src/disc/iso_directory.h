@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "disc/data_blocks.h"
+
 namespace disc {
 
-inline constexpr std::uint32_t isoBlockSize = 2048;
+inline constexpr std::uint32_t isoBlockSize = dataBlockSize;
 
 enum class IsoNames { rockRidge, joliet, plain };
 

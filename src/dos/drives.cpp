@@ -4,11 +4,11 @@
 
 #include <cctype>
 
+#include "disc/optical_device.h"
 #include "dos/errors.h"
 #include "dos/host_drive.h"
-#ifdef CDARCHIV_HAVE_ISO9660
 #include "dos/image_drive.h"
-#endif
+#include "dos/image_kind.h"
 #include "dos/io.h"
 #include "dos/name_chars.h"
 #include "dos/text_file.h"
@@ -97,44 +97,13 @@ std::vector<std::string_view> fields(std::string_view line) {
     return out;
 }
 
-// A regular file is a CD image; a block device an optical drive, read without mounting.
-bool isImageFile(const fs::path& target) {
-    struct stat st;
-    return ::stat(target.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode));
-}
-
 // With no optical file system mounted, "auto" is the first optical drive itself. The one
 // found before is taken while it is there: looking for drives costs a good many system calls.
 std::optional<fs::path> unmountedDisc(std::optional<fs::path>& foundBefore) {
-#ifdef CDARCHIV_HAVE_ISO9660
     struct stat st;
     if (!foundBefore || ::stat(foundBefore->c_str(), &st) != 0 || !S_ISBLK(st.st_mode))
-        foundBefore = ImageDrive::firstOpticalDrive();
+        foundBefore = disc::firstOpticalDrive();
     return foundBefore;
-#else
-    (void)foundBefore;
-    return std::nullopt;
-#endif
-}
-
-// The one place that decides what kind of drive a mapped path is: a CD image or optical
-// drive (not ready in a build without image support), anything else a host directory.
-std::shared_ptr<Drive> makeDrive(const fs::path& target, bool image) {
-#ifdef CDARCHIV_HAVE_ISO9660
-    if (image) return std::make_shared<ImageDrive>(target);
-#else
-    if (image) return nullptr;
-#endif
-    return std::make_shared<HostDrive>(target);
-}
-
-bool isImageDrive(const Drive* drive) {
-#ifdef CDARCHIV_HAVE_ISO9660
-    return dynamic_cast<const ImageDrive*>(drive) != nullptr;
-#else
-    (void)drive;
-    return false;
-#endif
 }
 
 }  // namespace
@@ -192,10 +161,14 @@ std::shared_ptr<Drive> Drives::drive(char letter) const {
         where = *mount;
     }
     auto& cached = cache_[where.string()];
-    // An image file put where a directory was expected (or the other way round) changes the kind.
-    const bool image = isImageFile(where);
-    if (!cached || isImageDrive(cached.get()) != image) cached = makeDrive(where, image);
-    return cached;
+    // A disc image or optical drive (see image_kind.h), anything else a host directory. An
+    // image file put where a directory was expected (or the other way round) changes the kind.
+    const bool image = imageKindOf(where) != nullptr;
+    if (!cached.drive || cached.image != image) {
+        cached.image = image;
+        cached.drive = image ? std::shared_ptr<Drive>(std::make_shared<ImageDrive>(where)) : std::make_shared<HostDrive>(where);
+    }
+    return cached.drive;
 }
 
 

@@ -45,7 +45,12 @@ public:
 private:
     DriveTable table_;
     std::filesystem::path mountsFile_;
-    mutable std::map<std::string, std::shared_ptr<Drive>> cache_;  // by host path
+    // A drive made for a host path, and whether it was made as a disc image.
+    struct MadeDrive {
+        std::shared_ptr<Drive> drive;
+        bool image = false;
+    };
+    mutable std::map<std::string, MadeDrive> cache_;  // by host path
     mutable std::optional<std::filesystem::path> opticalDrive_;     // found before, looked for again when gone
 };
 

@@ -1,13 +1,12 @@
 #pragma once
 // A CD as a read-only drive, read without mounting it: an ISO 9660 image file, a BIN/CUE
-// sheet (the first data track in MODE1/2048, MODE1/2352 or MODE2/2352 form 1), a Nero
-// image, or the device of an optical drive. Names come from Rock Ridge when the disc has
-// it, else from Joliet, else the ISO 9660 names without ";1" and a lone trailing dot; all
-// as code page 437. Files are read in blocks. The disc stays open for all reads and is
-// opened again only when the file at the path changes (another image put in its place) or
-// the drive's disc is changed: that is noticed when the drive is next asked whether it is
-// ready. A cue sheet may name only regular files beside it.
-// Available when the program is built with libiso9660 (CDARCHIV_HAVE_ISO9660).
+// dump (its first track in MODE1/2048, MODE1/2352 or MODE2/2352 form 1), a Nero image, or
+// the device of an optical drive (see image_kind.h). Names come from Rock Ridge when the
+// disc has it, else from Joliet, else the ISO 9660 names without ";1" and a lone trailing
+// dot; all as code page 437. Files are read in blocks; a block the dump does not hold is a
+// read error. The disc stays open for all reads and is opened again only when the file at
+// the path changes (another image put in its place) or the drive's disc is changed: that is
+// noticed when the drive is next asked whether it is ready.
 
 #include <filesystem>
 #include <string>
@@ -38,9 +37,6 @@ public:
     void remove(const DrivePath& file) override;                       // throws: read-only
     std::uint64_t freeBytes() const override { return 0; }
     std::uint64_t totalBytes() const override;
-
-    // The device of the first optical drive of this computer, disc or no disc.
-    static std::optional<std::filesystem::path> firstOpticalDrive();
 
     class Volume;  // the open image
 

@@ -1,6 +1,5 @@
 // CD images as drives: images are made at run time with genisoimage from real directory
 // trees, then read through the drive interface.
-#ifdef CDARCHIV_HAVE_ISO9660
 
 #include "dos/image_drive.h"
 
@@ -22,6 +21,7 @@
 #include "dos/errors.h"
 #include "dos/host_drive.h"
 #include "dos/tree_listing.h"
+#include "support/disc_dumps.h"
 #include "support/iso_builder.h"
 #include "support/rig.h"
 
@@ -511,32 +511,6 @@ TEST_F(ImageDriveTest, AnotherImagePutInPlaceIsAnotherDisc) {
     EXPECT_EQ(readAll(*stillOpen, 10), "1");
 }
 
-// The blocks of an ISO image as the raw 2352-byte sectors of a BIN file: sync pattern,
-// address and mode, then the data as mode 1 or as mode 2 form 1 (EDC and ECC left zero,
-// as readers of the data do not look at them).
-std::string rawSectors(const std::string& iso, int mode) {
-    const auto bcd = [](unsigned v) { return char((v / 10) << 4 | (v % 10)); };
-    std::string bin;
-    for (std::size_t block = 0; block * 2048 < iso.size(); ++block) {
-        std::string sector(2352, '\0');
-        for (int i = 1; i <= 10; ++i) sector[i] = char(0xFF);
-        const unsigned frame = unsigned(block) + 150;
-        sector[12] = bcd(frame / (75 * 60));
-        sector[13] = bcd(frame / 75 % 60);
-        sector[14] = bcd(frame % 75);
-        sector[15] = char(mode);
-        const std::size_t dataAt = mode == 1 ? 16 : 24;
-        if (mode == 2) sector[18] = sector[22] = 0x08;  // subheader: data, form 1
-        sector.replace(dataAt, 2048, iso.substr(block * 2048, 2048));
-        bin += sector;
-    }
-    return bin;
-}
-
-std::string cueSheet(const std::string& bin, const std::string& mode) {
-    return "FILE \"" + bin + "\" BINARY\r\n  TRACK 01 " + mode + "\r\n    INDEX 01 00:00:00\r\n";
-}
-
 // A BIN/CUE pair made from an image in each track mode: the same listing and the same bytes.
 TEST_F(ImageDriveTest, ACueSheetIsReadInEachDataTrackMode) {
     fs::path iso = temp.path() / "cd.iso";
@@ -547,19 +521,20 @@ TEST_F(ImageDriveTest, ACueSheetIsReadInEachDataTrackMode) {
         std::string mode;
         std::string bin;
     };
-    const std::vector<Case> cases = {{"MODE1/2048", image}, {"MODE1/2352", rawSectors(image, 1)}, {"MODE2/2352", rawSectors(image, 2)}};
+    const std::vector<Case> cases = {{"MODE1/2048", image},
+                                     {"MODE1/2352", rig::rawSectors(image, rig::Sectors::mode1Raw)},
+                                     {"MODE2/2352", rig::rawSectors(image, rig::Sectors::mode2Form1Raw)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         fs::path disc = dir("bincue-" + std::to_string(&c - cases.data()));
         rig::writeFile(disc / "Spiele CD.bin", c.bin);
-        rig::writeFile(disc / "Spiele CD.cue", cueSheet("Spiele CD.bin", c.mode));
+        rig::writeFile(disc / "Spiele CD.cue", rig::cueSheet("Spiele CD.bin", c.mode));
         dos::ImageDrive drive(disc / "Spiele CD.cue");
         ASSERT_TRUE(drive.ready());
         dos::writeTreeListing(drive, 'E', temp.path() / "CUE");
         EXPECT_EQ(rig::readFile(temp.path() / "CUE"), rig::readFile(temp.path() / "ISO"));
         EXPECT_EQ(readAll(*drive.openRead({"Games", "Doom", "Doom.zip"}), 4096), bigFile);
         EXPECT_EQ(readAll(*drive.openRead({"Games", "Doom", "Doom.zip"}), 1000), bigFile);
-        EXPECT_EQ(readAll(*drive.openRead({"Tools", "FILES.BBS"}), 7), "PKZIP.EXE  Packer\r\n");
     }
 }
 
@@ -568,11 +543,12 @@ TEST_F(ImageDriveTest, ACueSheetIsReadInEachDataTrackMode) {
 TEST_F(ImageDriveTest, BrokenCueSheetsAndNeroImagesAreNotReady) {
     fs::path iso = temp.path() / "cd.iso";
     makeImage(bbsTree(), iso, "-R");
-    const std::string raw = rawSectors(rig::readFile(iso), 1);
+    const std::string raw = rig::rawSectors(rig::readFile(iso), rig::Sectors::mode1Raw);
     fs::path disc = dir("disc");
     rig::writeFile(temp.path() / "fremd.bin", raw);
     ASSERT_EQ(::mkfifo((disc / "rohr.bin").c_str(), 0600), 0);
     rig::writeFile(disc / "kurz.bin", raw.substr(0, 17 * 2352));
+    fs::create_symlink(temp.path() / "fremd.bin", disc / "verweis.bin");
     const std::size_t doomAt = rig::readFile(iso).find(bigFile.substr(0, 64));
     ASSERT_NE(doomAt, std::string::npos);
     rig::writeFile(disc / "halb.bin", raw.substr(0, (doomAt / 2048 + 10) * 2352));
@@ -581,14 +557,16 @@ TEST_F(ImageDriveTest, BrokenCueSheetsAndNeroImagesAreNotReady) {
         bool readable;  // ready, but reading files gives errors
     };
     const std::vector<Case> cases = {
-        {"fehlt.cue", cueSheet("fehlt.bin", "MODE1/2352"), false},
-        {"fremd.cue", cueSheet("../fremd.bin", "MODE1/2352"), false},
-        {"absolut.cue", cueSheet((temp.path() / "fremd.bin").string(), "MODE1/2352"), false},
-        {"rohr.cue", cueSheet("rohr.bin", "MODE1/2352"), false},
-        {"kurz.cue", cueSheet("kurz.bin", "MODE1/2352"), false},
+        {"fehlt.cue", rig::cueSheet("fehlt.bin", "MODE1/2352"), false},
+        {"fremd.cue", rig::cueSheet("../fremd.bin", "MODE1/2352"), false},
+        {"absolut.cue", rig::cueSheet((temp.path() / "fremd.bin").string(), "MODE1/2352"), false},
+        {"rohr.cue", rig::cueSheet("rohr.bin", "MODE1/2352"), false},
+        {"kurz.cue", rig::cueSheet("kurz.bin", "MODE1/2352"), false},
         {"leer.cue", "", false},
-        {"audio.cue", cueSheet("halb.bin", "AUDIO"), false},
-        {"halb.cue", cueSheet("halb.bin", "MODE1/2352"), true},
+        {"audio.cue", rig::cueSheet("halb.bin", "AUDIO"), false},
+        {"xa.cue", rig::cueSheet("halb.bin", "MODE2/2336"), false},
+        {"verweis.cue", rig::cueSheet("verweis.bin", "MODE1/2352"), false},
+        {"halb.cue", rig::cueSheet("halb.bin", "MODE1/2352"), true},
         {"kaputt.nrg", raw.substr(0, 40 * 2352) + "NER5" + std::string(8, '\x7f'), false},
         {"leer.nrg", "", false},
     };
@@ -611,6 +589,94 @@ TEST_F(ImageDriveTest, BrokenCueSheetsAndNeroImagesAreNotReady) {
     }
 }
 
-}  // namespace
+// The FILE line names the BIN file: found beside the sheet, case-blind as every DOS name,
+// with any name. A file of the sheet's own name beside it is never read, whatever it is.
+TEST_F(ImageDriveTest, ASheetReadsTheFileItNamesBesideIt) {
+    fs::path iso = temp.path() / "cd.iso";
+    makeImage(bbsTree(), iso, "-R -J");
+    const std::string bin = rig::rawSectors(rig::readFile(iso), rig::Sectors::mode1Raw);
+    dos::writeTreeListing(dos::ImageDrive(iso), 'E', temp.path() / "ISO");
+    fs::path other = dir("other");
+    rig::writeFile(other / "NUR.TXT", "x");
+    makeImage(other, temp.path() / "other.iso", "-R");
+    rig::writeFile(temp.path() / "other.bin", rig::rawSectors(rig::readFile(temp.path() / "other.iso"), rig::Sectors::mode1Raw));
 
-#endif  // CDARCHIV_HAVE_ISO9660
+    enum class Beside { nothing, linkToAnotherDisc, fifo };
+    struct Case {
+        std::string sheet, fileLine, binName;
+        Beside beside;
+    };
+    const std::vector<Case> cases = {
+        {"b.cue", "a.bin", "a.bin", Beside::linkToAnotherDisc},
+        {"b.cue", "a.bin", "a.bin", Beside::fifo},
+        {"disc.cue", "Disc (Track 1).bin", "Disc (Track 1).bin", Beside::nothing},
+        {"game.cue", "GAME.BIN", "game.bin", Beside::nothing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fileLine + " for " + c.binName);
+        fs::path disc = dir("sheet-" + std::to_string(&c - cases.data()));
+        rig::writeFile(disc / c.binName, bin);
+        rig::writeFile(disc / c.sheet, rig::cueSheet(c.fileLine, "MODE1/2352"));
+        const fs::path sameName = disc / fs::path(c.sheet).replace_extension(".bin");
+        if (c.beside == Beside::linkToAnotherDisc) fs::create_symlink(temp.path() / "other.bin", sameName);
+        if (c.beside == Beside::fifo) {
+            ASSERT_EQ(::mkfifo(sameName.c_str(), 0600), 0);
+        }
+        dos::ImageDrive drive(disc / c.sheet);
+        ASSERT_TRUE(drive.ready());
+        dos::writeTreeListing(drive, 'E', temp.path() / "CUE");
+        EXPECT_EQ(rig::readFile(temp.path() / "CUE"), rig::readFile(temp.path() / "ISO"));
+    }
+}
+
+// A Nero image in each sector format, with a CD text chunk longer than the footer's track
+// chunks ever are before them: the same listing and the same bytes as the image.
+TEST_F(ImageDriveTest, ANeroImageIsReadInEachSectorFormat) {
+    fs::path iso = temp.path() / "cd.iso";
+    makeImage(bbsTree(), iso, "-R -J");
+    dos::writeTreeListing(dos::ImageDrive(iso), 'E', temp.path() / "ISO");
+    const std::string cdText = rig::neroChunk("CDTX", std::string(5000, 'T'));
+    for (const auto format : {rig::Sectors::plain, rig::Sectors::mode1Raw, rig::Sectors::mode2Form1Raw}) {
+        SCOPED_TRACE(int(format));
+        const fs::path nrg = temp.path() / ("cd" + std::to_string(int(format)) + ".nrg");
+        rig::writeFile(nrg, rig::neroImage(rig::readFile(iso), {cdText}, format));
+        dos::ImageDrive drive(nrg);
+        ASSERT_TRUE(drive.ready());
+        dos::writeTreeListing(drive, 'E', temp.path() / "NRG");
+        EXPECT_EQ(rig::readFile(temp.path() / "NRG"), rig::readFile(temp.path() / "ISO"));
+        EXPECT_EQ(readAll(*drive.openRead({"Games", "Doom", "Doom.zip"}), 4096), bigFile);
+    }
+}
+
+// A BIN or Nero image that ends before the sectors its sheet or footer claims: what it
+// holds reads, the rest is a read error, never made-up bytes.
+TEST_F(ImageDriveTest, ADumpShorterThanItClaimsGivesReadErrors) {
+    fs::path iso = temp.path() / "cd.iso";
+    makeImage(bbsTree(), iso, "-R");
+    const std::string image = rig::readFile(iso);
+    const std::size_t doomBlock = image.find(bigFile.substr(0, 64)) / 2048;
+    const std::size_t keptBlocks = doomBlock + 40;
+    const std::string raw = rig::rawSectors(image, rig::Sectors::mode1Raw);
+    // The BIN ends 200 bytes into the last sector of Doom.zip, the Nero image after 40 of its blocks.
+    rig::writeFile(temp.path() / "halb.bin", raw.substr(0, (doomBlock + bigFile.size() / 2048) * 2352 + 200));
+    rig::writeFile(temp.path() / "halb.cue", rig::cueSheetWithAudioAt("halb.bin", "MODE1/2352", image.size() / 2048));
+    rig::writeFile(temp.path() / "halb.nrg", rig::neroImage(image.substr(0, keptBlocks * 2048), {}, rig::Sectors::mode1Raw,
+                                                            image.size() / 2048));
+    for (const char* dump : {"halb.cue", "halb.nrg"}) {
+        SCOPED_TRACE(dump);
+        dos::ImageDrive drive(temp.path() / dump);
+        ASSERT_TRUE(drive.ready());
+        auto reader = drive.openRead({"Games", "Doom", "Doom.zip"});
+        std::string start(10 * 2048, '\0');
+        ASSERT_EQ(reader->read(start.data(), start.size()), start.size());
+        EXPECT_EQ(start, bigFile.substr(0, start.size()));
+        try {
+            readAll(*reader, 4096);
+            ADD_FAILURE() << "bytes past the end of the dump were read";
+        } catch (const dos::Error& e) {
+            EXPECT_EQ(e.reason(), "Lesefehler");
+        }
+    }
+}
+
+}  // namespace

@@ -8,9 +8,7 @@
 
 #include "dos/io.h"
 #include "support/rig.h"
-#ifdef CDARCHIV_HAVE_ISO9660
 #include "dos/image_drive.h"
-#endif
 
 namespace {
 
@@ -43,7 +41,6 @@ TEST(ReaderSeek, HostFile) {
     expectSeeksLike(*reader, kContent);
 }
 
-#ifdef CDARCHIV_HAVE_ISO9660
 TEST(ReaderSeek, FileOnACdImage) {
     if (std::system("command -v genisoimage >/dev/null 2>&1") != 0) GTEST_SKIP() << "genisoimage is not installed";
     rig::TempDir temp;
@@ -55,6 +52,5 @@ TEST(ReaderSeek, FileOnACdImage) {
     auto reader = drive.openRead({"DATA.BIN"});
     expectSeeksLike(*reader, kContent);
 }
-#endif
 
 }  // namespace

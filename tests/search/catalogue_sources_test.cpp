@@ -136,7 +136,6 @@ TEST(CatalogueSources, EachFolderGivesItsFirstKindOfDescription) {
               "MYFILES.BBS is joined as ever\r\n\x1A");
 }
 
-#ifdef CDARCHIV_HAVE_ISO9660
 // From a CD image the archives are read through the image's file readers, which seek.
 TEST(CatalogueSources, ArchivesOnACdImage) {
     if (std::system("command -v genisoimage >/dev/null 2>&1") != 0) GTEST_SKIP() << "genisoimage is not installed";
@@ -158,7 +157,6 @@ TEST(CatalogueSources, ArchivesOnACdImage) {
               "               by id Software\r\n"
               "KEEN.7Z      Keen\r\n\x1A");
 }
-#endif  // CDARCHIV_HAVE_ISO9660
 
 #endif  // CDARCHIV_HAVE_LIBARCHIVE
 

@@ -1,0 +1,53 @@
+#include "dos/image_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+
+#include "dos/errors.h"
+#include "dos/host_names.h"
+#include "dos/io.h"
+
+namespace dos {
+
+namespace {
+
+// The reader's descriptor, kept beyond the reader.
+std::optional<ImageFile> keep(const std::unique_ptr<Reader>& reader) {
+    const int fd = ::fcntl(reader->hostDescriptor(), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) return std::nullopt;
+    return ImageFile{OwnedFd(fd), reader->size()};
+}
+
+}  // namespace
+
+std::optional<ImageFile> openImageFile(const std::filesystem::path& file) {
+    try {
+        return keep(openHostFile(file, file.filename().string()));
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<ImageFile> openFileBeside(const std::filesystem::path& sheet, std::string_view name) {
+    if (!isPlainName(name)) return std::nullopt;
+    const std::filesystem::path beside = sheet.has_parent_path() ? sheet.parent_path() : ".";
+    const OwnedFd dir(::open(beside.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.valid()) return std::nullopt;
+    std::optional<std::string> hostName;
+    struct stat st;
+    if (::fstatat(dir.get(), std::string(name).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        hostName = std::string(name);
+    else
+        hostName = findHostNameAt(dir.get(), shownName(name), Reach::AnyEntry);
+    if (!hostName) return std::nullopt;
+    try {
+        return keep(openHostFileAt(dir.get(), *hostName, std::string(name)));
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace dos
