@@ -19,18 +19,20 @@ std::optional<std::string> matchEntry(const Drive& drive, DrivePath& dir, const 
     const auto direct = drive.stat(dir);
     dir.pop_back();
     if (direct && sameName(direct->name, name, true)) return direct->name;
-    std::vector<Entry> entries;
+    std::optional<std::string> exact, best;
     try {
-        entries = drive.listNames(dir);
+        drive.forEachName(dir, [&](const WalkEntry& entry) {
+            if (sameName(entry.name, name, false)) {
+                exact = entry.name;
+                return false;
+            }
+            if (sameName(entry.name, name, true) && (!best || entry.name < *best)) best = entry.name;
+            return true;
+        });
     } catch (const Error&) {
         return std::nullopt;
     }
-    std::optional<std::string> best;
-    for (const auto& entry : entries) {
-        if (sameName(entry.name, name, false)) return entry.name;
-        if (sameName(entry.name, name, true) && (!best || entry.name < *best)) best = entry.name;
-    }
-    return best;
+    return exact ? exact : best;
 }
 
 // Runs a drive operation, naming the failure with the full DOS path.
@@ -82,35 +84,37 @@ Location Dos::locateOrThrow(std::string_view dosPath, const std::string& operati
     return *location;
 }
 
-// Calls `match` with each entry of the pattern's directory that matches, until it returns
-// false; nothing when the drive is not ready or the directory cannot be read.
-template <typename Match>
-void Dos::forEachMatch(std::string_view dosPattern, Match match) const {
+std::optional<Dos::PatternPlace> Dos::placeOf(std::string_view dosPattern) const {
     auto parsed = parseDosPath(dosPattern, current_);
-    if (!parsed || parsed->components.empty()) return;
-    const std::string pattern = parsed->components.back();
+    if (!parsed || parsed->components.empty()) return std::nullopt;
+    std::string pattern = parsed->components.back();
     parsed->components.pop_back();
-    const auto dir = locate(*parsed);
-    if (!dir || !dir->exists) return;
-    try {
-        for (auto& entry : dir->drive->list(dir->path))
-            if (matchesPattern(entry.name, pattern) && !match(entry)) return;
-    } catch (const Error&) {
-    }
+    auto dir = locate(*parsed);
+    if (!dir || !dir->exists) return std::nullopt;
+    return PatternPlace{std::move(*dir), std::move(pattern)};
 }
 
 std::vector<Entry> Dos::findFirst(std::string_view dosPattern) const {
     std::vector<Entry> found;
-    forEachMatch(dosPattern, [&](Entry& entry) {
-        found.push_back(std::move(entry));
-        return true;
-    });
+    const auto place = placeOf(dosPattern);
+    if (!place) return found;
+    try {
+        for (auto& entry : place->directory.drive->list(place->directory.path))
+            if (matchesPattern(entry.name, place->pattern)) found.push_back(std::move(entry));
+    } catch (const Error&) {
+    }
     return found;
 }
 
 bool Dos::exists(std::string_view dosPattern) const {
+    const auto place = placeOf(dosPattern);
+    if (!place) return false;
     bool found = false;
-    forEachMatch(dosPattern, [&](Entry&) { return !(found = true); });
+    try {
+        place->directory.drive->forEachName(place->directory.path,
+                                            [&](const WalkEntry& entry) { return !(found = matchesPattern(entry.name, place->pattern)); });
+    } catch (const Error&) {
+    }
     return found;
 }
 

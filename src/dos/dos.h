@@ -42,8 +42,8 @@ public:
     // Find-first on a DOS path pattern ("E:\*.*", "E:\dsinfo\dskat.txt"): the matching
     // entries of the pattern's directory; empty when nothing matches or the drive is not ready.
     std::vector<Entry> findFirst(std::string_view dosPattern) const;
-    // Whether find-first would find anything; stops at the first match, so asking about a
-    // wide directory keeps no copy of its entries.
+    // Whether find-first would find anything; stops at the first match, and keeps no copy of
+    // the directory's entries however wide it is.
     bool exists(std::string_view dosPattern) const;
 
     bool driveReady(char letter) const;
@@ -62,8 +62,12 @@ private:
     Location locateOrThrow(std::string_view dosPath, const std::string& operation) const;
 
     DriveSpace spaceOf(char letter) const;
-    template <typename Match>
-    void forEachMatch(std::string_view dosPattern, Match match) const;
+    // The existing directory a find-first pattern looks in, and the pattern's last part.
+    struct PatternPlace {
+        Location directory;
+        std::string pattern;
+    };
+    std::optional<PatternPlace> placeOf(std::string_view dosPattern) const;
 
     Drives drives_;
     const DiskSpace* space_;

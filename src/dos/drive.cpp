@@ -10,7 +10,10 @@ public:
     PathDirectory(const Drive& drive, DrivePath path) : drive_(drive), path_(std::move(path)) {}
 
     void read(const std::function<void(const WalkEntry&)>& each) override {
-        for (const auto& entry : drive_.listNames(path_)) each({entry.name, entry.directory, entry.symlink, entry.node, {}});
+        drive_.forEachName(path_, [&](const WalkEntry& entry) {
+            each(entry);
+            return true;
+        });
     }
 
     std::unique_ptr<OpenDirectory> enter(std::string_view name, std::string_view) override {
@@ -25,6 +28,11 @@ private:
 };
 
 }  // namespace
+
+void Drive::forEachName(const DrivePath& dir, const std::function<bool(const WalkEntry&)>& each) const {
+    for (const auto& entry : listNames(dir))
+        if (!each({entry.name, entry.directory, entry.symlink, entry.node, {}})) return;
+}
 
 std::unique_ptr<OpenDirectory> Drive::openDirectory(const DrivePath& dir) const { return std::make_unique<PathDirectory>(*this, dir); }
 

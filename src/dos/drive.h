@@ -63,8 +63,12 @@ public:
     // The same entries for walking a whole tree: names and kinds, sizes left 0 where the
     // drive can skip them. Throws dos::Error.
     virtual std::vector<Entry> listNames(const DrivePath& dir) const { return list(dir); }
+    // The same names and kinds handed to `each` one at a time until it returns false, so
+    // that asking about a wide directory never holds it; by default through listNames().
+    // Throws dos::Error.
+    virtual void forEachName(const DrivePath& dir, const std::function<bool(const WalkEntry&)>& each) const;
     // A directory for walking the tree below it; by default it goes by paths through
-    // listNames(). Throws dos::Error.
+    // forEachName(). Throws dos::Error.
     virtual std::unique_ptr<OpenDirectory> openDirectory(const DrivePath& dir) const;
     virtual std::unique_ptr<Reader> openRead(const DrivePath& file) const = 0;   // throws
     virtual std::unique_ptr<Writer> create(const DrivePath& file) = 0;          // throws

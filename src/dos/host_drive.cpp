@@ -61,6 +61,21 @@ std::vector<Entry> readEntries(int dirFd, const std::string& dosName, bool withS
     return found;
 }
 
+// Hands the entries of an open directory to `each`, names and kinds, until it returns false.
+void readNames(int dirFd, const std::string& dosName, const std::function<bool(const WalkEntry&)>& each) {
+    HostDirectory entries(dirFd);
+    if (!entries.isOpen()) throwSystemError(op::read(), dosName, entries.openError());
+    std::string scratch;
+    while (const dirent* d = entries.next()) {
+        bool directory = false, symlink = false;
+        if (!kindOf(entries.fd(), *d, directory, symlink)) continue;
+        const std::string_view hostName = d->d_name;
+        const std::string_view name = shownName(hostName, scratch);
+        if (!each({name, directory, symlink, 0, name == hostName ? std::string_view() : hostName})) return;
+    }
+    if (errno != 0) throwSystemError(op::read(), dosName, errno);
+}
+
 // A host directory in a walk over the drive's tree: read through its descriptor, each
 // subdirectory entered by its host name, never through a symbolic link.
 class HostOpenDirectory : public OpenDirectory {
@@ -68,17 +83,10 @@ public:
     HostOpenDirectory(OwnedFd fd, std::string dosName) : fd_(std::move(fd)), dosName_(std::move(dosName)) {}
 
     void read(const std::function<void(const WalkEntry&)>& each) override {
-        HostDirectory entries(fd_.get());
-        if (!entries.isOpen()) throwSystemError(op::read(), dosName_, entries.openError());
-        std::string scratch;
-        while (const dirent* d = entries.next()) {
-            bool directory = false, symlink = false;
-            if (!kindOf(entries.fd(), *d, directory, symlink)) continue;
-            const std::string_view hostName = d->d_name;
-            const std::string_view name = shownName(hostName, scratch);
-            each({name, directory, symlink, 0, name == hostName ? std::string_view() : hostName});
-        }
-        if (errno != 0) throwSystemError(op::read(), dosName_, errno);
+        readNames(fd_.get(), dosName_, [&](const WalkEntry& entry) {
+            each(entry);
+            return true;
+        });
     }
 
     std::unique_ptr<OpenDirectory> enter(std::string_view name, std::string_view place) override {
@@ -152,6 +160,11 @@ std::vector<Entry> HostDrive::listNames(const DrivePath& dir) const { return ent
 std::vector<Entry> HostDrive::entries(const DrivePath& dir, bool withSizes) const {
     const OwnedFd fd = walk(dir, dir.size(), true);
     return readEntries(fd.get(), dosPathText(0, dir), withSizes);
+}
+
+void HostDrive::forEachName(const DrivePath& dir, const std::function<bool(const WalkEntry&)>& each) const {
+    const OwnedFd fd = walk(dir, dir.size(), true);
+    readNames(fd.get(), dosPathText(0, dir), each);
 }
 
 std::unique_ptr<OpenDirectory> HostDrive::openDirectory(const DrivePath& dir) const {

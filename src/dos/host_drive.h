@@ -26,6 +26,7 @@ public:
     std::optional<Entry> stat(const DrivePath& path) const override;  // name as shown
     std::vector<Entry> list(const DrivePath& dir) const override;
     std::vector<Entry> listNames(const DrivePath& dir) const override;
+    void forEachName(const DrivePath& dir, const std::function<bool(const WalkEntry&)>& each) const override;
     std::unique_ptr<OpenDirectory> openDirectory(const DrivePath& dir) const override;
     std::unique_ptr<Reader> openRead(const DrivePath& file) const override;
     std::unique_ptr<Writer> create(const DrivePath& file) override;

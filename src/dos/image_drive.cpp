@@ -260,6 +260,23 @@ std::vector<Entry> ImageDrive::list(const DrivePath& dir) const {
     return result;
 }
 
+void ImageDrive::forEachName(const DrivePath& dir, const std::function<bool(const WalkEntry&)>& each) const {
+    auto open = volumeOrThrow(dir);
+    const auto found = findDirectory(*open, dir);
+    if (!found) throwSystemError(op::read(), dosName(dir), ENOENT);
+    if (const auto cached = listings_.find(*found)) {
+        for (const auto& e : cached->entries())
+            if (!each({e.name, e.directory, e.symlink, e.directory ? nodeOf(e.extent) : 0, {}})) return;
+        return;
+    }
+    bool more = true;
+    std::string scratch;
+    const bool whole = open->directories().forEach(*found, [&](const disc::IsoEntry& e) {
+        if (more) more = each({shownName(e.name, scratch), e.directory, e.symlink, e.directory ? nodeOf(e.extent) : 0, {}});
+    });
+    if (!whole && more) throwSystemError(op::read(), dosName(dir), EIO);
+}
+
 namespace {
 
 // Where a subdirectory of the disc lies, as the place a walk enters it by: its extent's

@@ -29,6 +29,8 @@ public:
     bool readOnly() const override { return true; }
     std::optional<Entry> stat(const DrivePath& path) const override;
     std::vector<Entry> list(const DrivePath& dir) const override;
+    // A directory not read lately is read record by record, never held.
+    void forEachName(const DrivePath& dir, const std::function<bool(const WalkEntry&)>& each) const override;
     // A walk goes from directory to directory by their extents, past the lookup by names.
     std::unique_ptr<OpenDirectory> openDirectory(const DrivePath& dir) const override;
     std::unique_ptr<Reader> openRead(const DrivePath& file) const override;

@@ -41,10 +41,13 @@ std::size_t bytesOf(const WalkEntry& entry) {
     return entry.name.size() + entry.place.size() + (entry.node != 0 ? nodeBytes : 0);
 }
 
-// Lets a buffer grow by doubling, but never past `capacity` elements.
+// Lets a buffer grow by doubling, but never past `capacity` elements; past half of it, it
+// takes all of it at once, so that the old buffer and the new one are never both large.
 template <typename T>
 void makeRoom(std::vector<T>& buffer, std::size_t needed, std::size_t capacity) {
-    if (needed > buffer.capacity()) buffer.reserve(std::min(std::max(needed, 2 * buffer.capacity()), capacity));
+    if (needed <= buffer.capacity()) return;
+    const std::size_t doubled = std::max(needed, 2 * buffer.capacity());
+    buffer.reserve(doubled > capacity / 2 ? capacity : doubled);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "dos/errors.h"
 #include "dos/name_chars.h"
 #include "dos/path.h"
+#include "support/heap_peak.h"
 #include "support/rig.h"
 
 namespace {
@@ -147,6 +148,20 @@ TEST_F(DosOnDrives, FindFirstOnDosPatterns) {
     EXPECT_TRUE(dos().exists("e:\\GAMES"));  // a directory too
     EXPECT_FALSE(dos().exists("E:\\fehlt\\*.*"));
     EXPECT_FALSE(dos().exists("F:\\*.*"));
+}
+
+// Asking about a folder of 20,000 entries, where the asked-for name is missing (so every
+// entry is looked at), holds none of its entries: F8's drive test on a wide CD.
+TEST_F(DosOnDrives, AskingAboutAWideFolderHoldsNoCopyOfIt) {
+    for (int i = 0; i < 20'000; ++i) rig::writeFile(e() / "viele" / ("eintrag-" + std::to_string(i)), "");
+    bool found = true;
+    for (const char* pattern : {"E:\\viele\\dskat.txt", "E:\\viele\\dsinfo\\dskat.txt", "E:\\viele\\*.zip"}) {
+        const auto peak = rig::peakHeapGrowth([&] { found = dos().exists(pattern); });
+        if (!peak) GTEST_SKIP() << "the heap is counted only in builds with the address sanitizer";
+        EXPECT_FALSE(found) << pattern;
+        EXPECT_LT(*peak, 64u << 10) << pattern;
+    }
+    EXPECT_TRUE(dos().exists("E:\\VIELE\\EINTRAG-19999"));
 }
 
 TEST_F(DosOnDrives, RelativePathsUseTheCurrentDrivesRoot) {
