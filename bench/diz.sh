@@ -4,11 +4,14 @@
 # per archive, on the same 200 ZIP files of 1 MiB each (the DIZ after a 1 MiB member).
 # Whole process against whole processes, warm cache, best of 3 wall times each; the DIZ
 # texts of both must agree. Then what the build read of the 200 MiB, and its peak memory
-# over 20, 200 and 2,000 archives, the largest also with one whose DIZ is 20 MiB (not kept).
+# over 20, 200 and 2,000 archives, the largest also with one whose DIZ is 20 MiB (not kept),
+# and on hostile archives: a ZIP of 400,000 members with its DIZ last, and a 30 KiB solid 7z
+# (made by 7-Zip) whose DIZ lies behind 200 MiB of zeros.
 set -euo pipefail
 driver=${BENCH_BIN:?the directory of the benchmark drivers}/diz_bench
 [ -x "$driver" ] || { echo "diz.sh: $driver is missing" >&2; exit 1; }
 command -v bsdtar >/dev/null || { echo "diz.sh: bsdtar (libarchive-tools) is missing" >&2; exit 1; }
+command -v 7zz >/dev/null || { echo "diz.sh: 7zz (7zip) is missing" >&2; exit 1; }
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/cdarchiv-bench-diz-XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
@@ -80,3 +83,20 @@ if grep -q xxxxxxxx "$tmp/prog/BENCH.DAT"; then
     exit 1
 fi
 printf '| F4 catalogue from DIZ, peak memory over 20, 200 and 2,000 archives (the last with a 20 MiB DIZ) | | | | %s, %s and %s MiB | flat within 1 MiB |\n' "${peaks[@]}"
+
+# The hostile pair: the ZIP's DIZ is joined, the 7z is left as a gap.
+mkdir -p "$tmp/hostile/ZIPS" "$tmp/zeros"
+python3 - "$tmp/hostile/ZIPS/MANY.ZIP" <<'PYTHON'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_STORED) as z:
+    for i in range(400000):
+        z.writestr(zipfile.ZipInfo("DIR%03d/FILE%07d.TXT" % (i % 1000, i)), b"")
+    z.writestr("FILE_ID.DIZ", b"Many members\r\n")
+PYTHON
+head -c $((200 << 20)) /dev/zero >"$tmp/zeros/AAAZEROS.BIN"
+printf 'Behind the zeros\r\n' >"$tmp/zeros/FILE_ID.DIZ"
+(cd "$tmp/zeros" && 7zz a -bd -mx9 "$tmp/hostile/ZIPS/SOLID.7Z" AAAZEROS.BIN FILE_ID.DIZ >/dev/null)
+rm -rf "$tmp/prog"
+hostile=$(mib "$(value peak_kib "$("$driver" "$tmp/hostile" "$tmp/prog")")")
+grep -q 'Many members' "$tmp/prog/BENCH.DAT" || { echo "diz.sh: the DIZ of the 400,000-member ZIP is missing" >&2; exit 1; }
+printf '| F4 catalogue from DIZ, peak memory with a ZIP of 400,000 members and a 7z with 200 MiB of zeros before its DIZ | | | | %s MiB | under 16 MiB |\n' "$hostile"

@@ -1,6 +1,7 @@
 // The description sources of a catalogue on arbitrary bytes: an archive read for its
-// FILE_ID.DIZ (seekable and streamed), the DIZ turned into lines, and the same bytes read as
-// a DESCRIPT.ION.
+// FILE_ID.DIZ (seekable and streamed), with our own walk of a ZIP directory and measure of a
+// 7z header on their own, the DIZ turned into lines, and the same bytes read as a
+// DESCRIPT.ION.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "dos/archive_members.h"
+#include "disc/archive_members.h"
+#include "disc/seven_zip_header.h"
+#include "disc/zip_directory.h"
 #include "search/description_text.h"
 
 namespace {
@@ -57,11 +60,24 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return 0;
 }
 
+// Every member passed has a name within bounds and a local header inside the file.
+void walkZipDirectory(const std::uint8_t* data, std::size_t size) {
+    MemoryReader zip(data, size, 1 + (size % 4096), true);
+    disc::walkZipDirectory(zip, [&](const disc::ZipMember& member) {
+        if (member.name.size() > disc::kMaxZipName || member.localHeaderOffset > size || size - member.localHeaderOffset < 30)
+            __builtin_trap();
+        return true;
+    });
+    MemoryReader sevenZip(data, size, 1 + (size % 4096), true);
+    disc::sevenZipHeaderSize(sevenZip);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    walkZipDirectory(data, size);
     for (bool seekable : {true, false}) {
         MemoryReader archive(data, size, 1 + (size % 4096), seekable);
-        if (const auto diz = dos::readArchiveDescription(archive)) {
-            if (diz->size() > dos::kMaxArchiveDescription) __builtin_trap();
+        if (const auto diz = disc::readArchiveDescription(archive)) {
+            if (diz->size() > disc::kMaxArchiveDescription) __builtin_trap();
             // Each DIZ byte gives at most one line: 13 columns and CR LF around one byte.
             if (search::dizLines("NAME.ZIP", *diz).size() > 16 * (diz->size() + 1)) __builtin_trap();
         }

@@ -11,20 +11,14 @@
 #include <string_view>
 #include <utility>
 
+#include "disc/byte_stream.h"
+
 namespace dos {
 
-class Reader {
+// read(), size() and seek() as a disc::ByteStream, so the format readers of the disc layer
+// read a drive's files directly; a read error or a failing drive throws dos::Error.
+class Reader : public disc::ByteStream {
 public:
-    virtual ~Reader() = default;
-    // Up to n bytes; 0 at the end. Throws dos::Error on a read error.
-    virtual std::size_t read(char* buffer, std::size_t n) = 0;
-    virtual std::uint64_t size() const = 0;
-    // Moves the read position to byte `offset` from the start; false (position unchanged)
-    // where the reader cannot. Throws dos::Error on a failing drive.
-    virtual bool seek(std::uint64_t offset) {
-        (void)offset;
-        return false;
-    }
     // The open host file behind this reader; -1 when there is none (a file on a CD image).
     virtual int hostDescriptor() const { return -1; }
 };

@@ -22,23 +22,26 @@ namespace {
 
 constexpr std::uint8_t kProgressAttr = 0x5E;  // yellow on magenta
 
-// The FILES.BBS of one listing line appended to the catalogue; false when it cannot be
-// opened (another CD in the drive, a directory) or read to its end (a damaged disc): then
-// it leaves a gap, nothing of it is joined.
-bool appendFilesBbs(Programm& p, dos::TextJoin& catalogue, const std::string& dosPath) {
-    const auto source = search::openListedFile(p, dosPath);
-    return source && catalogue.append(*source);
-}
-
+// A source that cannot be read leaves a gap: nothing of it is joined, and the build goes on.
 struct Joined {
     std::uint64_t sources = 0;             // sources that gave the catalogue lines
+    std::uint64_t unreadable = 0;          // sources of any kind that could not be read
     std::uint64_t filesBbs = 0;            // FILES.BBS files the listing names
     std::uint64_t unreadableFilesBbs = 0;  // of them, those that could not be read
+
+    void note(search::CatalogueSource kind, search::SourceRead read) {
+        const bool filesBbsRead = kind == search::CatalogueSource::FilesBbs;
+        const bool failed = read == search::SourceRead::Unreadable;
+        sources += read == search::SourceRead::Joined;
+        unreadable += failed;
+        filesBbs += filesBbsRead;
+        unreadableFilesBbs += filesBbsRead && failed;
+    }
 };
 
-// Joins every source the listing names on its own drive into the catalogue, which is put
-// in place when at least one gave lines.
-Joined joinFilesBbs(Programm& p) {
+// Joins every description source the listing names on its own drive into the catalogue,
+// which is put in place when at least one gave lines.
+Joined joinDescriptions(Programm& p) {
     dos::TextJoin catalogue(p.datei(frame::files::catalogue(p.AKTUELL)));
     Joined joined;
     std::uint64_t DATEIZAHL = 0;  // the sources looked at so far
@@ -46,11 +49,7 @@ Joined joinFilesBbs(Programm& p) {
     search::forEachCatalogueSource(p, p.AKTUELL, [&](const std::string& dosPath, search::CatalogueSource kind) {
         if (drive == 0 || dos::listingLineDrive(dosPath) != drive) return true;
         ++DATEIZAHL;
-        const bool filesBbs = kind == search::CatalogueSource::FilesBbs;
-        const bool appended = filesBbs ? appendFilesBbs(p, catalogue, dosPath) : search::appendDescription(p, catalogue, dosPath, kind);
-        if (appended) ++joined.sources;
-        if (filesBbs) ++joined.filesBbs;
-        if (filesBbs && !appended) ++joined.unreadableFilesBbs;
+        joined.note(kind, search::joinSource(p, catalogue, dosPath, kind));
         p.tk.PRINTF(22, 6, dos::cp437("Füge [") + std::to_string(DATEIZAHL) + dos::cp437("] Dateien zusammen"), kProgressAttr);
         p.tk.pc().presentIfDue();
         return true;
@@ -82,14 +81,19 @@ void KATALOGERSTELLEN(Programm& p) {
     TOENE(p);
     p.tk.PRINTF(23, 6, dos::cp437("Erstelle ") + p.AKTUELL + dos::cp437("-Katalog. Bitte warten...          "), kProgressAttr);
     p.AKTUELL = dos::removeBlanks(p.AKTUELL);
-    const Joined joined = joinFilesBbs(p);
+    const Joined joined = joinDescriptions(p);
     // Builds that copied each FILES.BBS into the program directory first may have left
     // such copies behind.
     frame::files::removeMatching(p.dir, frame::files::kCatalogueBuildCopies);
     TOENE(p);
-    if (joined.sources == 0) {
+    if (joined.sources == 0 && joined.unreadable > 0) {
         titledNotice(p, dos::cp437("KEIN KATALOG"), dos::cp437("Keine FILES.BBS-Datei der ") + p.AKTUELL + dos::cp437("-CD war lesbar."),
                      dos::cp437("Kein Katalog erstellt. Liegt die richtige CD im Laufwerk?"));
+        return;
+    }
+    if (joined.sources == 0) {  // everything was read, and nothing describes a file
+        titledNotice(p, dos::cp437("KEIN KATALOG"), dos::cp437("Die ") + p.AKTUELL + dos::cp437("-CD enthält keine Datei-Beschreibungen."),
+                     dos::cp437("Kein Katalog erstellt."));
         return;
     }
     reportSuccess(p, joined);

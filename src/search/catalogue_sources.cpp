@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "dos/archive_members.h"
+#include "disc/archive_members.h"
 #include "dos/cp437.h"
 #include "dos/errors.h"
 #include "dos/text_file.h"
@@ -16,9 +16,6 @@ namespace search {
 
 namespace {
 
-// The kinds libarchive reads. ARJ is not among them.
-constexpr std::array<std::string_view, 6> kArchiveSuffixes = {".ZIP", ".LZH", ".LHA", ".RAR", ".7Z", ".CAB"};
-
 std::string_view folderOf(std::string_view line) {
     const std::size_t cut = line.find_last_of("\\/");
     return cut == std::string_view::npos ? std::string_view() : line.substr(0, cut);
@@ -29,29 +26,115 @@ std::string_view nameOf(std::string_view line) {
     return cut == std::string_view::npos ? line : line.substr(cut + 1);
 }
 
-bool isArchiveName(std::string_view upperName) {
+bool nameIs(std::string_view line, std::string_view upperName) { return dos::upcase(nameOf(line)) == upperName; }
+
+// The file a listing line names, opened through its drive; null when it is missing, a
+// directory, or cannot be opened (another CD in the drive).
+std::unique_ptr<dos::Reader> openListedFile(Programm& p, const std::string& dosPath) {
+    const auto where = p.dos.resolve(dosPath);
+    if (!where || !where->exists) return nullptr;
+    const auto entry = where->drive->stat(where->path);
+    if (!entry || entry->directory) return nullptr;
+    try {
+        return where->drive->openRead(where->path);
+    } catch (const dos::Error&) {
+        return nullptr;
+    }
+}
+
+SourceRead joined(bool appended) { return appended ? SourceRead::Joined : SourceRead::Unreadable; }
+
+// --- FILES.BBS: joined as it is
+
+bool namesFilesBbs(std::string_view line) { return dos::containsCaseBlind(line, "FILES.BBS"); }
+bool isFilesBbs(std::string_view line) { return nameIs(line, "FILES.BBS"); }
+
+SourceRead readFilesBbs(Programm& p, dos::TextJoin& catalogue, const std::string& dosPath) {
+    const auto source = openListedFile(p, dosPath);
+    return source ? joined(catalogue.append(*source)) : SourceRead::Unreadable;
+}
+
+// --- DESCRIPT.ION: one line per entry
+
+bool isDescriptIon(std::string_view line) { return nameIs(line, "DESCRIPT.ION"); }
+
+SourceRead readDescriptIon(Programm& p, dos::TextJoin& catalogue, const std::string& dosPath) {
+    auto source = openListedFile(p, dosPath);
+    return source ? joined(catalogue.append(*descriptIonLines(std::move(source)))) : SourceRead::Unreadable;
+}
+
+// --- an archive: its FILE_ID.DIZ
+
+// The kinds the archive library reads. ARJ is not among them.
+constexpr std::array<std::string_view, 6> kArchiveSuffixes = {".ZIP", ".LZH", ".LHA", ".RAR", ".7Z", ".CAB"};
+
+bool isArchive(std::string_view line) {
+    if (!disc::archivesReadable()) return false;
+    const std::string name = dos::upcase(nameOf(line));
     for (std::string_view suffix : kArchiveSuffixes)
-        if (upperName.size() > suffix.size() && upperName.ends_with(suffix)) return true;
+        if (name.size() > suffix.size() && name.ends_with(suffix)) return true;
     return false;
 }
+
+SourceRead readArchiveDiz(Programm& p, dos::TextJoin& catalogue, const std::string& dosPath) {
+    const auto source = openListedFile(p, dosPath);
+    if (!source) return SourceRead::Unreadable;
+    std::optional<std::string> diz;
+    try {
+        diz = disc::readArchiveDescription(*source);
+    } catch (const dos::Error&) {
+        return SourceRead::Unreadable;
+    }
+    const std::string lines = diz ? dizLines(nameOf(dosPath), *diz) : std::string();
+    if (lines.empty()) return SourceRead::NoDescription;
+    return joined(catalogue.append(*textReader(lines)));
+}
+
+// --- the table, best first
+
+struct SourceKind {
+    CatalogueSource kind;
+    bool (*names)(std::string_view line);           // the line names a source of this kind
+    bool (*standsForFolder)(std::string_view line);  // then kinds ranked below give nothing there
+    SourceRead (*read)(Programm& p, dos::TextJoin& catalogue, const std::string& dosPath);
+};
+
+constexpr std::array<SourceKind, 3> kSourceKinds = {{
+    {CatalogueSource::FilesBbs, namesFilesBbs, isFilesBbs, readFilesBbs},
+    {CatalogueSource::DescriptIon, isDescriptIon, isDescriptIon, readDescriptIon},
+    {CatalogueSource::Archive, isArchive, isArchive, readArchiveDiz},
+}};
+
+const SourceKind* kindNamed(std::string_view line) {
+    for (const SourceKind& kind : kSourceKinds)
+        if (kind.names(line)) return &kind;
+    return nullptr;
+}
+
+// The table lists the kinds in the order of CatalogueSource.
+constexpr bool tableInKindOrder() {
+    for (std::size_t i = 0; i < kSourceKinds.size(); ++i)
+        if (kSourceKinds[i].kind != static_cast<CatalogueSource>(i)) return false;
+    return true;
+}
+static_assert(tableInKindOrder());
+
+std::size_t rankOf(const SourceKind& kind) { return static_cast<std::size_t>(&kind - kSourceKinds.data()); }
 
 // What one folder's run of listing lines holds.
 struct FolderRun {
     std::uint64_t lines = 0;
-    bool hasFilesBbs = false;
-    bool hasDescriptIon = false;
+    std::size_t bestRank = kSourceKinds.size();  // of the kinds that stand for the folder
 
     void note(std::string_view line) {
         ++lines;
-        if (dos::upcase(nameOf(line)) == "FILES.BBS") hasFilesBbs = true;
-        if (sourceNamed(line) == CatalogueSource::DescriptIon) hasDescriptIon = true;
+        for (std::size_t rank = 0; rank < bestRank; ++rank)
+            if (kSourceKinds[rank].standsForFolder(line)) bestRank = rank;
     }
 
-    std::optional<CatalogueSource> sourceOf(std::string_view line) const {
-        const auto kind = sourceNamed(line);
-        if (kind == CatalogueSource::DescriptIon && hasFilesBbs) return std::nullopt;
-        if (kind == CatalogueSource::Archive && (hasFilesBbs || hasDescriptIon)) return std::nullopt;
-        return kind;
+    const SourceKind* sourceOf(std::string_view line) const {
+        const SourceKind* kind = kindNamed(line);
+        return kind && rankOf(*kind) <= bestRank ? kind : nullptr;
     }
 };
 
@@ -70,11 +153,8 @@ FolderRun readRun(dos::LineReader& ahead, std::string& next, bool& more) {
 }  // namespace
 
 std::optional<CatalogueSource> sourceNamed(std::string_view listingLine) {
-    if (dos::containsCaseBlind(listingLine, "FILES.BBS")) return CatalogueSource::FilesBbs;
-    const std::string name = dos::upcase(nameOf(listingLine));
-    if (name == "DESCRIPT.ION") return CatalogueSource::DescriptIon;
-    if (dos::archivesReadable() && isArchiveName(name)) return CatalogueSource::Archive;
-    return std::nullopt;
+    const SourceKind* kind = kindNamed(listingLine);
+    return kind ? std::optional(kind->kind) : std::nullopt;
 }
 
 bool listingNamesCatalogueSource(Programm& p, const std::string& listingName) {
@@ -82,47 +162,26 @@ bool listingNamesCatalogueSource(Programm& p, const std::string& listingName) {
     dos::LineReader lines(*listing);
     std::string line;
     while (lines.next(line))
-        if (sourceNamed(line)) return true;
+        if (kindNamed(line)) return true;
     return false;
 }
 
 void forEachCatalogueSource(Programm& p, const std::string& listingName,
                             const std::function<bool(const std::string&, CatalogueSource)>& onSource) {
     auto aheadFile = dos::openHostFile(frame::files::listingPath(p.dir, listingName), listingName);
-    auto listingFile2 = dos::openHostFile(frame::files::listingPath(p.dir, listingName), listingName);
-    dos::LineReader ahead(*aheadFile), behind(*listingFile2);
+    auto behindFile = dos::openHostFile(frame::files::listingPath(p.dir, listingName), listingName);
+    dos::LineReader ahead(*aheadFile), behind(*behindFile);
     std::string next, line;
     bool more = ahead.next(next);
     while (more) {
         const FolderRun run = readRun(ahead, next, more);
         for (std::uint64_t i = 0; i < run.lines && behind.next(line); ++i)
-            if (const auto kind = run.sourceOf(line); kind && !onSource(line, *kind)) return;
+            if (const SourceKind* kind = run.sourceOf(line); kind && !onSource(line, kind->kind)) return;
     }
 }
 
-std::unique_ptr<dos::Reader> openListedFile(Programm& p, const std::string& dosPath) {
-    const auto where = p.dos.resolve(dosPath);
-    if (!where || !where->exists) return nullptr;
-    const auto entry = where->drive->stat(where->path);
-    if (!entry || entry->directory) return nullptr;
-    try {
-        return where->drive->openRead(where->path);
-    } catch (const dos::Error&) {
-        return nullptr;
-    }
-}
-
-bool appendDescription(Programm& p, dos::TextJoin& catalogue, const std::string& dosPath, CatalogueSource kind) {
-    auto source = openListedFile(p, dosPath);
-    if (!source) return false;
-    if (kind == CatalogueSource::DescriptIon) {
-        return catalogue.append(*descriptIonLines(std::move(source)));
-    }
-    const auto diz = dos::readArchiveDescription(*source);
-    if (!diz) return false;
-    const std::string lines = dizLines(nameOf(dosPath), *diz);
-    if (lines.empty()) return false;
-    return catalogue.append(*textReader(lines));
+SourceRead joinSource(Programm& p, dos::TextJoin& catalogue, const std::string& dosPath, CatalogueSource kind) {
+    return kSourceKinds[static_cast<std::size_t>(kind)].read(p, catalogue, dosPath);
 }
 
 }  // namespace search

@@ -1,13 +1,14 @@
 #pragma once
 // The files of a CD that a catalogue is joined from, as the archive's path listing names
-// them, in listing order:
-//   - every FILES.BBS (a line holding "FILES.BBS" anywhere, MYFILES.BBS and a directory of
-//     that name included), taken as it is;
-//   - a DESCRIPT.ION in a folder without a FILES.BBS, one catalogue line per entry;
-//   - in a folder with neither, each archive (ZIP, LZH, LHA, RAR, 7Z, CAB), for the
-//     FILE_ID.DIZ inside it.
-// The listing holds all entries of a folder one after another, so a folder is decided by
-// reading its run of lines ahead; the listing is read twice side by side, one line each.
+// them, in listing order. The kinds of source form one ranked table; a folder gives the
+// catalogue the sources of its best-ranked kind present and of the kinds ranked above it:
+//   1. FILES.BBS: a line holding "FILES.BBS" anywhere (MYFILES.BBS and a directory of that
+//      name included), taken as it is; a file named exactly FILES.BBS stands for its folder;
+//   2. DESCRIPT.ION: one catalogue line per entry;
+//   3. an archive (ZIP, LZH, LHA, RAR, 7Z, CAB): the FILE_ID.DIZ inside it.
+// A new kind of source is one entry of the table and one reader. The listing holds all
+// entries of a folder one after another, so a folder is decided by reading its run of lines
+// ahead; the listing is read twice side by side, one line each.
 
 #include <functional>
 #include <memory>
@@ -24,7 +25,14 @@ struct Programm;
 
 namespace search {
 
-enum class CatalogueSource { FilesBbs, DescriptIon, Archive };
+enum class CatalogueSource { FilesBbs, DescriptIon, Archive };  // in the order of their rank
+
+// What one source gave the catalogue.
+enum class SourceRead {
+    Joined,         // its lines are in the catalogue
+    NoDescription,  // it was read and describes nothing (an archive without a DIZ, a damaged one)
+    Unreadable,     // missing, a directory, or the drive failed (another CD in the drive)
+};
 
 // What a listing line can give a catalogue, judged by its name alone.
 std::optional<CatalogueSource> sourceNamed(std::string_view listingLine);
@@ -37,13 +45,9 @@ bool listingNamesCatalogueSource(frame::Programm& p, const std::string& listingN
 void forEachCatalogueSource(frame::Programm& p, const std::string& listingName,
                             const std::function<bool(const std::string&, CatalogueSource)>& onSource);
 
-// The file a listing line names, opened through its drive; null when it is missing, a
-// directory, or cannot be opened (another CD in the drive).
-std::unique_ptr<dos::Reader> openListedFile(frame::Programm& p, const std::string& dosPath);
-
-// Appends the catalogue lines of a DESCRIPT.ION or of an archive's FILE_ID.DIZ; false when
-// it gave none (missing, damaged, no DIZ). A DESCRIPT.ION that fails half way leaves
-// nothing of it behind.
-bool appendDescription(frame::Programm& p, dos::TextJoin& catalogue, const std::string& dosPath, CatalogueSource kind);
+// Appends the catalogue lines of the source `dosPath` by the reader of its kind. A source
+// that fails half way leaves nothing of it behind. Throws dos::Error when the catalogue
+// cannot be written.
+SourceRead joinSource(frame::Programm& p, dos::TextJoin& catalogue, const std::string& dosPath, CatalogueSource kind);
 
 }  // namespace search

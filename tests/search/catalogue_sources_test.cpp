@@ -136,6 +136,45 @@ TEST(CatalogueSources, EachFolderGivesItsFirstKindOfDescription) {
               "MYFILES.BBS is joined as ever\r\n\x1A");
 }
 
+// A build that joins nothing closes with one of two boxes: the CD holds no descriptions at
+// all (every source was read), or some source could not be read, as when another CD is in
+// the drive. Both fit the same box.
+TEST(CatalogueSources, ABuildWithoutDescriptionsSaysWhy) {
+    struct Case {
+        const char* what;
+        bool missingArchive;
+        int titleColumn;
+        const char* line1;
+        const char* line2;
+        int line2Column;
+    };
+    const std::vector<Case> cases = {
+        {"archives without a DIZ", false, 35, "Die CD1-CD enthält keine Datei-Beschreibungen.", "Kein Katalog erstellt.", 30},
+        {"an archive not on the drive", true, 34, "Keine FILES.BBS-Datei der CD1-CD war lesbar.",
+         "Kein Katalog erstellt. Liegt die richtige CD im Laufwerk?", 12},
+    };
+    for (const auto& c : cases) {
+        rig::Rig r;
+        r.prepareSecondStart();
+        const fs::path zips = r.drive('E') / "ZIPS";
+        rig::writeFile(zips / "NODIZ.ZIP", rig::makeArchive({{"README.TXT", "no description here"}}));
+        rig::writeFile(zips / "NODIZ.7Z", rig::makeArchive({{"README.TXT", "nor here"}}, "7zip"));
+        rig::writeFile(zips / "BROKEN.ZIP", "PK\x03\x04 and nothing after it");
+        if (c.missingArchive) rig::writeFile(zips / "GONE.ZIP", "");
+        archiveDriveE(r);
+        if (c.missingArchive) fs::remove(zips / "GONE.ZIP");
+        Seen seen;
+        acceptOffer(r, seen, 2);
+        runCheck(r, "CD1     ");
+        EXPECT_FALSE(fs::exists(r.file("CD1.DAT"))) << c.what;
+        const pc::TextScreen& box = seen.screens.at(1);
+        EXPECT_EQ(rig::findText(box, "KEIN KATALOG"), std::make_pair(9, c.titleColumn)) << c.what;
+        EXPECT_EQ(rig::findText(box, c.line1), std::make_pair(11, 18)) << c.what;
+        EXPECT_EQ(rig::findText(box, c.line2), std::make_pair(12, c.line2Column)) << c.what;
+        EXPECT_EQ(box.attr(11, 18), 0x4F) << c.what;  // bright white on red, inside the box
+    }
+}
+
 // From a CD image the archives are read through the image's file readers, which seek.
 TEST(CatalogueSources, ArchivesOnACdImage) {
     if (std::system("command -v genisoimage >/dev/null 2>&1") != 0) GTEST_SKIP() << "genisoimage is not installed";

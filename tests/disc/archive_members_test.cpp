@@ -1,12 +1,14 @@
 #ifdef CDARCHIV_HAVE_LIBARCHIVE
 
-#include "dos/archive_members.h"
+#include "disc/archive_members.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
+#include "disc/seven_zip_header.h"
+#include "dos/errors.h"
 #include "support/archive_maker.h"
 #include "support/rig.h"
 
@@ -15,15 +17,18 @@ namespace {
 namespace fs = std::filesystem;
 using rig::ArchiveMember;
 
-// A drive's reader that counts what is read from it, and may be unable to seek.
+// A drive's reader that counts what is read from it, may be unable to seek, and may fail
+// like a scratched disc from some byte on.
 class CountingReader final : public dos::Reader {
 public:
     CountingReader(std::unique_ptr<dos::Reader> inner, bool seekable) : inner_(std::move(inner)), seekable_(seekable) {}
     std::size_t read(char* buffer, std::size_t n) override {
+        if (bytesRead + n > failFrom) throw dos::Error("read", "X.ZIP", "Input/output error");
         const std::size_t got = inner_->read(buffer, n);
         bytesRead += got;
         return got;
     }
+    std::uint64_t failFrom = UINT64_MAX;
     std::uint64_t size() const override { return inner_->size(); }
     bool seek(std::uint64_t offset) override { return seekable_ && inner_->seek(offset); }
     std::uint64_t bytesRead = 0;
@@ -35,13 +40,20 @@ private:
 
 class ArchiveDescription : public ::testing::Test {
 protected:
-    std::optional<std::string> describe(const std::string& archiveBytes, bool seekable = true) {
+    std::optional<std::string> describe(const std::string& archiveBytes, bool seekable = true,
+                                        std::uint64_t failFrom = UINT64_MAX) {
         const fs::path file = temp_.path() / "X.ZIP";
         rig::writeFile(file, archiveBytes);
         CountingReader reader(dos::openHostFile(file, "X.ZIP"), seekable);
-        auto text = dos::readArchiveDescription(reader);
+        reader.failFrom = failFrom;
+        auto text = disc::readArchiveDescription(reader);
         bytesRead = reader.bytesRead;
         return text;
+    }
+    std::optional<std::uint64_t> sevenZipHeaderSize(const std::string& archiveBytes) {
+        const fs::path file = temp_.path() / "X.7Z";
+        rig::writeFile(file, archiveBytes);
+        return disc::sevenZipHeaderSize(*dos::openHostFile(file, "X.7Z"));
     }
     std::uint64_t bytesRead = 0;
 
@@ -139,6 +151,82 @@ TEST_F(ArchiveDescription, ASeekableDriveReadsOnlyTheDirectoryAndTheDiz) {
         "zip", "zip:compression=store");
     ASSERT_EQ(describe(zip), kDiz);
     EXPECT_LT(bytesRead, 128u * 1024) << "of " << zip.size();
+}
+
+// The directory is read from its end, and offsets behind a prefix are moved: a ZIP64
+// archive, and one behind a self-extractor's code, give their DIZ as any other.
+TEST_F(ArchiveDescription, Zip64AndPrefixedZipFiles) {
+    const std::vector<ArchiveMember> members = {{"README.TXT", "r"}, {"FILE_ID.DIZ", kDiz}};
+    EXPECT_EQ(describe(rig::makeArchive(members, "zip", "zip:zip64")), kDiz);
+    EXPECT_EQ(describe("MZ" + rig::incompressibleBytes(7000) + rig::makeArchive(members)), kDiz);
+    EXPECT_EQ(describe("MZ" + rig::incompressibleBytes(7000) + rig::makeArchive(members, "zip", "zip:zip64")), kDiz);
+}
+
+// In 7z (and RAR5 and CAB) the members share one stream, so every byte before the DIZ would
+// be decoded, and the decoder's memory grows with them; ZIP and LZH members are passed over
+// without decoding. Stored members show it without a compressor's time.
+TEST_F(ArchiveDescription, ADizBehindTooMuchSharedStreamIsNotLookedFor) {
+    const std::string mib(1 << 20, '\0');
+    const std::string three = mib + mib + mib, two = mib + mib;
+    struct Case {
+        const char* what;
+        std::string archive;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"7z, 3 MiB before", rig::makeArchive({{"A.BIN", three}, {"FILE_ID.DIZ", kDiz}}, "7zip", "7zip:compression=store"), kDiz},
+        {"7z, 5 MiB before", rig::makeArchive({{"A.BIN", three}, {"B.BIN", two}, {"FILE_ID.DIZ", kDiz}}, "7zip", "7zip:compression=store"),
+         std::nullopt},
+        {"7z, a DESC.SDI before it all",
+         rig::makeArchive({{"DESC.SDI", "sdi"}, {"A.BIN", three}, {"B.BIN", two}, {"FILE_ID.DIZ", kDiz}}, "7zip", "7zip:compression=store"),
+         "sdi"},
+        {"ZIP, 5 MiB before", rig::makeArchive({{"A.BIN", three}, {"B.BIN", two}, {"FILE_ID.DIZ", kDiz}}, "zip", "zip:compression=store"),
+         kDiz},
+        {"LZH, 5 MiB before", lzhArchive({{"A.BIN", three}, {"B.BIN", two}, {"FILE_ID.DIZ", kDiz}}), kDiz},
+    };
+    for (const auto& c : cases) EXPECT_EQ(describe(c.archive), c.expected) << c.what;
+}
+
+std::vector<ArchiveMember> manyMembers(int count) {
+    std::vector<ArchiveMember> members;
+    for (int i = 0; i < count; ++i) members.push_back({"FOLDER" + std::to_string(i % 100) + "/MEMBER" + std::to_string(i) + ".TXT", ""});
+    members.push_back({"FILE_ID.DIZ", kDiz});
+    return members;
+}
+
+// A 7z reader holds the whole directory: one that unpacks to more than 1 MiB is not read,
+// packed or not. A ZIP directory is walked in pieces, so its size does not matter.
+TEST_F(ArchiveDescription, LargeDirectories) {
+    const std::string small7z = rig::makeArchive(manyMembers(2000), "7zip");
+    const std::string large7z = rig::makeArchive(manyMembers(25000), "7zip");
+    const std::string largeStored7z = rig::makeArchive(manyMembers(25000), "7zip", "7zip:compression=store");
+    EXPECT_EQ(describe(small7z), kDiz);
+    EXPECT_EQ(describe(large7z), std::nullopt);
+    EXPECT_EQ(describe(largeStored7z), std::nullopt);
+    EXPECT_EQ(describe(rig::makeArchive(manyMembers(25000))), kDiz);
+
+    for (const auto& [archive, large] : {std::pair{small7z, false}, {large7z, true}, {largeStored7z, true}}) {
+        const auto size = sevenZipHeaderSize(archive);
+        ASSERT_TRUE(size);
+        EXPECT_EQ(*size > disc::kMaxSevenZipHeader, large);
+        EXPECT_GT(*size, 2000u * 20);
+    }
+    EXPECT_EQ(sevenZipHeaderSize(rig::makeArchive(manyMembers(2))), std::nullopt);
+}
+
+// A drive that fails while the archive is read is no damaged archive: its error comes
+// through, so that the catalogue can tell an unreadable CD from one without descriptions.
+TEST_F(ArchiveDescription, AFailingDriveThrowsItsError) {
+    const std::vector<std::pair<const char*, std::string>> archives = {
+        {"ZIP", rig::makeArchive({{"DATA.BIN", rig::incompressibleBytes(100000)}, {"FILE_ID.DIZ", kDiz}})},
+        {"7z", rig::makeArchive({{"DATA.BIN", rig::incompressibleBytes(100000)}, {"FILE_ID.DIZ", kDiz}}, "7zip")},
+        {"LZH", lzhArchive({{"DATA.BIN", rig::incompressibleBytes(100000)}, {"FILE_ID.DIZ", kDiz}})},
+    };
+    for (const auto& [what, archive] : archives) {
+        EXPECT_THROW(describe(archive, true, 0), dos::Error) << what;
+        EXPECT_THROW(describe(archive, true, 50000), dos::Error) << what << ", half way";
+    }
+    EXPECT_THROW(describe(archives[0].second, false, 50000), dos::Error) << "ZIP, streamed";
 }
 
 }  // namespace

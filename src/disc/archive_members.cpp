@@ -1,0 +1,309 @@
+// libarchive behind disc::readArchiveDescription. Only the archive formats are switched on,
+// no compression filters: some of libarchive's filters run outside programs, and the
+// archives of a CD need none of them. libarchive's own ZIP reader for seekable files holds
+// the whole central directory; it is never used: ZIP directories are walked by
+// disc::walkZipDirectory, and libarchive's streaming ZIP reader reads the one member.
+#include "disc/archive_members.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "disc/seven_zip_header.h"
+#include "disc/zip_directory.h"
+
+namespace disc {
+
+namespace {
+
+// Reads start small after each seek and double while the archive is read on: a seekable
+// ZIP is its directory and one short local header per member, each a seek and one small
+// block, while a member's data or a solid archive streams in large blocks.
+constexpr std::size_t kFirstBlock = 1024;
+constexpr std::size_t kLargestBlock = 64 * 1024;
+
+// The drive's reader as libarchive's client: read, seek and skip callbacks. A failing read
+// (whatever the stream throws) becomes a fatal archive error, never an exception
+// through libarchive's C frames; it is kept and thrown again once libarchive returned.
+class ArchiveSource {
+public:
+    explicit ArchiveSource(ByteStream& reader) : reader_(reader), seekable_(seekTo(0)) {}
+
+    bool seekable() const { return seekable_; }
+
+    void rethrowFailure() const {
+        if (failure_) std::rethrow_exception(failure_);
+    }
+
+    static la_ssize_t read(archive* a, void* self, const void** buffer) {
+        auto& source = *static_cast<ArchiveSource*>(self);
+        try {
+            const std::size_t got = source.reader_.read(source.block_.data(), source.nextBlock_);
+            source.position_ += got;
+            source.nextBlock_ = std::min(source.nextBlock_ * 2, kLargestBlock);
+            *buffer = source.block_.data();
+            return static_cast<la_ssize_t>(got);
+        } catch (...) {
+            source.failure_ = std::current_exception();
+            archive_set_error(a, EIO, "read failed");
+            return ARCHIVE_FATAL;
+        }
+    }
+
+    static la_int64_t seek(archive* a, void* self, la_int64_t offset, int whence) {
+        auto& source = *static_cast<ArchiveSource*>(self);
+        const auto size = static_cast<la_int64_t>(std::min<std::uint64_t>(source.reader_.size(), INT64_MAX / 2));
+        const la_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<la_int64_t>(source.position_) : size;
+        if (offset < -base || offset > INT64_MAX / 2) return ARCHIVE_FATAL;
+        const la_int64_t target = std::min(base + offset, size);
+        if (!source.seekTo(static_cast<std::uint64_t>(target))) {
+            archive_set_error(a, EIO, "seek failed");
+            return ARCHIVE_FATAL;
+        }
+        return target;
+    }
+
+    // Moves on without reading; 0 tells libarchive to read its way on instead.
+    static la_int64_t skip(archive*, void* self, la_int64_t request) {
+        auto& source = *static_cast<ArchiveSource*>(self);
+        if (!source.seekable_ || request <= 0) return 0;
+        const std::uint64_t from = source.position_;
+        const std::uint64_t target = std::min<std::uint64_t>(source.reader_.size(), from + std::uint64_t(request));
+        if (target <= from || !source.seekTo(target)) return 0;
+        return static_cast<la_int64_t>(target - from);
+    }
+
+private:
+    bool seekTo(std::uint64_t offset) {
+        try {
+            if (!reader_.seek(offset)) return false;
+        } catch (...) {
+            return false;
+        }
+        position_ = offset;
+        nextBlock_ = kFirstBlock;
+        return true;
+    }
+
+    ByteStream& reader_;
+    std::vector<char> block_ = std::vector<char>(kLargestBlock);
+    std::size_t nextBlock_ = kFirstBlock;
+    std::uint64_t position_ = 0;
+    bool seekable_;
+    std::exception_ptr failure_;
+};
+
+// The bytes [start, end) of a stream, read as a stream of their own.
+class StreamWindow final : public ByteStream {
+public:
+    StreamWindow(ByteStream& inner, std::uint64_t start, std::uint64_t end) : inner_(inner), start_(start), end_(end) {}
+
+    std::size_t read(char* buffer, std::size_t n) override {
+        const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(n, end_ - start_ - position_));
+        const std::size_t got = take == 0 ? 0 : inner_.read(buffer, take);
+        position_ += got;
+        return got;
+    }
+    std::uint64_t size() const override { return end_ - start_; }
+    bool seek(std::uint64_t offset) override {
+        offset = std::min(offset, size());
+        if (!inner_.seek(start_ + offset)) return false;
+        position_ = offset;
+        return true;
+    }
+
+private:
+    ByteStream& inner_;
+    std::uint64_t start_, end_;
+    std::uint64_t position_ = 0;
+};
+
+struct ArchiveCloser {
+    void operator()(archive* a) const { archive_read_free(a); }
+};
+using ArchiveHandle = std::unique_ptr<archive, ArchiveCloser>;
+
+enum class Formats { Any, ZipMember };
+
+ArchiveHandle openArchive(ArchiveSource& source, Formats formats) {
+    ArchiveHandle a(archive_read_new());
+    if (!a) return nullptr;
+    archive_read_support_format_zip_streamable(a.get());
+    if (formats == Formats::Any) {
+        archive_read_support_format_lha(a.get());
+        archive_read_support_format_rar(a.get());
+        archive_read_support_format_rar5(a.get());
+        archive_read_support_format_cab(a.get());
+        // Its directory is measured first, which takes a stream that seeks.
+        if (source.seekable()) archive_read_support_format_7zip(a.get());
+    }
+    archive_read_set_callback_data(a.get(), &source);
+    archive_read_set_read_callback(a.get(), &ArchiveSource::read);
+    archive_read_set_skip_callback(a.get(), &ArchiveSource::skip);
+    if (source.seekable()) archive_read_set_seek_callback(a.get(), &ArchiveSource::seek);
+    if (archive_read_open1(a.get()) != ARCHIVE_OK) return nullptr;
+    return a;
+}
+
+enum class Member { Other, FileIdDiz, DescSdi };
+
+// Both names are plain ASCII: only ASCII letters need folding to compare them.
+bool equalsCaseBlind(std::string_view name, std::string_view upperAscii) {
+    return std::equal(name.begin(), name.end(), upperAscii.begin(), upperAscii.end(),
+                      [](char a, char b) { return (a >= 'a' && a <= 'z' ? char(a - 'a' + 'A') : a) == b; });
+}
+
+// A top-level member of one of the two names ("./FILE_ID.DIZ" counts, "DOC/FILE_ID.DIZ" not).
+Member memberKind(std::string_view name) {
+    while (name.starts_with("./") || name.starts_with("/") || name.starts_with(".\\") || name.starts_with("\\"))
+        name.remove_prefix(name.starts_with("/") || name.starts_with("\\") ? 1 : 2);
+    if (equalsCaseBlind(name, "FILE_ID.DIZ")) return Member::FileIdDiz;
+    if (equalsCaseBlind(name, "DESC.SDI")) return Member::DescSdi;
+    return Member::Other;
+}
+
+Member memberKind(archive_entry* entry) {
+    if (archive_entry_filetype(entry) != AE_IFREG) return Member::Other;
+    const char* path = archive_entry_pathname(entry);
+    return path ? memberKind(std::string_view(path)) : Member::Other;
+}
+
+enum class Read { Whole, TooLong, Failed };
+
+// The member's bytes into `text`, unless it is too long or cannot be read.
+Read readMember(archive* a, archive_entry* entry, std::string& text) {
+    if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > la_int64_t(kMaxArchiveDescription)) return Read::TooLong;
+    text.clear();
+    char chunk[4096];
+    for (;;) {
+        const la_ssize_t got = archive_read_data(a, chunk, sizeof chunk);
+        if (got < 0) return Read::Failed;
+        if (got == 0) return Read::Whole;
+        if (text.size() + std::size_t(got) > kMaxArchiveDescription) return Read::TooLong;
+        text.append(chunk, std::size_t(got));
+    }
+}
+
+// Formats whose members share one compressed stream: passing over a member decodes it.
+bool decodesWhatItPasses(archive* a) {
+    const int format = archive_format(a);
+    return format == ARCHIVE_FORMAT_7ZIP || format == ARCHIVE_FORMAT_RAR_V5 || format == ARCHIVE_FORMAT_CAB;
+}
+
+// Adds the member's size to what lies before the next one; false once that is more than
+// may be decoded to reach a description (a member of unknown size counts as too much).
+bool stillWithinDecodingBound(archive_entry* entry, std::uint64_t& before) {
+    if (!archive_entry_size_is_set(entry) || archive_entry_size(entry) < 0) return false;
+    before += std::min<std::uint64_t>(std::uint64_t(archive_entry_size(entry)), kMaxDecodedBeforeDescription + 1);
+    return before <= kMaxDecodedBeforeDescription;
+}
+
+// Any archive kind, read member by member from its start.
+std::optional<std::string> readFromArchive(ByteStream& reader) {
+    ArchiveSource source(reader);
+    const ArchiveHandle a = openArchive(source, Formats::Any);
+    if (!a) {
+        source.rethrowFailure();
+        return std::nullopt;
+    }
+    std::optional<std::string> descSdi;
+    std::uint64_t before = 0;
+    for (;;) {
+        archive_entry* entry = nullptr;
+        const int status = archive_read_next_header(a.get(), &entry);
+        if (status == ARCHIVE_EOF) return descSdi;
+        if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
+            source.rethrowFailure();
+            return std::nullopt;  // damaged
+        }
+        const Member kind = memberKind(entry);
+        if (kind == Member::FileIdDiz || (kind == Member::DescSdi && !descSdi)) {
+            std::string text;
+            const Read read = readMember(a.get(), entry, text);
+            if (read == Read::Failed) {
+                source.rethrowFailure();
+                return std::nullopt;  // damaged (or encrypted)
+            }
+            if (read == Read::Whole && kind == Member::FileIdDiz) return text;
+            if (read == Read::Whole) descSdi = std::move(text);
+        }
+        if (decodesWhatItPasses(a.get()) && !stillWithinDecodingBound(entry, before)) return descSdi;
+    }
+}
+
+// Where a ZIP file's description member starts, as its central directory tells.
+struct ZipChoice {
+    enum class Found { NotZip, Nothing, Member } found = Found::Nothing;
+    std::uint64_t localHeaderOffset = 0;
+    std::uint64_t compressedSize = 0;
+};
+
+ZipChoice chooseZipMember(ByteStream& reader) {
+    std::optional<ZipChoice> diz, descSdi;
+    const ZipWalk walk = walkZipDirectory(reader, [&](const ZipMember& member) {
+        const Member kind = memberKind(member.name);
+        if (kind == Member::Other || member.uncompressedSize > kMaxArchiveDescription) return true;
+        const ZipChoice choice{ZipChoice::Found::Member, member.localHeaderOffset, member.compressedSize};
+        if (kind == Member::FileIdDiz) {
+            diz = choice;
+            return false;
+        }
+        if (!descSdi) descSdi = choice;
+        return true;
+    });
+    if (walk == ZipWalk::NotZip) return {ZipChoice::Found::NotZip};
+    if (diz) return *diz;
+    if (walk == ZipWalk::Complete && descSdi) return *descSdi;
+    return {};  // damaged, or neither member
+}
+
+// The local header, name and extra field before a member's data, and the data descriptor
+// after it, each at their longest.
+constexpr std::uint64_t kLocalHeaderRoom = 30 + 2 * 0xFFFF;
+constexpr std::uint64_t kDescriptorRoom = 24;
+
+// The one member, read by libarchive's streaming ZIP reader from its local header on.
+std::optional<std::string> readZipMember(ByteStream& reader, const ZipChoice& choice) {
+    const std::uint64_t room = reader.size() - std::min(reader.size(), choice.localHeaderOffset);
+    const std::uint64_t span = kLocalHeaderRoom + std::min(choice.compressedSize, room) + kDescriptorRoom;
+    StreamWindow member(reader, choice.localHeaderOffset, choice.localHeaderOffset + std::min(span, room));
+    ArchiveSource source(member);
+    const ArchiveHandle a = openArchive(source, Formats::ZipMember);
+    archive_entry* entry = nullptr;
+    std::string text;
+    const int status = a ? archive_read_next_header(a.get(), &entry) : ARCHIVE_FATAL;
+    if ((status == ARCHIVE_OK || status == ARCHIVE_WARN) && readMember(a.get(), entry, text) == Read::Whole) return text;
+    source.rethrowFailure();
+    return std::nullopt;
+}
+
+bool canSeek(ByteStream& reader) {
+    try {
+        return reader.seek(0);
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool archivesReadable() { return true; }
+
+std::optional<std::string> readArchiveDescription(ByteStream& reader) {
+    if (canSeek(reader)) {
+        const ZipChoice zip = chooseZipMember(reader);
+        if (zip.found == ZipChoice::Found::Nothing) return std::nullopt;
+        if (zip.found == ZipChoice::Found::Member) return readZipMember(reader, zip);
+        if (const auto header = sevenZipHeaderSize(reader); header && *header > kMaxSevenZipHeader) return std::nullopt;
+    }
+    return readFromArchive(reader);
+}
+
+}  // namespace disc

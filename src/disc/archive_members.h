@@ -1,0 +1,40 @@
+#pragma once
+// The description member inside an archive (ZIP, LZH, RAR, 7z, CAB): the FILE_ID.DIZ, or
+// failing that the DESC.SDI, that the archive's maker put at its top. Read through libarchive
+// from any drive's reader. Where the reader can seek, a ZIP file's central directory is
+// walked in pieces and libarchive is given only the one member, so neither memory nor time
+// grows with the number of members. Builds without libarchive read no archive.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "disc/byte_stream.h"
+
+namespace disc {
+
+// A description longer than this is no description: it is not kept.
+inline constexpr std::size_t kMaxArchiveDescription = 64 * 1024;
+
+// In the formats whose members share one compressed stream (7z, RAR5, CAB), reaching a
+// member means decoding all before it, and the decoder's memory grows with what it decoded:
+// a description behind more than this of other members is not looked for.
+inline constexpr std::uint64_t kMaxDecodedBeforeDescription = 4 * 1024 * 1024;
+
+// A 7z archive is read with its whole directory in memory, several times its size: one
+// whose directory unpacks to more than this is not read.
+inline constexpr std::uint64_t kMaxSevenZipHeader = 1024 * 1024;
+
+// Whether this build can read archives at all.
+bool archivesReadable();
+
+// The bytes of the archive's top-level FILE_ID.DIZ (else DESC.SDI), names compared
+// case-blind, as stored. Nothing when the archive is damaged or of a kind not read, has
+// neither member, the member is longer than kMaxArchiveDescription or lies behind more than
+// kMaxDecodedBeforeDescription, or a 7z directory is larger than kMaxSevenZipHeader (a 7z
+// archive is read only from a stream that seeks, where that is known beforehand). A damaged archive simply has no description; a failing read
+// of the stream throws what the stream threw.
+std::optional<std::string> readArchiveDescription(ByteStream& archive);
+
+}  // namespace disc
