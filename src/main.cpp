@@ -40,7 +40,10 @@ int run() {
     const dos::DirectoryLock oneRunPerDirectory(dir);
     dos::Dos dosServices(dos::Drives(dos::DriveTable::load(frame::files::path(dir, frame::files::kDriveTable), environment.home)));
     pc::SystemClock clock;
-    auto speaker = pc::openSpeaker(clock);
+    const char* soundSetting = std::getenv("CDARCHIV_SOUND");
+    const bool remoteSession = std::getenv("SSH_CONNECTION") != nullptr;
+    auto speaker = pc::openSpeaker(pc::soundChoiceNamed(soundSetting ? soundSetting : ""), remoteSession, clock,
+                                   [&terminal] { terminal.ringBell(); });
     pc::TerminalConsole console(terminal, clock);
     pc::Pc pc(console, *speaker, clock);
     toolkit::Toolkit tk(pc, dir);

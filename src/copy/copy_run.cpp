@@ -76,18 +76,30 @@ struct Source {
     std::string SOURCE;  // the listing line found
 };
 
+void clearProgressLine(Programm& p) {
+    p.tk.PRINTF(kProgressRow, kTextCol, std::string(kProgressWidth, ' '), kCopyClearAttr);
+}
+
+// In place of the last copy's progress line, until the next name is entered: without
+// sound the tune alone would not tell it.
+void showNotFound(Programm& p) {
+    clearProgressLine(p);
+    p.tk.PRINTF(kProgressRow, kTextCol, "nicht gefunden", kCopyTextAttr);
+}
+
 // Names until one is found; nothing when the run ends instead.
 std::optional<Source> nextSource(Programm& p, const std::string& SUFFI) {
     for (;;) {
         std::optional<CopyName> name = askName(p, SUFFI);
         if (!name || !targetReady(p)) return std::nullopt;
         if (std::optional<std::string> hit = searchListing(p, *name)) return Source{std::move(*name), std::move(*hit)};
+        showNotFound(p);
         pc::playMusic(p.tk.pc(), kNotFoundTune);
     }
 }
 
 bool copyFound(Programm& p, const Source& found) {
-    p.tk.PRINTF(kProgressRow, kTextCol, std::string(kProgressWidth, ' '), kCopyClearAttr);
+    clearProgressLine(p);
     p.tk.PRINTF(kReadingRow, kTextCol, "Lese...", kCopyTextAttr);
     if (!COPYFILE(p, found.SOURCE, targetPath(p.ZIEL, found.name.SUCHDATEII))) return false;
     p.tk.PRINTF(kProgressRow, kCopiedCol, cp437(" ■ KOPIERT ■"), kCopyTextAttr);

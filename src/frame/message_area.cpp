@@ -19,7 +19,8 @@ void TOENE(Programm& p) {
 }
 
 void BEEP(Programm& p) {
-    p.tk.pc().sound(800, 4.5);
+    const pc::Tone beep{800, 4.5 * pc::kTickMillis};
+    p.tk.pc().alert({&beep, 1});
     p.tk.pc().sleep((8.0 - 4.5) * pc::kTickMillis / 1000.0);
 }
 

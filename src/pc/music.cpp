@@ -132,7 +132,7 @@ private:
 std::vector<Tone> parseMusic(std::string_view macro) { return MusicParser(macro).parse(); }
 
 void playMusic(Pc& pc, std::string_view macro) {
-    for (const Tone& tone : parseMusic(macro)) pc.play(tone);
+    pc.alert(parseMusic(macro));
 }
 
 }  // namespace pc

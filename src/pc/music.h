@@ -14,7 +14,8 @@ class Pc;
 
 // The tones (rests have frequency 0) a macro text plays, in order.
 std::vector<Tone> parseMusic(std::string_view macro);
-// Plays the macro text to its end.
+// Plays the macro text to its end, as one sound that tells a result (a tune always does
+// here): where no tones sound, the bell rings once for it.
 void playMusic(Pc& pc, std::string_view macro);
 
 }  // namespace pc

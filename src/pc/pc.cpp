@@ -26,6 +26,11 @@ void Pc::play(const Tone& tone) {
     speaker_.play(tone);
 }
 
+void Pc::alert(std::span<const Tone> tones) {
+    present();
+    speaker_.alert(tones);
+}
+
 bool Pc::inputPending() {
     if (!lookahead_) {
         present();

@@ -4,6 +4,7 @@
 // plays a tone, and at most every 40 ms during long work (presentIfDue).
 
 #include <optional>
+#include <span>
 
 #include "pc/clock.h"
 #include "pc/console.h"
@@ -26,6 +27,8 @@ public:
     void sleep(double seconds);
     void play(const Tone& tone);
     void sound(double frequency, double ticks) { play(Tone{frequency, ticks * kTickMillis}); }
+    // A sound that tells a result (speaker.h): the bell where no tones sound.
+    void alert(std::span<const Tone> tones);
 
     // Is an input event waiting? Never waits and consumes nothing.
     bool inputPending();

@@ -51,6 +51,7 @@ public:
 
     // Writes all bytes; throws TerminalError when the terminal is gone.
     void write(std::string_view bytes);
+    void ringBell() { write("\a"); }
 
     // Undoes the set-up now (also done by the destructor); idempotent.
     void restore();

@@ -258,10 +258,39 @@ TEST(CopyRun, ANameNotInTheListingPlaysTheTuneAndAsksAgain) {
         EXPECT_NEAR(tones[i].milliseconds, length, 0.1) << i;
     }
     EXPECT_EQ(tones.back(), ticks(100, 6));
+    // The tune is one alert (the bell without sound); the end of the run's tone is not.
+    EXPECT_EQ(r.speaker().alerts(), (std::vector<std::vector<pc::Tone>>{{tones.begin(), tones.end() - 1}}));
     EXPECT_EQ(again.text(20, 46, 8), std::string(8, ' '));
     // The target directory was made before the search, and stays.
     EXPECT_TRUE(fs::is_directory(r.drive('C') / "NEU"));
     EXPECT_TRUE(fs::is_empty(r.drive('C') / "NEU"));
+}
+
+// Without sound the tune would tell nothing: "nicht gefunden" stands in the progress line,
+// in place of the last copy's, while the next name is typed; a copy of that name then
+// clears it.
+TEST(CopyRun, ANameNotInTheListingShowsNichtGefundenUntilTheNextNameIsEntered) {
+    CopyRig r;
+    r.listing({"E:\\DOOM.ZIP", "E:\\QUAKE.ZIP"});
+    r.cdFile("DOOM.ZIP", "doom");
+    r.cdFile("QUAKE.ZIP", "quake");
+    enterName(r, "doom");
+    enterName(r, "heretic");
+    pc::TextScreen notFound, nextCopied;
+    keepScreen(r, notFound);
+    enterName(r, "quake");
+    keepScreen(r, nextCopied);
+    r.press(pc::key::Enter);
+
+    r.runHandler(copy::KOPIERENUN);
+
+    EXPECT_EQ(notFound.text(22, 8, 64), dos::cp437("nicht gefunden") + std::string(50, ' '));
+    EXPECT_EQ(notFound.attr(22, 8), 0x5E);
+    EXPECT_EQ(notFound.attr(22, 22), 0x55);  // the rest of the line, " ■ KOPIERT ■" too, erased
+    EXPECT_EQ(notFound.text(22, 60, 12), std::string(12, ' '));
+    EXPECT_EQ(nextCopied.text(22, 8, 30), "E:\\QUAKE.ZIP 5 Bytes   " + std::string(7, ' '));
+    EXPECT_EQ(nextCopied.text(22, 60, 12), kCopied);
+    EXPECT_EQ(rig::readFile(r.copied("QUAKE.ZIP")), "quake");
 }
 
 struct TargetCase {

@@ -17,6 +17,7 @@ TEST(Sounds, TheSweepFallsInTwentyTonesFrom10000To500Hz) {
     std::vector<pc::Tone> expected;
     for (int f = 10000; f >= 500; f -= 500) expected.push_back({static_cast<double>(f), 0.1 * pc::kTickMillis});
     EXPECT_EQ(r.tones(), expected);
+    EXPECT_TRUE(r.speaker().alerts().empty());  // no bell where tones cannot sound
 }
 
 TEST(Sounds, TheBeepSoundsFourAndAHalfTicksAndGoesOnAfterEight) {
@@ -24,6 +25,7 @@ TEST(Sounds, TheBeepSoundsFourAndAHalfTicksAndGoesOnAfterEight) {
     const std::uint64_t start = r.clock().nowMicros();
     BEEP(r.programm());
     EXPECT_EQ(r.tones(), (std::vector<pc::Tone>{{800, 4.5 * pc::kTickMillis}}));
+    EXPECT_EQ(r.speaker().alerts(), (std::vector<std::vector<pc::Tone>>{r.tones()}));  // the bell without tones
     EXPECT_NEAR(static_cast<double>(r.clock().nowMicros() - start), 8 * pc::kTickMillis * 1000, 2);
 }
 

@@ -66,7 +66,7 @@ TEST(Music, SharpsFlatsLengthsDotsAndNumberedNotes) {
     }
 }
 
-TEST(Music, PlayingSendsEveryToneToTheSpeaker) {
+TEST(Music, PlayingSendsEveryToneToTheSpeakerAsOneAlert) {
     rig::ManualClock clock;
     rig::RecordingSpeaker speaker(clock);
     rig::ScriptedConsole console;
@@ -74,15 +74,7 @@ TEST(Music, PlayingSendsEveryToneToTheSpeaker) {
     pc::playMusic(pc, "T255L64MLO1CDP32");
     EXPECT_EQ(speaker.tones(), pc::parseMusic("T255L64MLO1CDP32"));
     EXPECT_EQ(frequencies(speaker.tones()), (std::vector<double>{132, 148.5, 0}));
-}
-
-TEST(SilentSpeaker, WaitsTheTonesLengthOnTheClock) {
-    rig::ManualClock clock;
-    pc::SilentSpeaker speaker(clock);
-    std::uint64_t start = clock.nowMicros();
-    speaker.play(pc::Tone{440, 250});
-    speaker.play(pc::Tone{0, 5.5});
-    EXPECT_EQ(clock.nowMicros() - start, 255'500u);
+    EXPECT_EQ(speaker.alerts(), (std::vector<std::vector<pc::Tone>>{speaker.tones()}));
 }
 
 }  // namespace
