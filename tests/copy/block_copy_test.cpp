@@ -1,11 +1,8 @@
 // The block loop: which counts are shown, in which order, and a byte-exact target.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -13,6 +10,7 @@
 
 #include "copy/block_copy.h"
 #include "dos/io.h"
+#include "support/file_size_limit.h"
 #include "support/rig.h"
 
 namespace {
@@ -114,20 +112,11 @@ TEST(BlockCopy, CopiesAFileOf128MiBAndOneByte) {
 TEST(BlockCopy, AWriteThatFailsHasShownOnlyWhatIsOnFile) {
     rig::TempDir dir;
     rig::writeFile(dir.path() / "source", awkwardBytes(100000));
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{20000, 20000};
-        setrlimit(RLIMIT_FSIZE, &limit);
+    EXPECT_TRUE(rig::trueWithFileSizeLimit(20000, [&] {
         const Copied copied = copyHostFile(dir.path() / "source", dir.path() / "target");
-        const bool asExpected = copied.outcome == copy::CopyOutcome::WriteFailed &&
-                                copied.shown == Shown{{4096, false}} && !copied.shownAheadOfData;
-        _exit(asExpected ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return copied.outcome == copy::CopyOutcome::WriteFailed && copied.shown == Shown{{4096, false}} &&
+               !copied.shownAheadOfData;
+    }));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "target"));
 }
 

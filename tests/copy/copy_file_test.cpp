@@ -2,18 +2,15 @@
 // existing file of the target's name untouched).
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <map>
 #include <optional>
 
 #include "copy/copy.h"
 #include "copy_rig.h"
 #include "pc/input.h"
+#include "support/file_size_limit.h"
 
 namespace fs = std::filesystem;
 using copytest::CopyRig;
@@ -124,21 +121,12 @@ TEST(CopyFile, AWriteThatFailsPartWayShowsMessage2AndKeepsTheOldFile) {
     r.cdFile("BIG.ZIP", std::string(100000, 'b'));
     rig::writeFile(r.copied("BIG.ZIP"), "alt");
 
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{20000, 20000};
-        setrlimit(RLIMIT_FSIZE, &limit);
+    EXPECT_TRUE(rig::trueWithFileSizeLimit(20000, [&] {
         CopyRun run = copyFile(r, "E:\\BIG.ZIP", "C:\\CDARCHIV\\BIG.ZIP");
         // The count of the one block on file when the second chunk failed.
-        const bool asExpected = !run.copied && run.message2 && run.progressLine == padded("E:\\BIG.ZIP 4096 Bytes...") &&
-                                r.tones() == std::vector<pc::Tone>{ticks(3000, 7)};
-        _exit(asExpected ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return !run.copied && run.message2 && run.progressLine == padded("E:\\BIG.ZIP 4096 Bytes...") &&
+               r.tones() == std::vector<pc::Tone>{ticks(3000, 7)};
+    }));
     EXPECT_EQ(filesIn(r.drive('C') / "CDARCHIV"), (Files{{"BIG.ZIP", "alt"}}));
 }
 
