@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -31,14 +32,16 @@ using frame::Programm;
 
 namespace {
 
-int run() {
+// `directory`: the program directory chosen with --dir, which stands for $CDARCHIV_DIR.
+int run(const std::optional<std::filesystem::path>& directory) {
     pc::Terminal terminal;
-    const frame::ProgramEnvironment environment = frame::ProgramEnvironment::ofThisProcess();
+    frame::ProgramEnvironment environment = frame::ProgramEnvironment::ofThisProcess();
+    if (directory) environment.cdarchivDir = directory->string();
     const frame::ProgramPlaces places = frame::findProgramPlaces(environment);
     frame::createProgramDirectory(places);
     const std::filesystem::path& dir = places.directory;
     const dos::DirectoryLock oneRunPerDirectory(dir);
-    dos::Dos dosServices(dos::Drives(dos::DriveTable::load(frame::files::path(dir, frame::files::kDriveTable), environment.home)));
+    dos::Dos dosServices(dos::Drives::fromFile(frame::files::path(dir, frame::files::kDriveTable), environment.home));
     pc::SystemClock clock;
     const char* soundSetting = std::getenv("CDARCHIV_SOUND");
     const bool remoteSession = std::getenv("SSH_CONNECTION") != nullptr;
@@ -71,13 +74,15 @@ std::string terminalProblem(const pc::TerminalError& e) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // Arguments ask the command line, which needs no terminal and creates nothing.
-    if (argc > 1) return cli::main(argc, argv, [] { return frame::findProgramPlaces().directory; });
+    // Other arguments than --dir ask the command line, which needs no terminal.
+    std::optional<std::filesystem::path> directory;
+    if (!cli::isFullScreenCall(argc, argv, directory))
+        return cli::main(argc, argv, [] { return frame::findProgramPlaces().directory; });
     // A write past the file-size limit must fail like a full disk (and get its notice),
     // not kill the program.
     std::signal(SIGXFSZ, SIG_IGN);
     try {
-        return run();
+        return run(directory);
     } catch (const pc::TerminalError& e) {
         return fail("braucht ein Terminal (" + terminalProblem(e) + ").");
     } catch (const dos::Error& e) {

@@ -38,11 +38,12 @@ void printList(Programm& p) {
 }
 
 // The slot's name file (and anything else matching "!n.*"), then every file whose base
-// name is its CD name, except the program's own files. Those names are taken literally: a
+// name is its CD name (the listing, the filter file, the catalogue, the disc record),
+// except the program's own files. Those names are taken literally: a
 // CD name holding '*' or '?' is no pattern.
 void deleteSlot(Programm& p, int slot) {
     dos::removeMatching(p.dir, frame::files::nameFile(slot) + ".*");
-    for (const std::string& file : filesOfName(p, p.A1NAME_A8NAME[slot - 1])) frame::files::remove(p.dir, file);
+    for (const std::string& file : filesOfName(p.dir, p.A1NAME_A8NAME[slot - 1])) frame::files::remove(p.dir, file);
 }
 
 void finish(Programm& p) {

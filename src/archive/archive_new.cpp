@@ -6,13 +6,13 @@
 #include "archive/archive.h"
 #include "archive/archive_register.h"
 #include "archive/cd_name.h"
+#include "archive/disc_archiving.h"
 #include "archive/slots.h"
 #include "dos/cp437.h"
 #include "dos/errors.h"
 #include "dos/find.h"
 #include "dos/name_chars.h"
 #include "dos/text_file.h"
-#include "dos/tree_listing.h"
 #include "frame/menu_buttons.h"
 #include "frame/message_area.h"
 #include "frame/program_files.h"
@@ -47,7 +47,7 @@ bool askName(Programm& p) {
     for (;;) {
         p.tk.DBINP(22, 43, p.CDNAME, 8);
         if (!isAdmissibleCdName(p.CDNAME)) return false;
-        if (!nameInUse(p, p.CDNAME)) return true;
+        if (!nameInUse(p.dir, p.CDNAME)) return true;
         // Another archive's listing, a configuration file or the program itself would be
         // overwritten by this CD's listing.
         BEEP(p);
@@ -57,28 +57,13 @@ bool askName(Programm& p) {
     }
 }
 
-// The drive test and the two kinds of CD that cannot be archived; each refusal beeps twice
-// and says why.
+// Each refusal beeps twice and says why.
 bool cdCanBeArchived(Programm& p) {
-    const std::string& drive = p.CDROMLAUFWERK;
-    // Only a drive letter and a colon, nothing else, is looked at.
-    if (!dos::isDriveDesignation(drive) || !p.dos.exists(drive + "\\*.*")) {
-        twoBeeps(p);
-        notice(p, cp437("Laufwerk ") + drive, cp437("ist nicht bereit!"));
-        return false;
-    }
-    if (p.dos.exists(drive + "\\dsinfo\\dskat.txt")) {
-        twoBeeps(p);
-        notice(p, cp437("DS-CD Nr. 1 - Verzeichnisstruktur FALSCH!"), cp437("Keine Archivierung möglich!"));
-        return false;
-    }
-    if (p.dos.exists(drive + "\\dskat.txt")) {
-        twoBeeps(p);
-        notice(p, cp437("Vermutlich DS-CD Nr. 2"),
-               cp437("Mal gepackte, mal ungepackte Dateien - Keine Archivierung möglich!"));
-        return false;
-    }
-    return true;
+    const std::optional<Refusal> refusal = refusalOf(p.dos, p.CDROMLAUFWERK);
+    if (!refusal) return true;
+    twoBeeps(p);
+    notice(p, refusal->line1, refusal->line2);
+    return false;
 }
 
 long readNumber(const std::string& text) {
@@ -94,54 +79,21 @@ int chosenSlot(const Programm& p) {
     return previous >= 0 && previous < frame::files::kSlots ? static_cast<int>(previous) + 1 : 0;
 }
 
-std::string failureText(const dos::Error& error) { return cp437("Fehler beim ") + error.operation() + ": " + error.reason(); }
-
-// The listing of the whole CD into its listing file, put in place only when complete.
-// An empty listing is removed again. Sets `failure` to why it failed.
-dos::TreeListingResult writeListing(Programm& p, std::string& failure) {
-    const char letter = dos::upcase(p.CDROMLAUFWERK[0]);
-    const std::string name = dos::trimRight(p.CDNAME);
-    try {
-        const auto drive = p.dos.drives().drive(letter);
-        if (!drive) {
-            failure = cp437("Das Laufwerk ist nicht mehr bereit.");
-            return {};
-        }
-        const dos::TreeListingResult listed = dos::writeTreeListing(*drive, letter, frame::files::listingPath(p.dir, name));
-        if (listed.lines > 0) return listed;
-        frame::files::remove(p.dir, name);
-        failure = cp437("Auf der CD wurde kein Eintrag gefunden.");
-    } catch (const dos::Error& error) {
-        failure = failureText(error);
-    }
-    return {};
-}
-
-// The listing, then the slot, archiv.nr and aktuell.cfg: all of it, or nothing. Sets
-// `failure` to why it failed.
-dos::TreeListingResult listAndRegister(Programm& p, std::string& failure) {
+// The listing, then the slot, archiv.nr and aktuell.cfg: all of it, or nothing. The new
+// archive is the loaded one.
+ArchivingOutcome listAndRegister(Programm& p) {
     const PendingArchive pending{chosenSlot(p), p.CDNAME.substr(0, 8)};
-    if (pending.slot == 0 || frame::files::slotTaken(p.dir, pending.slot)) {
-        failure = cp437("Der Archivplatz ist nicht mehr frei.");
-        return {};
+    const char letter = p.CDROMLAUFWERK[0];
+    const auto drive = p.dos.drives().drive(letter);
+    if (!drive) return {{}, cp437("Das Laufwerk ist nicht mehr bereit.")};
+    ArchivingOutcome outcome = archiveDisc(p.dir, *drive, letter, pending, p.dos.drives().table().mappedPath(letter));
+    if (outcome.archived()) {
+        p.ZAHL = std::to_string(pending.slot);
+        p.NAMEDERCD = pending.name;
+        p.CDNUMMERNAME = frame::files::nameFile(pending.slot);
+        p.AKTUELL = dos::removeBlanks(p.NAMEDERCD);
     }
-    try {
-        notePendingArchive(p, pending);
-    } catch (const dos::Error& error) {
-        failure = failureText(error);
-        return {};
-    }
-    const dos::TreeListingResult listed = writeListing(p, failure);
-    if (failure.empty()) {
-        try {
-            completeArchive(p, pending);
-            return listed;
-        } catch (const dos::Error& error) {
-            failure = failureText(error);
-        }
-    }
-    abandonArchive(p, pending);
-    return {};
+    return outcome;
 }
 
 // The folders the listing could not enter: the archive holds the rest of the CD.
@@ -190,15 +142,14 @@ void ARCHIVNEU(Programm& p) {
     p.tk.PRINTF(23, 55, cp437("CD wird archiviert..."), 0xDE);
     p.tk.SETBLINK(1);
     p.tk.pc().present();  // the listing of a large CD takes a while: show the wait first
-    std::string failure;
-    const dos::TreeListingResult listed = listAndRegister(p, failure);
-    if (!failure.empty()) {
+    const ArchivingOutcome outcome = listAndRegister(p);
+    if (!outcome.archived()) {
         twoBeeps(p);
-        notice(p, cp437("Die CD ") + dos::trimRight(p.CDNAME) + cp437(" konnte nicht archiviert werden:"), failure);
+        notice(p, cp437("Die CD ") + dos::trimRight(p.CDNAME) + cp437(" konnte nicht archiviert werden:"), outcome.failure);
         return;
     }
 
-    showFinished(p, listed);
+    showFinished(p, outcome.listed);
     p.CDNAME.clear();
     window.close();
     eraseLoadedArchiveButtons(p);

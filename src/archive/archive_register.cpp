@@ -10,9 +10,8 @@
 #include "dos/find.h"
 #include "dos/text_file.h"
 #include "frame/program_files.h"
-#include "frame/program_state.h"
 
-using frame::Programm;
+namespace fs = std::filesystem;
 
 namespace archive {
 
@@ -23,9 +22,9 @@ using frame::files::kArchivingNote;
 // One line: the slot digit, a blank, the 8-character name.
 std::string noteLine(const PendingArchive& pending) { return std::to_string(pending.slot) + ' ' + pending.name; }
 
-std::optional<PendingArchive> readNote(const Programm& p) {
-    if (!frame::files::anyMatches(p.dir, kArchivingNote)) return std::nullopt;
-    const std::string line = frame::files::lineRead(p.dir, kArchivingNote);
+std::optional<PendingArchive> readNote(const fs::path& dir) {
+    if (!frame::files::anyMatches(dir, kArchivingNote)) return std::nullopt;
+    const std::string line = frame::files::lineRead(dir, kArchivingNote);
     if (line.size() < 3 || line[0] < '1' || line[0] > '0' + frame::files::kSlots || line[1] != ' ') return PendingArchive{};
     PendingArchive pending{line[0] - '0', line.substr(2, 8)};
     pending.name.resize(8, ' ');
@@ -33,70 +32,67 @@ std::optional<PendingArchive> readNote(const Programm& p) {
     return pending;
 }
 
-bool nameFileHolds(const Programm& p, const PendingArchive& pending) {
-    return frame::files::nameFileExists(p.dir, pending.slot) && frame::files::readSlotName(p.dir, pending.slot) == pending.name;
+bool nameFileHolds(const fs::path& dir, const PendingArchive& pending) {
+    return frame::files::nameFileExists(dir, pending.slot) && frame::files::readSlotName(dir, pending.slot) == pending.name;
 }
 
-void removeQuietly(const Programm& p, std::string_view name) {
+void removeQuietly(const fs::path& dir, std::string_view name) {
     try {
-        frame::files::remove(p.dir, name);
+        frame::files::remove(dir, name);
     } catch (const dos::Error&) {
         // What stays is found again by the next start, which takes it back or completes it.
     }
 }
 
 // The listing is complete once it is there: it is renamed into place whole.
-bool listingComplete(const Programm& p, const PendingArchive& pending) {
-    return frame::files::anyMatches(p.dir, frame::files::listing(pending.name));
+bool listingComplete(const fs::path& dir, const PendingArchive& pending) {
+    return frame::files::anyMatches(dir, frame::files::listing(pending.name));
 }
 
 }  // namespace
 
-void notePendingArchive(const Programm& p, const PendingArchive& pending) {
-    frame::files::writeLine(p.dir, kArchivingNote, noteLine(pending));
+void notePendingArchive(const fs::path& dir, const PendingArchive& pending) {
+    frame::files::writeLine(dir, kArchivingNote, noteLine(pending));
 }
 
-void completeArchive(Programm& p, const PendingArchive& pending) {
-    p.ZAHL = std::to_string(pending.slot);
-    frame::files::writeLine(p.dir, frame::files::kArchivNr, p.ZAHL);
-    p.NAMEDERCD = pending.name;
-    p.CDNUMMERNAME = frame::files::nameFile(pending.slot);
+void completeArchive(const fs::path& dir, const PendingArchive& pending) {
+    frame::files::writeLine(dir, frame::files::kArchivNr, std::to_string(pending.slot));
     // The slot was free when the archiving began; anything that took it meanwhile stays.
-    if (frame::files::slotTaken(p.dir, pending.slot) && !nameFileHolds(p, pending))
-        dos::throwSystemError(dos::op::write(), p.CDNUMMERNAME, EEXIST);
-    frame::files::writeSlotName(p.dir, pending.slot, p.NAMEDERCD);
-    frame::files::writeLine(p.dir, frame::files::kAktuellCfg, p.NAMEDERCD);
-    p.AKTUELL = dos::removeBlanks(p.NAMEDERCD);
-    removeQuietly(p, kArchivingNote);
+    if (frame::files::slotTaken(dir, pending.slot) && !nameFileHolds(dir, pending))
+        dos::throwSystemError(dos::op::write(), frame::files::nameFile(pending.slot), EEXIST);
+    frame::files::writeSlotName(dir, pending.slot, pending.name);
+    frame::files::writeLine(dir, frame::files::kAktuellCfg, pending.name);
+    removeQuietly(dir, kArchivingNote);
 }
 
-void abandonArchive(const Programm& p, const PendingArchive& pending) {
+void abandonArchive(const fs::path& dir, const PendingArchive& pending) {
     try {
-        if (nameFileHolds(p, pending)) removeQuietly(p, frame::files::nameFile(pending.slot));
+        if (nameFileHolds(dir, pending)) removeQuietly(dir, frame::files::nameFile(pending.slot));
         // As the slot allocation left it: the slot number minus one.
-        frame::files::writeLine(p.dir, frame::files::kArchivNr, std::to_string(pending.slot - 1));
+        frame::files::writeLine(dir, frame::files::kArchivNr, std::to_string(pending.slot - 1));
     } catch (const dos::Error&) {
     }
-    removeQuietly(p, dos::trimRight(pending.name));
-    removeQuietly(p, kArchivingNote);
+    removeQuietly(dir, frame::files::listing(pending.name));
+    removeQuietly(dir, frame::files::discRecord(pending.name));
+    removeQuietly(dir, kArchivingNote);
 }
 
-void finishInterruptedArchiving(Programm& p) {
+void finishInterruptedArchiving(const fs::path& dir) {
     try {
-        const std::optional<PendingArchive> pending = readNote(p);
+        const std::optional<PendingArchive> pending = readNote(dir);
         if (!pending) return;
         if (pending->slot == 0) {  // not a note of this program
-            removeQuietly(p, kArchivingNote);
+            removeQuietly(dir, kArchivingNote);
             return;
         }
-        if (listingComplete(p, *pending)) {
+        if (listingComplete(dir, *pending)) {
             try {
-                completeArchive(p, *pending);
+                completeArchive(dir, *pending);
                 return;
             } catch (const dos::Error&) {
             }
         }
-        abandonArchive(p, *pending);
+        abandonArchive(dir, *pending);
     } catch (const dos::Error&) {
         // An unreadable note is tried again at the next start.
     }

@@ -17,8 +17,7 @@ namespace archive {
 using dos::cp437;
 
 void BALKEN(Programm& p) {
-    for (int slot = 1; slot <= frame::files::kSlots; ++slot) {
-        if (frame::files::slotTaken(p.dir, slot)) continue;
+    if (const int slot = lowestFreeSlot(p.dir)) {
         p.ZAHL = std::to_string(slot - 1);
         frame::files::writeLine(p.dir, frame::files::kArchivNr, p.ZAHL);
         ARCHIVNEU(p);

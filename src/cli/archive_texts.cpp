@@ -6,20 +6,31 @@
 
 namespace cli {
 
-std::vector<ArchiveText> catalogues(const std::filesystem::path& dir) {
+namespace {
+
+ArchiveText textOf(const Box& box, std::string archiveName, const std::string& fileName) {
+    return {box, std::move(archiveName), frame::files::path(box.dir, fileName), fileName};
+}
+
+}  // namespace
+
+std::vector<ArchiveText> catalogues(const std::vector<Box>& boxes) {
     std::vector<ArchiveText> found;
-    for (const search::SearchedCatalogue& catalogue : search::searchedCatalogues(dir))
-        found.push_back({dos::trimRight(catalogue.slotName), catalogue.catalogueName});
+    for (const Box& box : boxes)
+        for (const search::SearchedCatalogue& catalogue : search::searchedCatalogues(box.dir))
+            found.push_back(textOf(box, dos::trimRight(catalogue.slotName), catalogue.catalogueName));
     return found;
 }
 
-std::vector<ArchiveText> listings(const std::filesystem::path& dir) {
+std::vector<ArchiveText> listings(const std::vector<Box>& boxes) {
     std::vector<ArchiveText> found;
-    for (int slot = 1; slot <= frame::files::kSlots; ++slot) {
-        if (!frame::files::nameFileExists(dir, slot)) continue;
-        // The listing is named after the CD without its trailing blanks (no extension).
-        std::string name = dos::trimRight(frame::files::readSlotName(dir, slot));
-        if (!name.empty() && frame::files::exists(dir, name)) found.push_back({name, name});
+    for (const Box& box : boxes) {
+        for (int slot = 1; slot <= frame::files::kSlots; ++slot) {
+            if (!frame::files::nameFileExists(box.dir, slot)) continue;
+            // The listing is named after the CD without its trailing blanks (no extension).
+            std::string name = dos::trimRight(frame::files::readSlotName(box.dir, slot));
+            if (!name.empty() && frame::files::exists(box.dir, name)) found.push_back(textOf(box, name, name));
+        }
     }
     return found;
 }

@@ -1,21 +1,26 @@
 #pragma once
-// The text files of the archives a command-line search reads, in slot order: the
-// catalogues exactly as F5 picks them, or the path listings.
+// The text files of the archives a command-line search reads, box by box and in slot
+// order: the catalogues exactly as F5 picks them, or the path listings. A search takes the
+// list as it is: one (box, archive, file) after another.
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "cli/shelf.h"
+
 namespace cli {
 
 struct ArchiveText {
-    std::string archiveName;  // the CD name without its trailing blanks (code page 437)
-    std::string fileName;     // the file of the program directory, found case-blind
+    Box box;
+    std::string archiveName;     // the CD name without its trailing blanks (code page 437)
+    std::filesystem::path file;  // the catalogue or listing, its host path
+    std::string fileName;        // its name in the program directory (code page 437)
 };
 
-// Both read the name files "!1" to "!8"; slots whose name file or text file is missing
-// are left out. Throw dos::Error.
-std::vector<ArchiveText> catalogues(const std::filesystem::path& dir);
-std::vector<ArchiveText> listings(const std::filesystem::path& dir);
+// Both read the name files "!1" to "!8" of each box; slots whose name file or text file is
+// missing are left out. Throw dos::Error.
+std::vector<ArchiveText> catalogues(const std::vector<Box>& boxes);
+std::vector<ArchiveText> listings(const std::vector<Box>& boxes);
 
 }  // namespace cli

@@ -1,21 +1,31 @@
 #pragma once
-// The command line beside the screens: answers from the archives of the program directory
-// for shells and scripts, without a terminal. It only reads: no file of the program
-// directory is written, created or locked, so it runs beside the full-screen program.
+// The command line beside the screens, for shells and scripts, without a terminal:
 //
 //   cdarchiv --search TERM   catalogue lines holding TERM, as F5 finds them
 //   cdarchiv --locate TEXT   listing paths holding TEXT
+//   cdarchiv --archive DISC [NAME]...   discs archived as F8 archives them
+//   cdarchiv --copy ARCHIVE PATH [TARGET]   a file fetched from an archive's disc
 //   cdarchiv --help | --version
+//
+// The searches and --copy only read: nothing of the program directory is written, created
+// or locked, so they run beside the full-screen program. --archive takes the program
+// directory's lock, as the full-screen program does. --dir and --shelf choose the archives
+// (cli/call.h, cli/shelf.h).
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace cli {
 
 // Exit statuses of a command-line call.
 inline constexpr int kFound = 0;
-inline constexpr int kNothingFound = 1;
-inline constexpr int kFailed = 2;  // a wrong call, or files that could not be read
+inline constexpr int kNothingFound = 1;  // nothing found; some discs not archived; not on the disc
+inline constexpr int kFailed = 2;        // a wrong call, or files that could not be read
+
+// The full-screen program's call: no argument, or "--dir DIR" alone (its directory in
+// `directory`). False for every other call, which main() below answers.
+bool isFullScreenCall(int argc, const char* const argv[], std::optional<std::filesystem::path>& directory);
 
 // argv as main() gets it, with at least one argument after the program's name.
 // programDirectory is asked only by the commands that read archives; it may throw.

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "cli/json_output.h"
 #include "cli/printable.h"
 #include "dos/errors.h"
 #include "pc/code_page.h"
@@ -16,11 +17,47 @@ constexpr std::size_t kBlock = 64 * 1024;
 
 }  // namespace
 
-void appendHit(std::string& out, std::string_view name, std::string_view line) {
-    appendPrintable(out, name);
+namespace {
+
+std::string printable(std::string_view cp437) {
+    std::string out;
+    appendPrintable(out, cp437);
+    return out;
+}
+
+void appendTab(std::string& out, const Hit& hit) {
+    appendPrintable(out, archiveLabel(hit.box, hit.archiveName));
     out += '\t';
-    appendPrintable(out, line);
+    appendPrintable(out, hit.line);
     out += '\n';
+}
+
+void appendJson(std::string& out, const Hit& hit) {
+    out += "{\"archive\":";
+    appendJsonString(out, printable(archiveLabel(hit.box, hit.archiveName)));
+    if (!hit.box.label.empty()) {
+        out += ",\"box\":";
+        appendJsonString(out, hit.box.label);
+    }
+    out += ",\"line\":";
+    appendJsonString(out, printable(hit.line));
+    if (hit.entry) {
+        out += ",\"entry\":";
+        if (hit.entry->empty())
+            out += "null";
+        else
+            appendJsonString(out, printable(*hit.entry));
+    }
+    out += "}\n";
+}
+
+}  // namespace
+
+void appendHit(std::string& out, HitForm form, const Hit& hit) {
+    if (form == HitForm::Json)
+        appendJson(out, hit);
+    else
+        appendTab(out, hit);
 }
 
 void HitWriter::lines(std::string_view text, std::size_t hits) {

@@ -1,10 +1,17 @@
 #pragma once
-// The answer of a command-line search: one line per hit, "NAME<TAB>LINE\n", in UTF-8,
-// written in large blocks, the name and the line in their printable form (cli/printable.h).
+// The answer of a command-line search: one line per hit in UTF-8, written in large blocks,
+// either "NAME<TAB>LINE\n" (NAME is BOX/NAME on a shelf) or, with --json, one JSON object:
+//   {"archive":"03/PEGASUS","box":"03","line":"...","entry":"DOOM.ZIP"}
+// ("box" only on a shelf, "entry" only for catalogue lines, null when no entry stands
+// above a continuation line). Names and lines go out in their printable form
+// (cli/printable.h).
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "cli/shelf.h"
 
 namespace cli {
 
@@ -14,8 +21,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Appends one answer line for a hit; name and line are code page 437.
-void appendHit(std::string& out, std::string_view name, std::string_view line);
+// Appends code page 437 text as printable UTF-8.
+void appendPrintable(std::string& out, std::string_view cp437);
+struct Hit {
+    const Box& box;
+    std::string_view archiveName;  // code page 437
+    std::string_view line;         // code page 437
+    // For a catalogue line, the entry it belongs to (code page 437; empty for none); nothing
+    // for a path.
+    std::optional<std::string_view> entry;
+};
+
+enum class HitForm { Tab, Json };
+
+// Appends one answer line for a hit.
+void appendHit(std::string& out, HitForm form, const Hit& hit);
 
 class HitWriter {
 public:

@@ -14,6 +14,7 @@
 #include "frame/message_area.h"
 #include "frame/program_files.h"
 #include "frame/program_state.h"
+#include "frame/remembered_disc.h"
 #include "pc/music.h"
 #include "toolkit/toolkit.h"
 
@@ -111,7 +112,9 @@ bool copyFound(Programm& p, const Source& found) {
 }  // namespace
 
 void KOPIERENUN(Programm& p) {
-    if (!requireLoadedArchive(p, loadedArchiveFromFile(p), true)) return;
+    const std::string archive = loadedArchiveFromFile(p);
+    if (!requireLoadedArchive(p, archive, true)) return;
+    const frame::RememberedDiscInDrive rememberedDisc(p.dos.drives(), p.dir, archive);
     toolkit::Window window(p.tk, kCopyWindowRow, kCopyWindowCol, kCopyWindowRows, kCopyWindowCols, kCopyWindowAttr, 2, 2);
     for (;;) {
         const std::string SUFFI = showPrompt(p);

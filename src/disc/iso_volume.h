@@ -4,6 +4,7 @@
 // the Joliet tree, else the primary tree with its plain names.
 
 #include <optional>
+#include <string>
 
 #include "disc/iso_directory.h"
 
@@ -13,6 +14,7 @@ struct IsoVolume {
     IsoExtent root;
     IsoNames names = IsoNames::plain;
     unsigned suspSkip = 0;  // bytes to skip in each system use area (Rock Ridge)
+    std::string label;      // the primary descriptor's volume identifier, trailing blanks removed
 };
 
 // None when the blocks hold no ISO 9660 volume with 2048-byte blocks.

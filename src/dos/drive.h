@@ -79,6 +79,9 @@ public:
     virtual void removeStaleTemporaries(const DrivePath& dir) { (void)dir; }
     virtual std::uint64_t freeBytes() const = 0;
     virtual std::uint64_t totalBytes() const = 0;
+    // The disc's volume label as recorded on it (trailing blanks removed); empty where the
+    // drive has none, as a host directory.
+    virtual std::string volumeLabel() const { return {}; }
 };
 
 }  // namespace dos

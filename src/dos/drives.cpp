@@ -148,18 +148,25 @@ std::optional<std::string> DriveTable::target(char letter) const {
     return it->second;
 }
 
+std::optional<fs::path> DriveTable::mappedPath(char letter) const {
+    const auto mapped = target(letter);
+    if (!mapped || *mapped == kAuto) return std::nullopt;
+    return fs::path(*mapped);
+}
+
 Drives::Drives(DriveTable table, fs::path mountsFile) : table_(std::move(table)), mountsFile_(std::move(mountsFile)) {}
 
 std::shared_ptr<Drive> Drives::drive(char letter) const {
+    rereadTableWhenChanged();
     const auto target = table_.target(letter);
-    if (!target) return nullptr;
-    fs::path where = *target;
-    if (*target == kAuto) {
-        auto mount = findOpticalMount(mountsFile_);
-        if (!mount) mount = unmountedDisc(opticalDrive_);
-        if (!mount) return nullptr;
-        where = *mount;
-    }
+    if (!target) return withStandIn(letter, nullptr);
+    if (*target != kAuto) return driveAt(*target);
+    auto mount = findOpticalMount(mountsFile_);
+    if (!mount) mount = unmountedDisc(opticalDrive_);
+    return withStandIn(letter, mount ? driveAt(*mount) : nullptr);
+}
+
+std::shared_ptr<Drive> Drives::driveAt(const fs::path& where) const {
     auto& cached = cache_[where.string()];
     // A disc image or optical drive (see image_kind.h), anything else a host directory. An
     // image file put where a directory was expected (or the other way round) changes the kind.

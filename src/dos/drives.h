@@ -7,6 +7,7 @@
 // file is a CD image (ISO, BIN/CUE sheet or Nero image), one naming a block device an
 // optical drive: read-only drives.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -29,6 +30,8 @@ public:
 
     void map(char letter, std::string target);        // target: absolute path or "auto"
     std::optional<std::string> target(char letter) const;
+    // The host path a letter is mapped to; nothing for "auto" or an unmapped letter.
+    std::optional<std::filesystem::path> mappedPath(char letter) const;
 
 private:
     std::map<char, std::string> targets_;  // upper-case letter -> path or "auto"
@@ -37,13 +40,41 @@ private:
 class Drives {
 public:
     explicit Drives(DriveTable table, std::filesystem::path mountsFile = "/proc/self/mounts");
+    // The table of a drive table file (laufwerke.cfg, made by DriveTable::load when it is
+    // missing), read again whenever the file changed. Throws dos::Error.
+    static Drives fromFile(const std::filesystem::path& tableFile, const std::filesystem::path& home,
+                           std::filesystem::path mountsFile = "/proc/self/mounts");
 
     // The drive behind a letter; null when unmapped, or "auto" with no optical drive.
     std::shared_ptr<Drive> drive(char letter) const;
-    const DriveTable& table() const { return table_; }
+    const DriveTable& table() const;
+
+    // While set, `disc` is the disc in the letter's drive where that drive is "auto" with
+    // no disc present, or not mapped; a drive mapped to a path keeps its mapping. Nothing
+    // (std::nullopt) takes the stand-in away.
+    void setStandIn(char letter, std::optional<std::filesystem::path> disc);
 
 private:
-    DriveTable table_;
+    // How a file stands: another value is another version of it.
+    struct FileState {
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t modified = 0, changed = 0;  // nanoseconds
+        bool operator==(const FileState&) const = default;
+    };
+    // The file the table came from, and how it stood when it was read.
+    struct TableFile {
+        std::filesystem::path path;
+        FileState state;
+    };
+    static std::optional<FileState> stateOf(const std::filesystem::path& file);
+
+    std::shared_ptr<Drive> driveAt(const std::filesystem::path& where) const;
+    std::shared_ptr<Drive> withStandIn(char letter, std::shared_ptr<Drive> mapped) const;
+    void rereadTableWhenChanged() const;
+
+    mutable DriveTable table_;
+    mutable std::optional<TableFile> tableFile_;
+    std::map<char, std::filesystem::path> standIns_;  // by upper-case letter
     std::filesystem::path mountsFile_;
     // A drive made for a host path, and whether it was made as a disc image.
     struct MadeDrive {

@@ -53,6 +53,7 @@ public:
     const FileIdentity& identity() const { return identity_; }
     const disc::IsoExtent& root() const { return root_; }
     const disc::IsoDirectoryReader& directories() const { return *directories_; }
+    const std::string& label() const { return label_; }
     bool readBlocks(std::uint32_t block, std::uint32_t count, char* buffer) const { return blocks_->read(block, count, buffer); }
     // Any run of bytes of the volume; false when it ends before.
     bool readBytes(std::uint64_t at, std::size_t n, char* buffer) const { return blocks_->readBytes(at, n, buffer); }
@@ -67,6 +68,7 @@ private:
     FileIdentity identity_;
     disc::IsoExtent root_;
     std::optional<disc::IsoDirectoryReader> directories_;
+    std::string label_;
 };
 
 std::shared_ptr<ImageDrive::Volume> ImageDrive::Volume::open(const std::filesystem::path& image) {
@@ -83,6 +85,7 @@ std::shared_ptr<ImageDrive::Volume> ImageDrive::Volume::open(const std::filesyst
     const auto tree = disc::readIsoVolume(read);
     if (!tree) return nullptr;
     volume->root_ = tree->root;
+    volume->label_ = tree->label;
     volume->directories_.emplace(std::move(read), tree->names, tree->suspSkip);
     char first[disc::isoBlockSize];
     if (!volume->readBlocks(volume->root_.block, 1, first)) return nullptr;
@@ -193,6 +196,11 @@ std::shared_ptr<ImageDrive::Volume> ImageDrive::volumeOrThrow(const DrivePath& p
 }
 
 bool ImageDrive::ready() const { return volume(true) != nullptr; }
+
+std::string ImageDrive::volumeLabel() const {
+    auto open = volume();
+    return open ? open->label() : std::string();
+}
 
 std::uint64_t ImageDrive::totalBytes() const {
     auto open = volume();

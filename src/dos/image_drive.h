@@ -39,6 +39,7 @@ public:
     void remove(const DrivePath& file) override;                       // throws: read-only
     std::uint64_t freeBytes() const override { return 0; }
     std::uint64_t totalBytes() const override;
+    std::string volumeLabel() const override;  // the primary volume descriptor's
 
     class Volume;  // the open image
 

@@ -52,6 +52,7 @@ std::string nameFile(int slot) {
 std::string listing(std::string_view cdName) { return dos::trimRight(cdName); }
 std::string filterFile(std::string_view archiveName) { return dos::trimRight(archiveName) + ".spe"; }
 std::string catalogue(std::string_view baseName) { return std::string(baseName) + ".DAT"; }
+std::string discRecord(std::string_view archiveName) { return dos::trimRight(archiveName) + ".cd"; }
 
 std::filesystem::path path(const std::filesystem::path& dir, std::string_view name) { return dos::entryPath(dir, name); }
 
@@ -99,5 +100,25 @@ std::string readSlotName(const std::filesystem::path& dir, int slot) {
 void writeSlotName(const std::filesystem::path& dir, int slot, std::string_view name) { writeLine(dir, nameFile(slot), name); }
 
 std::filesystem::path listingPath(const std::filesystem::path& dir, std::string_view cdName) { return path(dir, listing(cdName)); }
+
+namespace {
+
+// A text file line holds no line end and no end-of-text mark.
+bool fitsOneLine(std::string_view text) { return text.find_first_of(std::string_view("\r\n\x1A\0", 4)) == std::string_view::npos; }
+
+}  // namespace
+
+std::optional<std::filesystem::path> readRememberedDisc(const std::filesystem::path& dir, std::string_view archiveName) {
+    const std::string record = discRecord(archiveName);
+    if (dos::trimRight(archiveName).empty() || !exists(dir, record)) return std::nullopt;
+    const std::filesystem::path disc = lineRead(dir, record);
+    if (!disc.is_absolute()) return std::nullopt;
+    return disc;
+}
+
+void rememberDisc(const std::filesystem::path& dir, std::string_view archiveName, const std::filesystem::path& disc) {
+    if (!disc.is_absolute() || !fitsOneLine(disc.native())) return;
+    writeLine(dir, discRecord(archiveName), disc.native());
+}
 
 }  // namespace frame::files

@@ -5,6 +5,7 @@
 // written and deleted. Names are code page 437 and found case-blind, as every DOS name.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,11 @@ std::string filterFile(std::string_view archiveName);
 // The catalogue of an archive: the archive's name as the caller forms it, then ".DAT".
 std::string catalogue(std::string_view baseName);
 
+// The disc record of an archive: its name without trailing blanks, then ".cd". One line,
+// the host path (UTF-8) of the disc the listing was made from: a dump, a directory or a
+// device. It shares the archive's base name, so it goes with the archive's other files.
+std::string discRecord(std::string_view archiveName);
+
 // The host path of a file (its existing spelling, else the name as given).
 std::filesystem::path path(const std::filesystem::path& dir, std::string_view name);
 // An entry of exactly this name; '*' and '?' are plain characters here.
@@ -83,5 +89,12 @@ std::string readSlotName(const std::filesystem::path& dir, int slot);
 void writeSlotName(const std::filesystem::path& dir, int slot, std::string_view name);
 // The host path of a CD's listing.
 std::filesystem::path listingPath(const std::filesystem::path& dir, std::string_view cdName);
+
+// The disc an archive remembers; nothing without a record, or with one that names no
+// absolute path. Throws dos::Error when the record cannot be read.
+std::optional<std::filesystem::path> readRememberedDisc(const std::filesystem::path& dir, std::string_view archiveName);
+// Records the disc (an absolute path without line ends; any other is not recorded, as
+// laufwerke.cfg could not name it either). Throws dos::Error.
+void rememberDisc(const std::filesystem::path& dir, std::string_view archiveName, const std::filesystem::path& disc);
 
 }  // namespace frame::files

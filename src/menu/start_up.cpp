@@ -68,7 +68,7 @@ void createAktuellCfg(Programm& p) {
 
 void startSequence(Programm& p) {
     dos::removeStaleTemporaries(p.dir);  // left by a run that was killed while writing
-    archive::finishInterruptedArchiving(p);
+    archive::finishInterruptedArchiving(p.dir);
     p.tk.INITHARDWARE();
     assignToolkitSettings(p.tk);
     drawFrame(p.tk);

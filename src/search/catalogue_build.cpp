@@ -6,13 +6,12 @@
 
 #include "dos/cp437.h"
 #include "dos/find.h"
-#include "dos/text_join.h"
-#include "dos/tree_listing.h"
 #include "frame/message_area.h"
 #include "frame/program_files.h"
 #include "frame/program_state.h"
+#include "frame/remembered_disc.h"
 #include "search/catalogue_check.h"
-#include "search/catalogue_sources.h"
+#include "search/catalogue_join.h"
 
 using frame::Programm;
 
@@ -22,43 +21,15 @@ namespace {
 
 constexpr std::uint8_t kProgressAttr = 0x5E;  // yellow on magenta
 
-// A source that cannot be read leaves a gap: nothing of it is joined, and the build goes on.
-struct Joined {
-    std::uint64_t sources = 0;             // sources that gave the catalogue lines
-    std::uint64_t unreadable = 0;          // sources of any kind that could not be read
-    std::uint64_t filesBbs = 0;            // FILES.BBS files the listing names
-    std::uint64_t unreadableFilesBbs = 0;  // of them, those that could not be read
-
-    void note(search::CatalogueSource kind, search::SourceRead read) {
-        const bool filesBbsRead = kind == search::CatalogueSource::FilesBbs;
-        const bool failed = read == search::SourceRead::Unreadable;
-        sources += read == search::SourceRead::Joined;
-        unreadable += failed;
-        filesBbs += filesBbsRead;
-        unreadableFilesBbs += filesBbsRead && failed;
-    }
-};
-
-// Joins every description source the listing names on its own drive into the catalogue,
-// which is put in place when at least one gave lines.
-Joined joinDescriptions(Programm& p) {
-    dos::TextJoin catalogue(p.datei(frame::files::catalogue(p.AKTUELL)));
-    Joined joined;
-    std::uint64_t DATEIZAHL = 0;  // the sources looked at so far
-    const char drive = dos::listingDrive(frame::files::listingPath(p.dir, p.AKTUELL), p.AKTUELL);
-    search::forEachCatalogueSource(p, p.AKTUELL, [&](const std::string& dosPath, search::CatalogueSource kind) {
-        if (drive == 0 || dos::listingLineDrive(dosPath) != drive) return true;
-        ++DATEIZAHL;
-        joined.note(kind, search::joinSource(p, catalogue, dosPath, kind));
+// Joins the catalogue, showing how many sources it has taken up (DATEIZAHL) as it goes.
+JoinedCatalogue joinDescriptions(Programm& p) {
+    return joinCatalogue(p.dir, p.dos, p.AKTUELL, [&p](std::uint64_t DATEIZAHL) {
         p.tk.PRINTF(22, 6, dos::cp437("Füge [") + std::to_string(DATEIZAHL) + dos::cp437("] Dateien zusammen"), kProgressAttr);
         p.tk.pc().presentIfDue();
-        return true;
     });
-    if (joined.sources > 0) catalogue.commit();
-    return joined;
 }
 
-void reportSuccess(Programm& p, const Joined& joined) {
+void reportSuccess(Programm& p, const JoinedCatalogue& joined) {
     if (joined.unreadableFilesBbs == 0)
         notice(p, dos::cp437("ERFOLGREICH"), p.AKTUELL + dos::cp437("-Katalog-Archiv"), dos::cp437("komplett!"));
     else
@@ -72,6 +43,7 @@ void reportSuccess(Programm& p, const Joined& joined) {
 }  // namespace
 
 void KATALOGERSTELLEN(Programm& p) {
+    const frame::RememberedDiscInDrive rememberedDisc(p.dos.drives(), p.dir, dos::removeBlanks(p.AKTUELL));
     if (!p.dos.exists(p.CDROMLAUFWERK + "\\*.*")) {
         BEEP(p);
         BEEP(p);
@@ -81,7 +53,7 @@ void KATALOGERSTELLEN(Programm& p) {
     TOENE(p);
     p.tk.PRINTF(23, 6, dos::cp437("Erstelle ") + p.AKTUELL + dos::cp437("-Katalog. Bitte warten...          "), kProgressAttr);
     p.AKTUELL = dos::removeBlanks(p.AKTUELL);
-    const Joined joined = joinDescriptions(p);
+    const JoinedCatalogue joined = joinDescriptions(p);
     // Builds that copied each FILES.BBS into the program directory first may have left
     // such copies behind.
     frame::files::removeMatching(p.dir, frame::files::kCatalogueBuildCopies);

@@ -49,7 +49,7 @@ void LIESNICHT(Programm& p) {
     }
     if (frame::files::exists(p.dir, frame::files::catalogue(dos::trimRight(p.AKTUELL)))) return;
     p.AKTUELL = dos::removeBlanks(p.AKTUELL);
-    if (search::listingNamesCatalogueSource(p, p.AKTUELL))
+    if (search::listingNamesCatalogueSource(p.dir, p.AKTUELL))
         offer(p);
     else
         TEXTNICHTSCHREIBEN(p);

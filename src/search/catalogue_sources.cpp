@@ -7,10 +7,8 @@
 #include "dos/errors.h"
 #include "dos/text_file.h"
 #include "frame/program_files.h"
-#include "frame/program_state.h"
 #include "search/description_text.h"
 
-using frame::Programm;
 
 namespace search {
 
@@ -30,8 +28,8 @@ bool nameIs(std::string_view line, std::string_view upperName) { return dos::upc
 
 // The file a listing line names, opened through its drive; null when it is missing, a
 // directory, or cannot be opened (another CD in the drive).
-std::unique_ptr<dos::Reader> openListedFile(Programm& p, const std::string& dosPath) {
-    const auto where = p.dos.resolve(dosPath);
+std::unique_ptr<dos::Reader> openListedFile(const dos::Dos& dos, const std::string& dosPath) {
+    const auto where = dos.resolve(dosPath);
     if (!where || !where->exists) return nullptr;
     const auto entry = where->drive->stat(where->path);
     if (!entry || entry->directory) return nullptr;
@@ -49,8 +47,8 @@ SourceRead joined(bool appended) { return appended ? SourceRead::Joined : Source
 bool namesFilesBbs(std::string_view line) { return dos::containsCaseBlind(line, "FILES.BBS"); }
 bool isFilesBbs(std::string_view line) { return nameIs(line, "FILES.BBS"); }
 
-SourceRead readFilesBbs(Programm& p, dos::TextJoin& catalogue, const std::string& dosPath) {
-    const auto source = openListedFile(p, dosPath);
+SourceRead readFilesBbs(const dos::Dos& dos, dos::TextJoin& catalogue, const std::string& dosPath) {
+    const auto source = openListedFile(dos, dosPath);
     return source ? joined(catalogue.append(*source)) : SourceRead::Unreadable;
 }
 
@@ -58,8 +56,8 @@ SourceRead readFilesBbs(Programm& p, dos::TextJoin& catalogue, const std::string
 
 bool isDescriptIon(std::string_view line) { return nameIs(line, "DESCRIPT.ION"); }
 
-SourceRead readDescriptIon(Programm& p, dos::TextJoin& catalogue, const std::string& dosPath) {
-    auto source = openListedFile(p, dosPath);
+SourceRead readDescriptIon(const dos::Dos& dos, dos::TextJoin& catalogue, const std::string& dosPath) {
+    auto source = openListedFile(dos, dosPath);
     return source ? joined(catalogue.append(*descriptIonLines(std::move(source)))) : SourceRead::Unreadable;
 }
 
@@ -76,8 +74,8 @@ bool isArchive(std::string_view line) {
     return false;
 }
 
-SourceRead readArchiveDiz(Programm& p, dos::TextJoin& catalogue, const std::string& dosPath) {
-    const auto source = openListedFile(p, dosPath);
+SourceRead readArchiveDiz(const dos::Dos& dos, dos::TextJoin& catalogue, const std::string& dosPath) {
+    const auto source = openListedFile(dos, dosPath);
     if (!source) return SourceRead::Unreadable;
     std::optional<std::string> diz;
     try {
@@ -96,7 +94,7 @@ struct SourceKind {
     CatalogueSource kind;
     bool (*names)(std::string_view line);           // the line names a source of this kind
     bool (*standsForFolder)(std::string_view line);  // then kinds ranked below give nothing there
-    SourceRead (*read)(Programm& p, dos::TextJoin& catalogue, const std::string& dosPath);
+    SourceRead (*read)(const dos::Dos& dos, dos::TextJoin& catalogue, const std::string& dosPath);
 };
 
 constexpr std::array<SourceKind, 3> kSourceKinds = {{
@@ -157,8 +155,8 @@ std::optional<CatalogueSource> sourceNamed(std::string_view listingLine) {
     return kind ? std::optional(kind->kind) : std::nullopt;
 }
 
-bool listingNamesCatalogueSource(Programm& p, const std::string& listingName) {
-    auto listing = dos::openHostFile(frame::files::listingPath(p.dir, listingName), listingName);
+bool listingNamesCatalogueSource(const std::filesystem::path& dir, const std::string& listingName) {
+    auto listing = dos::openHostFile(frame::files::listingPath(dir, listingName), listingName);
     dos::LineReader lines(*listing);
     std::string line;
     while (lines.next(line))
@@ -166,10 +164,10 @@ bool listingNamesCatalogueSource(Programm& p, const std::string& listingName) {
     return false;
 }
 
-void forEachCatalogueSource(Programm& p, const std::string& listingName,
+void forEachCatalogueSource(const std::filesystem::path& dir, const std::string& listingName,
                             const std::function<bool(const std::string&, CatalogueSource)>& onSource) {
-    auto aheadFile = dos::openHostFile(frame::files::listingPath(p.dir, listingName), listingName);
-    auto behindFile = dos::openHostFile(frame::files::listingPath(p.dir, listingName), listingName);
+    auto aheadFile = dos::openHostFile(frame::files::listingPath(dir, listingName), listingName);
+    auto behindFile = dos::openHostFile(frame::files::listingPath(dir, listingName), listingName);
     dos::LineReader ahead(*aheadFile), behind(*behindFile);
     std::string next, line;
     bool more = ahead.next(next);
@@ -180,8 +178,8 @@ void forEachCatalogueSource(Programm& p, const std::string& listingName,
     }
 }
 
-SourceRead joinSource(Programm& p, dos::TextJoin& catalogue, const std::string& dosPath, CatalogueSource kind) {
-    return kSourceKinds[static_cast<std::size_t>(kind)].read(p, catalogue, dosPath);
+SourceRead joinSource(const dos::Dos& dos, dos::TextJoin& catalogue, const std::string& dosPath, CatalogueSource kind) {
+    return kSourceKinds[static_cast<std::size_t>(kind)].read(dos, catalogue, dosPath);
 }
 
 }  // namespace search

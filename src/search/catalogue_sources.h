@@ -10,18 +10,16 @@
 // entries of a folder one after another, so a folder is decided by reading its run of lines
 // ahead; the listing is read twice side by side, one line each.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "dos/dos.h"
 #include "dos/io.h"
 #include "dos/text_join.h"
-
-namespace frame {
-struct Programm;
-}  // namespace frame
 
 namespace search {
 
@@ -38,16 +36,16 @@ enum class SourceRead {
 std::optional<CatalogueSource> sourceNamed(std::string_view listingLine);
 
 // Whether the listing file `listingName` of the program directory names any source.
-bool listingNamesCatalogueSource(frame::Programm& p, const std::string& listingName);
+bool listingNamesCatalogueSource(const std::filesystem::path& dir, const std::string& listingName);
 
 // Calls `onSource` for each source of the catalogue, in listing order, until it returns
 // false. Throws dos::Error.
-void forEachCatalogueSource(frame::Programm& p, const std::string& listingName,
+void forEachCatalogueSource(const std::filesystem::path& dir, const std::string& listingName,
                             const std::function<bool(const std::string&, CatalogueSource)>& onSource);
 
 // Appends the catalogue lines of the source `dosPath` by the reader of its kind. A source
 // that fails half way leaves nothing of it behind. Throws dos::Error when the catalogue
 // cannot be written.
-SourceRead joinSource(frame::Programm& p, dos::TextJoin& catalogue, const std::string& dosPath, CatalogueSource kind);
+SourceRead joinSource(const dos::Dos& dos, dos::TextJoin& catalogue, const std::string& dosPath, CatalogueSource kind);
 
 }  // namespace search

@@ -1,0 +1,66 @@
+#include "archive/disc_archiving.h"
+
+#include "archive/slots.h"
+#include "dos/cp437.h"
+#include "dos/errors.h"
+#include "dos/find.h"
+#include "dos/name_chars.h"
+#include "frame/program_files.h"
+
+namespace fs = std::filesystem;
+
+namespace archive {
+
+using dos::cp437;
+
+namespace {
+
+std::string failureText(const dos::Error& error) { return cp437("Fehler beim ") + error.operation() + ": " + error.reason(); }
+
+// The listing, put in place only when complete; an empty one is removed again.
+ArchivingOutcome writeListing(const fs::path& dir, const dos::Drive& drive, char letter, const std::string& name) {
+    ArchivingOutcome outcome;
+    outcome.listed = dos::writeTreeListing(drive, letter, frame::files::listingPath(dir, name));
+    if (outcome.listed.lines == 0) {
+        frame::files::remove(dir, frame::files::listing(name));
+        outcome.failure = cp437("Auf der CD wurde kein Eintrag gefunden.");
+    }
+    return outcome;
+}
+
+}  // namespace
+
+std::optional<Refusal> refusalOf(const dos::Dos& dos, const std::string& drive) {
+    if (!dos::isDriveDesignation(drive) || !dos.exists(drive + "\\*.*")) return Refusal{true, cp437("Laufwerk ") + drive, cp437("ist nicht bereit!")};
+    if (dos.exists(drive + "\\dsinfo\\dskat.txt"))
+        return Refusal{false, cp437("DS-CD Nr. 1 - Verzeichnisstruktur FALSCH!"), cp437("Keine Archivierung möglich!")};
+    if (dos.exists(drive + "\\dskat.txt"))
+        return Refusal{false, cp437("Vermutlich DS-CD Nr. 2"), cp437("Mal gepackte, mal ungepackte Dateien - Keine Archivierung möglich!")};
+    return std::nullopt;
+}
+
+ArchivingOutcome archiveDisc(const fs::path& dir, const dos::Drive& drive, char letter, const PendingArchive& pending,
+                             const std::optional<fs::path>& disc) {
+    if (pending.slot < 1 || pending.slot > frame::files::kSlots || frame::files::slotTaken(dir, pending.slot))
+        return {{}, cp437("Der Archivplatz ist nicht mehr frei.")};
+    try {
+        notePendingArchive(dir, pending);
+    } catch (const dos::Error& error) {
+        return {{}, failureText(error)};
+    }
+    ArchivingOutcome outcome;
+    try {
+        if (disc) frame::files::rememberDisc(dir, pending.name, *disc);
+        outcome = writeListing(dir, drive, dos::upcase(letter), pending.name);
+        if (outcome.archived()) {
+            completeArchive(dir, pending);
+            return outcome;
+        }
+    } catch (const dos::Error& error) {
+        outcome = {{}, failureText(error)};
+    }
+    abandonArchive(dir, pending);
+    return {{}, outcome.failure};
+}
+
+}  // namespace archive

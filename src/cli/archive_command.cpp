@@ -1,0 +1,226 @@
+#include "cli/archive_command.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "archive/archive_register.h"
+#include "archive/cd_name.h"
+#include "archive/disc_archiving.h"
+#include "archive/slots.h"
+#include "cli/cli.h"
+#include "cli/disc_name.h"
+#include "cli/listing_progress.h"
+#include "cli/messages.h"
+#include "dos/cp437.h"
+#include "dos/directory_lock.h"
+#include "dos/dos.h"
+#include "dos/drives.h"
+#include "dos/errors.h"
+#include "dos/io.h"
+#include "dos/name_chars.h"
+#include "frame/config_files.h"
+#include "frame/program_files.h"
+#include "search/catalogue_join.h"
+#include "search/catalogue_sources.h"
+
+namespace fs = std::filesystem;
+
+namespace cli {
+
+namespace {
+
+struct DiscRequest {
+    std::string disc;                 // as given, UTF-8
+    std::optional<std::string> name;  // NAME as given
+};
+
+// A disc not archived: why, in UTF-8.
+class Refused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// An argument that names no existing file and could be a CD name (no dot, no slash) is the
+// NAME of the disc before it.
+bool isNameArgument(const std::string& arg) {
+    struct stat st;
+    return arg.find_first_of("./") == std::string::npos && ::lstat(arg.c_str(), &st) != 0;
+}
+
+std::vector<DiscRequest> requestsOf(const std::vector<std::string>& operands) {
+    std::vector<DiscRequest> requests;
+    for (const std::string& arg : operands) {
+        if (!requests.empty() && !requests.back().name && isNameArgument(arg))
+            requests.back().name = arg;
+        else if (requests.empty() && isNameArgument(arg))
+            throw WrongCall("--archive: " + inQuotes(arg) + " ist keine Disc (ein NAME folgt der Disc, die er benennt).");
+        else
+            requests.push_back({arg, std::nullopt});
+    }
+    return requests;
+}
+
+// Progress on stderr, only when it is a terminal: one line, written over.
+class Progress {
+public:
+    Progress() : shown_(::isatty(STDERR_FILENO) == 1) {}
+    ~Progress() { clear(); }
+
+    void show(const std::string& utf8) {
+        if (!shown_) return;
+        std::cerr << "\r\x1b[K" << utf8 << std::flush;
+        written_ = true;
+    }
+    void clear() {
+        if (written_) std::cerr << "\r\x1b[K" << std::flush;
+        written_ = false;
+    }
+
+private:
+    bool shown_;
+    bool written_ = false;
+};
+
+// The boxes of this call, each locked once it is first written to and kept locked until the
+// call ends; an archiving a previous run left half done is finished first, as at start-up.
+class LockedBoxes {
+public:
+    void lock(const Box& box) {
+        if (locks_.count(box.dir)) return;
+        std::error_code error;
+        fs::create_directories(box.dir, error);
+        if (error) throw Refused("das Programmverzeichnis " + box.dir.string() + " lässt sich nicht anlegen: " + error.message());
+        try {
+            locks_.emplace(box.dir, std::make_unique<dos::DirectoryLock>(box.dir));
+        } catch (const dos::Error& e) {
+            throw Refused(describe(e));
+        } catch (const std::runtime_error& e) {
+            throw Refused(e.what());  // a full-screen program runs on the box
+        }
+        dos::removeStaleTemporaries(box.dir);
+        archive::finishInterruptedArchiving(box.dir);
+    }
+
+private:
+    std::map<fs::path, std::unique_ptr<dos::DirectoryLock>> locks_;
+};
+
+// The box for the next disc and its lowest free slot.
+struct Place {
+    Box box;
+    int slot = 0;
+};
+
+Place placeFor(const Store& store, LockedBoxes& locked) {
+    for (const Box& box : store.boxes()) {
+        locked.lock(box);
+        if (const int slot = archive::lowestFreeSlot(box.dir)) return {box, slot};
+    }
+    if (!store.isShelf()) throw Refused("alle 8 Archivplätze sind belegt.");
+    const Box box = store.addBox();
+    locked.lock(box);
+    return {box, archive::lowestFreeSlot(box.dir)};
+}
+
+// The CD drive of the box, as F8 would use it.
+char cdDriveLetter(const fs::path& dir) {
+    if (!frame::files::exists(dir, frame::files::kCdromCfg)) return frame::config::kDefaultCdrom[0];
+    const std::string drive = frame::files::itemRead(dir, frame::files::kCdromCfg);
+    return drive.size() == 2 && drive[1] == ':' && dos::isDriveLetter(drive[0]) ? dos::upcase(drive[0]) : frame::config::kDefaultCdrom[0];
+}
+
+// NAME, upper-cased, when F8 would take it.
+std::string givenName(const fs::path& dir, const std::string& utf8) {
+    if (dos::hasUnmappable(utf8)) throw Refused("der Name " + inQuotes(utf8) + " hat Zeichen, die es unter DOS nicht gibt.");
+    const std::string name = dos::upcase(dos::utf8ToCp437(utf8));
+    if (name.size() > 8) throw Refused("der Name " + inQuotes(utf8) + " ist länger als 8 Zeichen.");
+    if (!archive::isAdmissibleCdName(name))
+        throw Refused("der Name " + inQuotes(utf8) + " ist nicht erlaubt (Buchstaben, Ziffern und ! # $ % & ' ( ) - @ _ ` { } ~).");
+    if (archive::nameInUse(dir, name)) throw Refused("der Name " + dos::cp437ToUtf8(name) + " ist schon vergeben.");
+    return name;
+}
+
+std::string labelName(const fs::path& dir, const dos::Drive& drive, const fs::path& disc) {
+    const std::optional<std::string> name = freeCdName(dir, discLabel(drive, disc));
+    if (!name) throw Refused("kein freier Name zur Bezeichnung " + inQuotes(dos::cp437ToUtf8(discLabel(drive, disc))) + ".");
+    return *name;
+}
+
+void buildCatalogue(const Box& box, const dos::Dos& dos, const std::string& name, const std::string& disc, Progress& progress) {
+    if (!search::listingNamesCatalogueSource(box.dir, name)) return;
+    const search::JoinedCatalogue joined = search::joinCatalogue(box.dir, dos, name, [&](std::uint64_t sources) {
+        progress.show(disc + ": Katalog, " + std::to_string(sources) + " Beschreibungsdateien");
+    });
+    progress.clear();
+    if (joined.sources == 0) say(disc + ": keine Beschreibungsdatei lesbar, kein Katalog erstellt.");
+    else if (joined.unreadableFilesBbs > 0)
+        say(disc + ": Katalog erstellt, aber " + std::to_string(joined.unreadableFilesBbs) + " von " +
+            std::to_string(joined.filesBbs) + " FILES.BBS-Dateien waren nicht lesbar.");
+}
+
+// Archives one disc; returns the line for stdout. Throws Refused.
+std::string archiveOne(const DiscRequest& request, const Call& call, const Store& store, LockedBoxes& locked) {
+    fs::path disc = fs::absolute(request.disc).lexically_normal();
+    if (disc.filename().empty()) disc = disc.parent_path();  // "cds/pegasus/"
+    const Place place = placeFor(store, locked);
+    const char letter = cdDriveLetter(place.box.dir);
+    dos::DriveTable table;
+    table.map(letter, disc.string());
+    dos::Dos dos{dos::Drives(table)};
+    const std::string drive{letter, ':'};
+    if (const auto refusal = archive::refusalOf(dos, drive)) {
+        throw Refused(refusal->notReady ? "die Disc ist nicht lesbar." : dos::cp437ToUtf8(refusal->line1 + " " + refusal->line2));
+    }
+    const auto cd = dos.drives().drive(letter);
+    const std::string name = request.name ? givenName(place.box.dir, *request.name) : labelName(place.box.dir, *cd, disc);
+    Progress progress;
+    const CountingDrive counting(*cd, [&](std::uint64_t entries) {
+        progress.show(request.disc + ": " + std::to_string(entries) + " Einträge gelistet");
+    });
+    std::string padded = name;
+    padded.resize(8, ' ');
+    const archive::ArchivingOutcome outcome = archive::archiveDisc(place.box.dir, counting, letter, {place.slot, padded}, disc);
+    progress.clear();
+    if (!outcome.archived()) throw Refused(dos::cp437ToUtf8(outcome.failure));
+    if (outcome.listed.unreadableFolders > 0)
+        say(request.disc + ": " + std::to_string(outcome.listed.unreadableFolders) + " Verzeichnis(se) nicht lesbar, zuerst " +
+            dos::cp437ToUtf8(outcome.listed.firstUnreadable) + ".");
+    if (!call.noCatalogue) {
+        try {
+            buildCatalogue(place.box, dos, name, request.disc, progress);
+        } catch (const dos::Error& e) {
+            say(request.disc + ": kein Katalog: " + describe(e));
+        }
+    }
+    return std::to_string(place.slot) + '\t' + archiveLabel(place.box, dos::cp437ToUtf8(name)) + '\t' + request.disc + '\n';
+}
+
+}  // namespace
+
+int archiveDiscs(const Call& call, const Store& store) {
+    const std::vector<DiscRequest> requests = requestsOf(call.operands);
+    LockedBoxes locked;
+    bool all = true;
+    for (const DiscRequest& request : requests) {
+        try {
+            std::cout << archiveOne(request, call, store, locked) << std::flush;
+        } catch (const Refused& e) {
+            say(request.disc + ": nicht archiviert: " + e.what());
+            all = false;
+        } catch (const dos::Error& e) {
+            say(request.disc + ": nicht archiviert: " + describe(e));
+            all = false;
+        }
+    }
+    return all ? kFound : kNothingFound;
+}
+
+}  // namespace cli

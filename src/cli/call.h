@@ -1,0 +1,34 @@
+#pragma once
+// A command-line call as its arguments spell it:
+//
+//   cdarchiv [--dir DIR | --shelf DIR] [--json] --search TERM | --locate TEXT
+//   cdarchiv [--dir DIR | --shelf DIR] [--no-catalogue] --archive DISC [NAME] [DISC [NAME]]...
+//   cdarchiv [--dir DIR | --shelf DIR] --copy ARCHIVE PATH [TARGET]
+//   cdarchiv --help | --version
+//   cdarchiv [--dir DIR]                 the full-screen program (on DIR)
+//
+// Options may stand before or after the command; "--option=VALUE" works as well.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cli {
+
+enum class Action { FullScreen, Help, Version, Search, Locate, Archive, Copy };
+
+struct Call {
+    Action action = Action::FullScreen;
+    std::vector<std::string> operands;  // the command's own arguments, UTF-8
+    std::optional<std::filesystem::path> dir;    // --dir: one program directory (a box)
+    std::optional<std::filesystem::path> shelf;  // --shelf: a shelf of boxes
+    bool json = false;                           // --json
+    bool noCatalogue = false;                    // --no-catalogue
+};
+
+// Throws WrongCall.
+Call parseCall(const std::vector<std::string_view>& args);
+
+}  // namespace cli

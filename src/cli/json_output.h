@@ -1,0 +1,14 @@
+#pragma once
+// JSON for the hits of --json: strings are valid UTF-8, with '"', '\' and every control
+// character escaped. Catalogue text is code page 437 and goes through the same printable
+// form as the plain output (hit_writer.h), so a JSON string shows what the screen shows.
+
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+// Appends `utf8` as a JSON string, quotes included. Bytes that are no UTF-8 become U+FFFD.
+void appendJsonString(std::string& out, std::string_view utf8);
+
+}  // namespace cli

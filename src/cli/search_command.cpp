@@ -1,0 +1,151 @@
+#include "cli/search_command.h"
+
+#include <unistd.h>
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "cli/archive_texts.h"
+#include "cli/catalogue_entries.h"
+#include "cli/cli.h"
+#include "cli/hit_writer.h"
+#include "cli/messages.h"
+#include "cli/printable.h"
+#include "dos/cp437.h"
+#include "dos/errors.h"
+#include "dos/line_scan.h"
+#include "dos/line_scan_parallel.h"
+
+namespace fs = std::filesystem;
+
+namespace cli {
+
+namespace {
+
+// The term in the catalogues' character set. The term of --search loses its blanks as
+// F5's does; one that no line can hold is a wrong call rather than a quiet "nothing".
+std::string termOf(const Call& call) {
+    const std::string& text = call.operands.front();
+    if (dos::hasUnmappable(text))
+        throw WrongCall("der Suchtext " + inQuotes(text) + " hat Zeichen, die es in Codepage 437 nicht gibt.");
+    std::string term = dos::utf8ToCp437(text);
+    if (term.find_first_of("\r\n\x1A") != std::string::npos)
+        throw WrongCall("der Suchtext hat ein Zeilenende; keine Zeile kann ihn enthalten.");
+    if (call.action == Action::Search) term = dos::removeBlanks(term);
+    if (term.empty()) throw WrongCall("der Suchtext ist leer.");
+    return term;
+}
+
+// The boxes that are there, each readable; nothing is created in them. A box not made yet
+// (nothing archived yet) has nothing to search.
+std::vector<Box> readableBoxes(const std::vector<Box>& boxes) {
+    std::vector<Box> readable;
+    for (const Box& box : boxes) {
+        std::error_code error;
+        fs::directory_iterator probe(box.dir, error);
+        if (error == std::errc::no_such_file_or_directory) continue;
+        if (error) {
+            throw dos::Error(dos::op::read(), dos::utf8ToCp437("Programmverzeichnis " + box.dir.string()),
+                             dos::reasonFor(error.value()), error.value());
+        }
+        readable.push_back(box);
+    }
+    return readable;
+}
+
+// The answer lines of the files' hits, in box and slot order, and a word on each file that
+// could not be read or had lines cut.
+class AnswerLines final : public dos::OrderedHits {
+public:
+    AnswerLines(const std::vector<ArchiveText>& texts, HitWriter& out) : texts_(texts), out_(out) {}
+
+    void block(std::size_t, const dos::HitBlock& block) override {
+        out_.lines(block.bytes, block.lines);
+        cutLines_ += block.cutLines;
+    }
+    void ended(std::size_t index, std::exception_ptr error) override {
+        if (error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const dos::Error& e) {
+                say(describe(e));
+                allRead_ = false;
+            }
+        }
+        if (cutLines_ > 0) {
+            std::string shownName;
+            appendPrintable(shownName, archiveLabel(texts_[index].box, texts_[index].fileName));
+            say(shownName + ": " + std::to_string(cutLines_) +
+                " Zeile(n) länger als " + std::to_string(dos::kLineHold / 1024) + " KiB, nur ihr Anfang ausgegeben.");
+        }
+        cutLines_ = 0;
+    }
+    bool allRead() const { return allRead_; }
+
+private:
+    const std::vector<ArchiveText>& texts_;
+    HitWriter& out_;
+    std::uint64_t cutLines_ = 0;
+    bool allRead_ = true;
+};
+
+// The entries of the found catalogue lines. A line's entry depends on the lines before it,
+// so a scan that names entries runs on one thread, which meets the lines in file order;
+// one catalogue is followed at a time.
+class EntryNames {
+public:
+    explicit EntryNames(const std::vector<ArchiveText>& texts) : texts_(texts) {}
+
+    std::string of(std::size_t index, const dos::FoundLine& line) {
+        if (!catalogue_ || index != index_) {
+            catalogue_.emplace(texts_[index].file, texts_[index].fileName);
+            index_ = index;
+        }
+        return catalogue_->entryOf(line);
+    }
+
+private:
+    const std::vector<ArchiveText>& texts_;
+    std::optional<CatalogueEntries> catalogue_;
+    std::size_t index_ = 0;
+};
+
+// Scans every file, several at once; one that cannot be read is reported and the others
+// are still searched. True when all could be read.
+bool searchTexts(const std::vector<ArchiveText>& texts, const std::string& term, HitForm form, bool entries, HitWriter& out) {
+    std::vector<dos::ScannedFile> files;
+    for (const ArchiveText& text : texts) files.push_back({text.file, text.fileName});
+    AnswerLines answer(texts, out);
+    EntryNames entryNames(texts);
+    dos::ParallelScanOptions options;
+    if (entries) options.threads = 1;
+    dos::scanFilesInOrder(
+        files, term,
+        [&](std::size_t index, const dos::FoundLine& line, std::string& lines) {
+            const ArchiveText& text = texts[index];
+            std::optional<std::string> entry;
+            if (entries) entry = entryNames.of(index, line);
+            appendHit(lines, form, {text.box, text.archiveName, line.start, entry ? std::optional<std::string_view>(*entry) : std::nullopt});
+        },
+        answer, options);
+    out.flush();
+    return answer.allRead();
+}
+
+}  // namespace
+
+int search(const Call& call, const Store& store) {
+    const std::string term = termOf(call);
+    const std::vector<Box> boxes = readableBoxes(store.boxes());
+    const bool catalogueSearch = call.action == Action::Search;
+    const std::vector<ArchiveText> texts = catalogueSearch ? catalogues(boxes) : listings(boxes);
+    HitWriter out(STDOUT_FILENO);
+    const bool allRead = searchTexts(texts, term, call.json ? HitForm::Json : HitForm::Tab, call.json && catalogueSearch, out);
+    if (!allRead) return kFailed;
+    return out.wroteAny() ? kFound : kNothingFound;
+}
+
+}  // namespace cli

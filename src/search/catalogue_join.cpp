@@ -1,0 +1,43 @@
+#include "search/catalogue_join.h"
+
+#include "dos/text_join.h"
+#include "dos/tree_listing.h"
+#include "frame/program_files.h"
+#include "search/catalogue_sources.h"
+
+namespace search {
+
+namespace {
+
+void note(JoinedCatalogue& joined, CatalogueSource kind, SourceRead read) {
+    const bool filesBbs = kind == CatalogueSource::FilesBbs;
+    const bool failed = read == SourceRead::Unreadable;
+    joined.sources += read == SourceRead::Joined;
+    joined.unreadable += failed;
+    joined.filesBbs += filesBbs;
+    joined.unreadableFilesBbs += filesBbs && failed;
+}
+
+}  // namespace
+
+JoinedCatalogue joinCatalogue(const std::filesystem::path& dir, const dos::Dos& dos, const std::string& archive,
+                              const JoinProgress& progress) {
+    dos::TextJoin catalogue(frame::files::path(dir, frame::files::catalogue(archive)));
+    JoinedCatalogue joined;
+    std::uint64_t taken = 0;
+    const char drive = dos::listingDrive(frame::files::listingPath(dir, archive), archive);
+    forEachCatalogueSource(dir, archive, [&](const std::string& dosPath, CatalogueSource kind) {
+        if (drive == 0 || dos::listingLineDrive(dosPath) != drive) return true;
+        progress(++taken);
+        const bool filesBbs = kind == CatalogueSource::FilesBbs;
+        const bool appended = filesBbs ? appendFilesBbs(dos, catalogue, dosPath) : appendDescription(dos, catalogue, dosPath, kind);
+        if (appended) ++joined.sources;
+        if (filesBbs) ++joined.filesBbs;
+        if (filesBbs && !appended) ++joined.unreadableFilesBbs;
+        return true;
+    });
+    if (joined.sources > 0) catalogue.commit();
+    return joined;
+}
+
+}  // namespace search

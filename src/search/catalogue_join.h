@@ -1,0 +1,30 @@
+#pragma once
+// The catalogue build's work, for F4 and for the command line alike: every description
+// source the archive's listing names on its own drive (search/catalogue_sources.h), read
+// from that drive and joined into the archive's catalogue (NAME.DAT), which appears only
+// when at least one source gave lines and the whole join is done.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "dos/dos.h"
+
+namespace search {
+
+struct JoinedCatalogue {
+    std::uint64_t sources = 0;             // sources that gave the catalogue lines
+    std::uint64_t filesBbs = 0;            // FILES.BBS files the listing names
+    std::uint64_t unreadableFilesBbs = 0;  // of them, those that could not be read
+};
+
+// Told each source as it is taken up, counted from 1.
+using JoinProgress = std::function<void(std::uint64_t sourcesSoFar)>;
+
+// `archive` is the archive's name without blanks. Throws dos::Error when the listing
+// cannot be read or the catalogue cannot be written.
+JoinedCatalogue joinCatalogue(const std::filesystem::path& dir, const dos::Dos& dos, const std::string& archive,
+                              const JoinProgress& progress);
+
+}  // namespace search
