@@ -29,7 +29,6 @@
 #include "frame/config_files.h"
 #include "frame/program_files.h"
 #include "search/catalogue_join.h"
-#include "search/catalogue_sources.h"
 
 namespace fs = std::filesystem;
 
@@ -155,11 +154,11 @@ std::string labelName(const fs::path& dir, const dos::Drive& drive, const fs::pa
 }
 
 void buildCatalogue(const Box& box, const dos::Dos& dos, const std::string& name, const std::string& disc, Progress& progress) {
-    if (!search::listingNamesCatalogueSource(box.dir, name)) return;
     const search::JoinedCatalogue joined = search::joinCatalogue(box.dir, dos, name, [&](std::uint64_t sources) {
         progress.show(disc + ": Katalog, " + std::to_string(sources) + " Beschreibungsdateien");
     });
     progress.clear();
+    if (joined.taken == 0) return;  // the disc has no descriptions
     if (joined.sources == 0) say(disc + ": keine Beschreibungsdatei lesbar, kein Katalog erstellt.");
     else if (joined.unreadableFilesBbs > 0)
         say(disc + ": Katalog erstellt, aber " + std::to_string(joined.unreadableFilesBbs) + " von " +

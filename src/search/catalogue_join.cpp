@@ -24,11 +24,10 @@ JoinedCatalogue joinCatalogue(const std::filesystem::path& dir, const dos::Dos& 
                               const JoinProgress& progress) {
     dos::TextJoin catalogue(frame::files::path(dir, frame::files::catalogue(archive)));
     JoinedCatalogue joined;
-    std::uint64_t taken = 0;
     const char drive = dos::listingDrive(frame::files::listingPath(dir, archive), archive);
     forEachCatalogueSource(dir, archive, [&](const std::string& dosPath, CatalogueSource kind) {
         if (drive == 0 || dos::listingLineDrive(dosPath) != drive) return true;
-        progress(++taken);
+        progress(++joined.taken);
         const bool filesBbs = kind == CatalogueSource::FilesBbs;
         const bool appended = filesBbs ? appendFilesBbs(dos, catalogue, dosPath) : appendDescription(dos, catalogue, dosPath, kind);
         if (appended) ++joined.sources;

@@ -14,7 +14,8 @@
 namespace search {
 
 struct JoinedCatalogue {
-    std::uint64_t sources = 0;             // sources that gave the catalogue lines
+    std::uint64_t taken = 0;               // sources the listing names on its drive
+    std::uint64_t sources = 0;             // of them, those that gave the catalogue lines
     std::uint64_t filesBbs = 0;            // FILES.BBS files the listing names
     std::uint64_t unreadableFilesBbs = 0;  // of them, those that could not be read
 };
