@@ -21,7 +21,7 @@ void fillStore(const rig::Rig& r) {
     store::writeSlot(r, 1, "ORION   ");
     rig::writeFile(r.file("ORION"), rig::crlf({"E:\\A.ZIP"}));
     store::writeSlot(r, 2, "PEGASUS ");
-    for (const char* name : {"PEGASUS", "PEGASUS.spe", "PEGASUS.DAT", "pegasus.old", "PEGASUSX"}) rig::writeFile(r.file(name), "x");
+    for (const char* name : {"PEGASUS", "PEGASUS.spe", "PEGASUS.DAT", "PEGASUS.cd", "pegasus.old", "PEGASUSX"}) rig::writeFile(r.file(name), "x");
     rig::writeFile(r.file("!5.TXT"), "stray");
     rig::writeFile(r.file("aktuell.cfg"), "PEGASUS \r\n");
 }

@@ -37,7 +37,7 @@ void expectNotRegistered(rig::Rig& r) {
     EXPECT_EQ(store::content(r, "aktuell.cfg"), "ORION   \r\n");
     EXPECT_EQ(store::content(r, "archiv.nr"), "1\r\n");
     EXPECT_FALSE(store::exists(r, ".cdarchiv-archiving"));
-    EXPECT_FALSE(archive::nameInUse(r.programm(), "PEGASUS"));
+    EXPECT_FALSE(archive::nameInUse(r.programm().dir, "PEGASUS"));
     EXPECT_EQ(store::content(r, "!1"), "ORION   \r\n");
 }
 

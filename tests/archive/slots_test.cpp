@@ -42,9 +42,9 @@ TEST(SlotStore, FilesOfNameAreThoseWithItsBaseNameButNeverTheProgramsOwn) {
         std::sort(v.begin(), v.end());
         return v;
     };
-    EXPECT_EQ(sorted(archive::filesOfName(p, "PEGASUS ")), (std::vector<std::string>{"PEGASUS", "PEGASUS.spe", "pegasus.DAT"}));
-    EXPECT_EQ(archive::filesOfName(p, "CDROM   "), std::vector<std::string>{"CDROM.DAT"});
-    EXPECT_TRUE(archive::filesOfName(p, "        ").empty());
+    EXPECT_EQ(sorted(archive::filesOfName(p.dir, "PEGASUS ")), (std::vector<std::string>{"PEGASUS", "PEGASUS.spe", "pegasus.DAT"}));
+    EXPECT_EQ(archive::filesOfName(p.dir, "CDROM   "), std::vector<std::string>{"CDROM.DAT"});
+    EXPECT_TRUE(archive::filesOfName(p.dir, "        ").empty());
 }
 
 TEST(SlotStore, NameInUseForAnyEntryOfThatBaseNameAndForTheProgramsNames) {
@@ -54,8 +54,8 @@ TEST(SlotStore, NameInUseForAnyEntryOfThatBaseNameAndForTheProgramsNames) {
     const Programm& p = r.programm();
 
     for (const char* name : {"orion   ", "VEGA", "CDROM", "ziel", "LAUFWERKE", "cdarchiv", "RT", "FINDE", "FILLI", "SUCH", "!3"})
-        EXPECT_TRUE(archive::nameInUse(p, name)) << name;
-    for (const char* name : {"PEGASUS ", "ORIO", "!9", "RTX"}) EXPECT_FALSE(archive::nameInUse(p, name)) << name;
+        EXPECT_TRUE(archive::nameInUse(p.dir, name)) << name;
+    for (const char* name : {"PEGASUS ", "ORIO", "!9", "RTX"}) EXPECT_FALSE(archive::nameInUse(p.dir, name)) << name;
 }
 
 struct Allocation {

@@ -17,7 +17,7 @@ TEST(LiteralNames, ArchivingACdLeavesAFileWhoseNameOnlyShowsAlike) {
     rig::Rig r;
     rig::writeFile(r.drive('E') / "README.TXT", "x");
     rig::writeFile(r.file("X€Y"), "unrelated");
-    EXPECT_FALSE(archive::nameInUse(r.programm(), "XAY"));
+    EXPECT_FALSE(archive::nameInUse(r.programm().dir, "XAY"));
     r.type("xay");
     for (int box = 0; box < 3; ++box) r.press(pc::key::Enter);
 

@@ -1,0 +1,141 @@
+// --archive: discs archived as F8 archives them, into one program directory or a shelf.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "archive/archive.h"
+#include "cli/cli.h"
+#include "cli_run.h"
+#include "cli/disc_name.h"
+#include "dos/directory_lock.h"
+#include "support/rig.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using clitest::cdarchiv;
+using clitest::makeCd;
+using clitest::Result;
+
+TEST(ArchiveCommand, WritesWhatF8WritesAndTheCatalogueF4Builds) {
+    rig::Rig r;
+    makeCd(r.drive('E'));
+    r.type("pegasus");
+    for (int i = 0; i < 3; ++i) r.press(pc::key::Enter);
+    r.runHandler(archive::BALKEN);
+    const fs::path box = r.root() / "box";
+
+    const Result result = cdarchiv({"--dir", box.string(), "--archive", r.drive('E').string(), "pegasus"});
+
+    EXPECT_EQ(result.status, cli::kFound) << result.err;
+    EXPECT_EQ(result.out, "1\tPEGASUS\t" + r.drive('E').string() + "\n");
+    for (const char* name : {"PEGASUS", "!1", "aktuell.cfg", "archiv.nr", "PEGASUS.cd"})
+        EXPECT_EQ(rig::readFile(box / name), rig::readFile(r.file(name))) << name;
+    // The join of F4: the one FILES.BBS as it is, and the end-of-text mark.
+    EXPECT_EQ(rig::readFile(box / "PEGASUS.DAT"), rig::readFile(r.drive('E') / "GAMES" / "FILES.BBS") + "\x1A");
+
+    // Without NAME the directory names the disc; --no-catalogue builds no catalogue.
+    const Result again = cdarchiv({"--dir", box.string(), "--no-catalogue", "--archive", r.drive('E').string()});
+    EXPECT_EQ(again.out, "2\tE\t" + r.drive('E').string() + "\n");
+    EXPECT_FALSE(fs::exists(box / "E.DAT"));
+}
+
+TEST(ArchiveCommand, NamesDiscsByTheirLabelAndFillsAShelfBoxByBox) {
+    rig::TempDir temp;
+    std::vector<std::string> args = {"--shelf", (temp.path() / "shelf").string(), "--no-catalogue", "--archive"};
+    for (int i = 0; i < 9; ++i) {
+        const fs::path cd = temp.path() / "cds" / "pegasus";
+        makeCd(cd.string() + std::to_string(i / 5));  // pegasus0 five times, then pegasus1
+        args.push_back(cd.string() + std::to_string(i / 5));
+    }
+
+    const Result result = cdarchiv(args);
+
+    EXPECT_EQ(result.status, cli::kFound) << result.err;
+    const std::string cds = (temp.path() / "cds").string();
+    std::string expected;
+    for (const char* line : {"1\t01/PEGASUS0\t0", "2\t01/PEGASUS1\t0", "3\t01/PEGASUS2\t0", "4\t01/PEGASUS3\t0",
+                             "5\t01/PEGASUS4\t0", "6\t01/PEGASUS5\t1", "7\t01/PEGASUS6\t1", "8\t01/PEGASUS7\t1",
+                             "1\t02/PEGASUS1\t1"}) {
+        const std::string text(line);
+        expected += text.substr(0, text.size() - 1) + cds + "/pegasus" + text.back() + "\n";
+    }
+    EXPECT_EQ(result.out, expected);
+    EXPECT_EQ(rig::readFile(temp.path() / "shelf" / "02" / "!1"), "PEGASUS1\r\n");
+}
+
+TEST(ArchiveCommand, RefusalsNameTheDiscAndTheOthersAreStillArchived) {
+    rig::TempDir temp;
+    const fs::path box = temp.path() / "box", cd = temp.path() / "cd";
+    makeCd(cd);
+    rig::writeFile(temp.path() / "empty" / ".hidden", "");
+
+    const Result result = cdarchiv({"--dir", box.string(), "--archive", (temp.path() / "missing.iso").string(), cd.string(),
+                                    "cdrom", cd.string(), "toolongname", (temp.path() / "empty").string(), cd.string()});
+
+    EXPECT_EQ(result.status, cli::kNothingFound);
+    EXPECT_EQ(result.out, "1\tCD\t" + cd.string() + "\n");
+    EXPECT_NE(result.err.find("missing.iso: nicht archiviert: die Disc ist nicht lesbar."), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(cd.string() + ": nicht archiviert: der Name CDROM ist schon vergeben."), std::string::npos);
+    EXPECT_NE(result.err.find("„toolongname“ ist länger als 8 Zeichen"), std::string::npos);
+    EXPECT_NE(result.err.find("empty: nicht archiviert: Auf der CD wurde kein Eintrag gefunden."), std::string::npos);
+    EXPECT_FALSE(fs::exists(box / "!2"));
+}
+
+TEST(ArchiveCommand, ARunningProgramOnTheBoxIsToldNotWaitedFor) {
+    rig::TempDir temp;
+    const fs::path box = temp.path() / "box", cd = temp.path() / "cd";
+    makeCd(cd);
+    fs::create_directories(box);
+    const dos::DirectoryLock running(box);
+
+    const Result result = cdarchiv({"--dir", box.string(), "--archive", cd.string()});
+
+    EXPECT_EQ(result.status, cli::kNothingFound);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("läuft schon ein cdarchiv"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(box / "!1"));
+}
+
+TEST(ArchiveCommand, AllEightSlotsTakenIsARefusal) {
+    rig::TempDir temp;
+    const fs::path box = temp.path() / "box", cd = temp.path() / "cd";
+    makeCd(cd);
+    for (int slot = 1; slot <= 8; ++slot) rig::writeFile(box / ("!" + std::to_string(slot)), "X\r\n");
+
+    const Result result = cdarchiv({"--dir", box.string(), "--archive", cd.string()});
+
+    EXPECT_EQ(result.status, cli::kNothingFound);
+    EXPECT_NE(result.err.find("alle 8 Archivplätze sind belegt"), std::string::npos) << result.err;
+}
+
+struct NameCase {
+    const char* what;
+    std::string label;
+    std::vector<std::string> taken;
+    std::string name;
+};
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.what; }
+
+class LabelName : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(LabelName, IsMadeAdmissibleAndFree) {
+    rig::TempDir temp;
+    for (const std::string& name : GetParam().taken) rig::writeFile(temp.path() / name, "");
+    EXPECT_EQ(cli::freeCdName(temp.path(), GetParam().label), GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, LabelName,
+    ::testing::Values(NameCase{"upper_cased", "pegasus", {}, "PEGASUS"},
+                      NameCase{"cut_to_eight", "SHAREWARE_1995", {}, "SHAREWAR"},
+                      NameCase{"refused_characters_become_underscores", "a b.c", {}, "A_B_C"},
+                      NameCase{"trailing_underscores_dropped", "games  ", {}, "GAMES"},
+                      NameCase{"nothing_left", "...", {}, "CD"},
+                      NameCase{"taken_gets_a_number", "pegasus", {"PEGASUS", "PEGASUS1.DAT"}, "PEGASUS2"},
+                      NameCase{"long_name_gives_way_to_the_number", "ABCDEFGH", {"abcdefgh"}, "ABCDEFG1"},
+                      NameCase{"program_files_are_taken", "cdrom", {}, "CDROM1"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "cli/json_output.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "cli/hit_writer.h"
+
+namespace {
+
+struct JsonCase {
+    const char* name;
+    std::string utf8;
+    const char* json;
+};
+void PrintTo(const JsonCase& c, std::ostream* os) { *os << c.name; }
+
+class JsonString : public ::testing::TestWithParam<JsonCase> {};
+
+TEST_P(JsonString, IsValidUtf8WithEveryControlCharacterEscaped) {
+    std::string out;
+    cli::appendJsonString(out, GetParam().utf8);
+    EXPECT_EQ(out, GetParam().json);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, JsonString,
+    ::testing::Values(JsonCase{"plain", "DOOM.ZIP", "\"DOOM.ZIP\""},
+                      JsonCase{"quote_and_backslash", "E:\\GAMES \"x\"", "\"E:\\\\GAMES \\\"x\\\"\""},
+                      JsonCase{"tab_and_line_ends", "a\tb\r\n", "\"a\\tb\\r\\n\""},
+                      JsonCase{"other_controls", std::string("\x1b\x01\x7f\0", 4), "\"\\u001b\\u0001\\u007f\\u0000\""},
+                      JsonCase{"umlauts_stay", "Größe", "\"Größe\""},
+                      JsonCase{"broken_utf8_replaced", "a\xff\xc3(b\xed\xa0\x80", "\"a\xEF\xBF\xBD\xEF\xBF\xBD(b\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+                      JsonCase{"four_bytes", "\xF0\x9F\x92\xBF", "\"\xF0\x9F\x92\xBF\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(JsonHits, NameTheBoxOnAShelfAndTheEntryOfACatalogueLine) {
+    int pipes[2];
+    ASSERT_EQ(::pipe(pipes), 0);
+    {
+        cli::HitWriter out(pipes[1], cli::HitWriter::Form::Json);
+        const cli::Box alone{"", "/x"}, box{"03", "/x/03"};
+        out.hit({alone, "PEGASUS", "E:\\DOOM.ZIP", std::nullopt});
+        out.hit({box, "ORION", "   more \x1b text", std::string_view("DOOM.ZIP")});
+        out.hit({box, "ORION", "  orphan", std::string_view()});
+        out.flush();
+    }
+    ::close(pipes[1]);
+    std::string got(4096, '\0');
+    got.resize(static_cast<std::size_t>(::read(pipes[0], got.data(), got.size())));
+    ::close(pipes[0]);
+    EXPECT_EQ(got,
+              "{\"archive\":\"PEGASUS\",\"line\":\"E:\\\\DOOM.ZIP\"}\n"
+              "{\"archive\":\"03/ORION\",\"box\":\"03\",\"line\":\"   more ← text\",\"entry\":\"DOOM.ZIP\"}\n"
+              "{\"archive\":\"03/ORION\",\"box\":\"03\",\"line\":\"  orphan\",\"entry\":null}\n");
+}
+
+}  // namespace
