@@ -91,7 +91,7 @@ TEST_P(DeleteEntry, AnythingButATakenSlotDeletesNothing) {
 
     EXPECT_FALSE(r.runHandler(archive::ARCHIVLOESCHEN));
 
-    EXPECT_EQ(store::entries(r), with({"!1", "!2", "!5.TXT", "ORION", "PEGASUS", "PEGASUS.DAT", "PEGASUS.spe", "PEGASUSX", "pegasus.old"}));
+    EXPECT_EQ(store::entries(r), with({"!1", "!2", "!5.TXT", "ORION", "PEGASUS", "PEGASUS.DAT", "PEGASUS.cd", "PEGASUS.spe", "PEGASUSX", "pegasus.old"}));
     EXPECT_EQ(boxShown, GetParam().box);
     EXPECT_EQ(store::beeps(r), GetParam().box ? 1 : 0);
     EXPECT_EQ(store::sweeps(r), 1);

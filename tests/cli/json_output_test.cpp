@@ -1,7 +1,6 @@
 #include "cli/json_output.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -36,24 +35,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JsonHits, NameTheBoxOnAShelfAndTheEntryOfACatalogueLine) {
-    int pipes[2];
-    ASSERT_EQ(::pipe(pipes), 0);
-    {
-        cli::HitWriter out(pipes[1], cli::HitWriter::Form::Json);
-        const cli::Box alone{"", "/x"}, box{"03", "/x/03"};
-        out.hit({alone, "PEGASUS", "E:\\DOOM.ZIP", std::nullopt});
-        out.hit({box, "ORION", "   more \x1b text", std::string_view("DOOM.ZIP")});
-        out.hit({box, "ORION", "  orphan", std::string_view()});
-        out.flush();
-    }
-    ::close(pipes[1]);
-    std::string got(4096, '\0');
-    got.resize(static_cast<std::size_t>(::read(pipes[0], got.data(), got.size())));
-    ::close(pipes[0]);
-    EXPECT_EQ(got,
+    const cli::Box alone{"", "/x"}, box{"03", "/x/03"};
+    std::string out;
+    cli::appendHit(out, cli::HitForm::Json, {alone, "PEGASUS", "E:\\DOOM.ZIP", std::nullopt});
+    cli::appendHit(out, cli::HitForm::Json, {box, "ORION", "   more \x1b text", std::string_view("DOOM.ZIP")});
+    cli::appendHit(out, cli::HitForm::Json, {box, "ORION", "  orphan", std::string_view()});
+    cli::appendHit(out, cli::HitForm::Tab, {box, "ORION", "DOOM.ZIP  Doom", std::string_view("DOOM.ZIP")});
+    EXPECT_EQ(out,
               "{\"archive\":\"PEGASUS\",\"line\":\"E:\\\\DOOM.ZIP\"}\n"
               "{\"archive\":\"03/ORION\",\"box\":\"03\",\"line\":\"   more ← text\",\"entry\":\"DOOM.ZIP\"}\n"
-              "{\"archive\":\"03/ORION\",\"box\":\"03\",\"line\":\"  orphan\",\"entry\":null}\n");
+              "{\"archive\":\"03/ORION\",\"box\":\"03\",\"line\":\"  orphan\",\"entry\":null}\n"
+              "03/ORION\tDOOM.ZIP  Doom\n");
 }
 
 }  // namespace
