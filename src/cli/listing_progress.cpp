@@ -13,18 +13,24 @@ public:
     CountingDirectory(std::unique_ptr<dos::OpenDirectory> directory, const CountingDrive& drive)
         : directory_(std::move(directory)), drive_(drive) {}
 
-    std::vector<dos::Entry> entries() override {
-        std::vector<dos::Entry> found = directory_->entries();
-        drive_.count(found.size());
-        return found;
+    // A wide directory is read more than once; its entries count once.
+    void read(const std::function<void(const dos::WalkEntry&)>& each) override {
+        std::uint64_t entries = 0;
+        directory_->read([&](const dos::WalkEntry& entry) {
+            ++entries;
+            each(entry);
+        });
+        if (!counted_) drive_.count(entries);
+        counted_ = true;
     }
-    std::unique_ptr<dos::OpenDirectory> enter(std::size_t index) override {
-        return std::make_unique<CountingDirectory>(directory_->enter(index), drive_);
+    std::unique_ptr<dos::OpenDirectory> enter(std::string_view name, std::string_view place) override {
+        return std::make_unique<CountingDirectory>(directory_->enter(name, place), drive_);
     }
 
 private:
     std::unique_ptr<dos::OpenDirectory> directory_;
     const CountingDrive& drive_;
+    bool counted_ = false;
 };
 
 // The listing only reads.
