@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# A shelf of disc dumps, whole process against whole process, warm cache, ours and the
+# peer's runs alternating, min and median of five:
+#   - `cdarchiv --archive` of a 600 MB ISO dump (listing and catalogue, into a fresh box)
+#     against `isoinfo -f -R` of the dump plus `bsdtar` extracting its FILES.BBS files;
+#   - `cdarchiv --shelf --search` over 40 boxes (320 catalogues of 5 MB, the lines of a real
+#     FILES.BBS repeated: eight catalogue files, linked into every box) against
+#     `grep -F -i -r --include='*.DAT'` over the same shelf.
+# Then the peak memory of --archive on a dump of 60 MB against one of 600 MB.
+set -euo pipefail
+. "$(dirname "$0")/lib.bash"
+
+program=${BENCH_BIN:?BENCH_BIN is not set}/../cdarchiv
+[ -x "$program" ] || { echo "shelf.sh: $program is not built" >&2; exit 1; }
+for tool in /usr/bin/time genisoimage isoinfo bsdtar; do
+    command -v "$tool" >/dev/null || { echo "shelf.sh: $tool is missing" >&2; exit 1; }
+done
+seed=bench/data/bfds-files.bbs
+runs=5
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/cdarchiv-shelf-bench-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# make_dump ISO FOLDERS FILES KIB: FOLDERS folders of FILES files of KIB KiB each, every
+# folder with a FILES.BBS describing its files.
+make_dump() {
+    local iso=$1 folders=$2 files=$3 kib=$4 tree=$work/tree
+    rm -rf "$tree"
+    local f i
+    for ((f = 1; f <= folders; f++)); do
+        mkdir -p "$tree/AREA$f"
+        for ((i = 1; i <= files; i++)); do
+            truncate -s "${kib}K" "$tree/AREA$f/FILE$i.ZIP"
+            printf 'FILE%d.ZIP   Datei %d im Bereich %d\r\n             Fortsetzung\r\n' "$i" "$i" "$f"
+        done >"$tree/AREA$f/FILES.BBS"
+    done
+    genisoimage -quiet -R -J -V SHELFBENCH -o "$iso" "$tree" 2>/dev/null
+    rm -rf "$tree"
+}
+make_dump "$work/big.iso" 100 30 200    # 3,000 files, 600 MB
+make_dump "$work/small.iso" 10 30 200   # 300 files, 60 MB
+cat "$work/big.iso" >/dev/null
+
+# median FILE: the middle one of the numbers in FILE, one a line.
+median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# alternate: runs the commands in the arrays ours and peer $runs times, one after the
+# other, their output into $work/out and $work/peer-out; leaves min and median of both in
+# ours_min ours_median peer_min peer_median, and the peak memory of ours in ours_kib.
+alternate() {
+    local t_ours=$work/t_ours t_peer=$work/t_peer
+    : >"$t_ours"
+    : >"$t_peer"
+    ours_kib=0
+    for _ in $(seq "$runs"); do
+        best_of 1 "$work/out" "${ours[@]}"
+        echo "$best_seconds" >>"$t_ours"
+        ours_kib=$(( peak_kib > ours_kib ? peak_kib : ours_kib ))
+        best_of 1 "$work/peer-out" "${peer[@]}"
+        echo "$best_seconds" >>"$t_peer"
+    done
+    ours_min=$(sort -n "$t_ours" | head -1)
+    peer_min=$(sort -n "$t_peer" | head -1)
+    ours_median=$(median "$t_ours")
+    peer_median=$(median "$t_peer")
+}
+
+row() {
+    printf '| %s | %.3f s (median %.3f) | %.3f s (median %.3f) | %s (median %s) | %s MiB | %s |\n' "$1" \
+        "$ours_min" "$ours_median" "$peer_min" "$peer_median" "$(ratio "$ours_min" "$peer_min")" \
+        "$(ratio "$ours_median" "$peer_median")" "$(mib "$ours_kib")" "$2"
+}
+
+# --archive: a fresh box for every run.
+fresh_box() { rm -rf "$work/box"; }
+ours=("$program" --dir "$work/box" --archive "$work/big.iso")
+peer=(bash -c 'isoinfo -f -R -i "$1" >"$2/peer-listing" && bsdtar -xOf "$1" --include "*FILES.BBS" >"$2/peer-catalogue"' \
+    peer "$work/big.iso" "$work")
+before_each=fresh_box alternate
+[ "$(tr -d '\r' <"$work/box/SHELFBEN.DAT" | wc -l)" = "$(tr -d '\r' <"$work/peer-catalogue" | wc -l)" ] ||
+    { echo "shelf.sh: the catalogue differs from the FILES.BBS files bsdtar extracts" >&2; exit 1; }
+[ "$(wc -l <"$work/box/SHELFBEN")" = "$(wc -l <"$work/peer-listing")" ] ||
+    { echo "shelf.sh: the listing has $(wc -l <"$work/box/SHELFBEN") lines, isoinfo $(wc -l <"$work/peer-listing")" >&2; exit 1; }
+row "cdarchiv --archive of a 600 MB dump (3,000 files, 100 FILES.BBS)" "<= 1.5"
+big_kib=$ours_kib
+fresh_box
+best_of 1 "$work/out" "$program" --dir "$work/box" --archive "$work/small.iso"
+printf '| cdarchiv --archive peak memory, 60 MB dump against 600 MB | | | | %s MiB against %s MiB | same within 1 MiB |\n' \
+    "$(mib "$peak_kib")" "$(mib "$big_kib")"
+
+# --shelf --search: 40 boxes of eight archives.
+shelf=$work/shelf
+while [ "$(stat -c %s "$work/catalogue1" 2>/dev/null || echo 0)" -lt 5000000 ]; do cat "$seed" >>"$work/catalogue1"; done
+for c in 2 3 4 5 6 7 8; do cp "$work/catalogue1" "$work/catalogue$c"; done
+for ((b = 1; b <= 40; b++)); do
+    box=$shelf/$(printf %02d "$b")
+    mkdir -p "$box"
+    for c in 1 2 3 4 5 6 7 8; do
+        printf 'CD%s     \r\n' "$c" >"$box/!$c"
+        ln "$work/catalogue$c" "$box/CD$c.DAT"
+    done
+done
+cat "$work"/catalogue? >/dev/null
+search_row() {
+    local term=$1
+    ours=("$program" --shelf "$shelf" --search "$term")
+    peer=(env LC_ALL=C grep -F -i -r --include='*.DAT' -- "$term" "$shelf")
+    also_ok=1 alternate
+    [ "$(wc -l <"$work/out")" = "$(wc -l <"$work/peer-out")" ] ||
+        { echo "shelf.sh: --search \"$term\" found $(wc -l <"$work/out"), grep $(wc -l <"$work/peer-out")" >&2; exit 1; }
+    row "cdarchiv --shelf --search \"$term\", $(wc -l <"$work/out") hits, 40 boxes, 320 x 5 MB catalogues" "<= 1.2"
+}
+search_row Akisoft
+search_row zip
