@@ -28,11 +28,7 @@ JoinedCatalogue joinCatalogue(const std::filesystem::path& dir, const dos::Dos& 
     forEachCatalogueSource(dir, archive, [&](const std::string& dosPath, CatalogueSource kind) {
         if (drive == 0 || dos::listingLineDrive(dosPath) != drive) return true;
         progress(++joined.taken);
-        const bool filesBbs = kind == CatalogueSource::FilesBbs;
-        const bool appended = filesBbs ? appendFilesBbs(dos, catalogue, dosPath) : appendDescription(dos, catalogue, dosPath, kind);
-        if (appended) ++joined.sources;
-        if (filesBbs) ++joined.filesBbs;
-        if (filesBbs && !appended) ++joined.unreadableFilesBbs;
+        note(joined, kind, joinSource(dos, catalogue, dosPath, kind));
         return true;
     });
     if (joined.sources > 0) catalogue.commit();

@@ -13,9 +13,11 @@
 
 namespace search {
 
+// A source that cannot be read leaves a gap: nothing of it is joined, and the join goes on.
 struct JoinedCatalogue {
     std::uint64_t taken = 0;               // sources the listing names on its drive
     std::uint64_t sources = 0;             // of them, those that gave the catalogue lines
+    std::uint64_t unreadable = 0;          // sources of any kind that could not be read
     std::uint64_t filesBbs = 0;            // FILES.BBS files the listing names
     std::uint64_t unreadableFilesBbs = 0;  // of them, those that could not be read
 };
