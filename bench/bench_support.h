@@ -1,21 +1,29 @@
 #pragma once
 // What the benchmark drivers share: keys from a script with a mark at chosen keys, a clock
-// on which waits cost nothing, and the peak memory of the process.
+// on which waits cost nothing, the program objects a driver runs, and the peak memory of
+// the process.
 
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
 
+#include "dos/dos.h"
+#include "dos/drives.h"
+#include "frame/program_state.h"
 #include "pc/clock.h"
 #include "pc/console.h"
 #include "pc/input.h"
+#include "pc/pc.h"
+#include "pc/speaker.h"
+#include "toolkit/toolkit.h"
 
 namespace bench {
 
@@ -80,6 +88,26 @@ public:
 
 private:
     std::uint64_t now_ = 0;
+};
+
+// The program as a driver runs it: keys from the script, waits that cost nothing, no sound,
+// the drives of `table` and the program directory `programDir`, the toolkit as at start-up.
+struct Program {
+    Program(dos::DriveTable driveTable, const std::filesystem::path& programDir)
+        : table(std::move(driveTable)), dos(dos::Drives(table)), speaker(clock), pc(console, speaker, clock),
+          tk(pc, programDir), programm(tk, dos) {
+        tk.INITHARDWARE();
+        tk.INITWINDOWS();
+    }
+
+    ScriptConsole console;
+    InstantClock clock;
+    dos::DriveTable table;
+    dos::Dos dos;
+    pc::SilentSpeaker speaker;
+    pc::Pc pc;
+    toolkit::Toolkit tk;
+    frame::Programm programm;
 };
 
 inline long peakKib() {

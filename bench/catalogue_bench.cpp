@@ -5,8 +5,6 @@
 //   catalogue_bench list  DRIVE PROGRAM_DIR   the listing F8 writes, as the archive BENCH
 //   catalogue_bench build DRIVE PROGRAM_DIR   joins the FILES.BBS it names into BENCH.DAT;
 //                                             prints "seconds=<wall> peak_kib=<peak RSS>"
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -25,17 +23,6 @@ using frame::Programm;
 
 namespace fs = std::filesystem;
 
-namespace {
-
-class EnterConsole final : public pc::Console {
-public:
-    void show(const pc::TextScreen&) override {}
-    std::optional<pc::InputEvent> poll() override { return std::nullopt; }
-    pc::InputEvent wait() override { return pc::InputEvent::keyPress(pc::key::Enter); }
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
     const std::string mode = argc == 4 ? argv[1] : "";
     if (mode != "list" && mode != "build") {
@@ -45,22 +32,16 @@ int main(int argc, char** argv) {
     const fs::path drive = fs::absolute(argv[2]), programDir = fs::absolute(argv[3]);
     dos::DriveTable table;
     table.map('E', drive.string());
-    dos::Dos services{dos::Drives(table)};
-
     if (mode == "list") {
+        dos::Dos services{dos::Drives(table)};
         const auto e = services.drives().drive('E');
         if (!e) return 1;
         return dos::writeTreeListing(*e, 'E', programDir / "BENCH").lines > 0 ? 0 : 1;
     }
 
-    EnterConsole console;
-    bench::InstantClock clock;
-    pc::SilentSpeaker speaker(clock);
-    pc::Pc pc(console, speaker, clock);
-    toolkit::Toolkit tk(pc, programDir);
-    tk.INITHARDWARE();
-    tk.INITWINDOWS();
-    Programm p(tk, services);
+    bench::Program program(table, programDir);
+    program.console.afterScript(pc::key::Enter);  // every notice is taken with Enter
+    Programm& p = program.programm;
     p.CDROMLAUFWERK = "E:";
     p.AKTUELL = "BENCH";
 
@@ -71,8 +52,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no catalogue was built\n");
         return 1;
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("seconds=%.3f peak_kib=%ld\n", wall.count(), usage.ru_maxrss);
+    std::printf("seconds=%.3f peak_kib=%ld\n", wall.count(), bench::peakKib());
     return 0;
 }

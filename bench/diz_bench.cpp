@@ -57,21 +57,14 @@ int main(int argc, char** argv) {
     writeLine(programDir / "!1", "BENCH   ");
     writeLine(programDir / "aktuell.cfg", "BENCH   ");
 
-    bench::ScriptConsole console;
-    // The three notices before the question, "Ja", then the insert box, ERFOLGREICH and the hint.
-    for (int i = 0; i < 3; ++i) console.push(pc::key::Enter);
-    console.push(pc::charKey('j'));
-    for (int i = 0; i < 3; ++i) console.push(pc::key::Enter);
-    bench::InstantClock clock;
-    pc::SilentSpeaker speaker(clock);
-    pc::Pc pc(console, speaker, clock);
     dos::DriveTable table;
     table.map('E', cd.string());
-    dos::Dos services{dos::Drives(table)};
-    toolkit::Toolkit tk(pc, programDir);
-    tk.INITHARDWARE();
-    tk.INITWINDOWS();
-    Programm p(tk, services);
+    bench::Program program(table, programDir);
+    // The three notices before the question, "Ja", then the insert box, ERFOLGREICH and the hint.
+    for (int i = 0; i < 3; ++i) program.console.push(pc::key::Enter);
+    program.console.push(pc::charKey('j'));
+    for (int i = 0; i < 3; ++i) program.console.push(pc::key::Enter);
+    Programm& p = program.programm;
     p.CDROMLAUFWERK = "E:";
     p.AKTUELL = "BENCH   ";
 

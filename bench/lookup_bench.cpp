@@ -100,19 +100,8 @@ dos::DriveTable drivesFor(const fs::path& dir) {
     return table;
 }
 
-struct Run {
-    explicit Run(const fs::path& dir)
-        : table(drivesFor(dir)), dos(dos::Drives(table)), speaker(clock), pc(console, speaker, clock),
-          tk(pc, dir / "prog"), programm(tk, dos) {}
-
-    bench::ScriptConsole console;
-    dos::DriveTable table;
-    dos::Dos dos;
-    bench::InstantClock clock;
-    pc::SilentSpeaker speaker;
-    pc::Pc pc;
-    toolkit::Toolkit tk;
-    Programm programm;
+struct Run : bench::Program {
+    explicit Run(const fs::path& dir) : Program(drivesFor(dir), dir / "prog") {}
 };
 
 int report(const Run& run) {

@@ -77,10 +77,8 @@ int make(const fs::path& dir, double megabytes, const fs::path& seed, double lon
 int run(const fs::path& dir, const std::string& term, bool all) {
     dos::DriveTable table;
     table.map('C', dir.string());
-    dos::Dos dosServices{dos::Drives(table)};
-    bench::InstantClock clock;
-    pc::SilentSpeaker speaker(clock);
-    bench::ScriptConsole console;
+    bench::Program program(table, dir);
+    bench::ScriptConsole& console = program.console;
     console.type(dos::cp437(term));
     console.markStart();
     console.push(pc::key::Enter);
@@ -94,9 +92,7 @@ int run(const fs::path& dir, const std::string& term, bool all) {
         written = countLines(result) - frameLines;
         fs::copy_file(result, dir / "result", fs::copy_options::overwrite_existing);
     });
-    pc::Pc pc(console, speaker, clock);
-    toolkit::Toolkit tk(pc, dir);
-    Programm programm(tk, dosServices);
+    Programm& programm = program.programm;
     if (all) {
         search::ALLEKATALOGE(programm);
     } else {
