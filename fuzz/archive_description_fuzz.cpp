@@ -1,6 +1,6 @@
 // The description sources of a catalogue on arbitrary bytes: an archive read for its
-// FILE_ID.DIZ (seekable and streamed), with our own walk of a ZIP directory and measure of a
-// 7z header on their own, the DIZ turned into lines, and the same bytes read as a
+// FILE_ID.DIZ (seekable and streamed), with our own walk of a ZIP directory and measures of
+// a 7z header and a cabinet on their own, the DIZ turned into lines, and the same bytes read as a
 // DESCRIPT.ION.
 #include <algorithm>
 #include <cstddef>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "disc/archive_members.h"
+#include "disc/cabinet_header.h"
 #include "disc/seven_zip_header.h"
 #include "disc/zip_directory.h"
 #include "search/description_text.h"
@@ -70,6 +71,7 @@ void walkZipDirectory(const std::uint8_t* data, std::size_t size) {
     });
     MemoryReader sevenZip(data, size, 1 + (size % 4096), true);
     disc::sevenZipHeaderSize(sevenZip);
+    disc::cabinetMemberCount(sevenZip);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "disc/cabinet_header.h"
 #include "disc/seven_zip_header.h"
 #include "disc/zip_directory.h"
 
@@ -140,9 +141,11 @@ ArchiveHandle openArchive(ArchiveSource& source, Formats formats) {
         archive_read_support_format_lha(a.get());
         archive_read_support_format_rar(a.get());
         archive_read_support_format_rar5(a.get());
-        archive_read_support_format_cab(a.get());
-        // Its directory is measured first, which takes a stream that seeks.
-        if (source.seekable()) archive_read_support_format_7zip(a.get());
+        // Their directories are measured first, which takes a stream that seeks.
+        if (source.seekable()) {
+            archive_read_support_format_7zip(a.get());
+            archive_read_support_format_cab(a.get());
+        }
     }
     archive_read_set_callback_data(a.get(), &source);
     archive_read_set_read_callback(a.get(), &ArchiveSource::read);
@@ -302,6 +305,7 @@ std::optional<std::string> readArchiveDescription(ByteStream& reader) {
         if (zip.found == ZipChoice::Found::Nothing) return std::nullopt;
         if (zip.found == ZipChoice::Found::Member) return readZipMember(reader, zip);
         if (const auto header = sevenZipHeaderSize(reader); header && *header > kMaxSevenZipHeader) return std::nullopt;
+        if (const auto members = cabinetMemberCount(reader); members && *members > kMaxCabinetMembers) return std::nullopt;
     }
     return readFromArchive(reader);
 }

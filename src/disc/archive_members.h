@@ -26,14 +26,19 @@ inline constexpr std::uint64_t kMaxDecodedBeforeDescription = 4 * 1024 * 1024;
 // whose directory unpacks to more than this is not read.
 inline constexpr std::uint64_t kMaxSevenZipHeader = 1024 * 1024;
 
+// A cabinet is read with a record of every member in memory, its name included: one of more
+// members than this is not read.
+inline constexpr std::uint16_t kMaxCabinetMembers = 16384;
+
 // Whether this build can read archives at all.
 bool archivesReadable();
 
 // The bytes of the archive's top-level FILE_ID.DIZ (else DESC.SDI), names compared
 // case-blind, as stored. Nothing when the archive is damaged or of a kind not read, has
 // neither member, the member is longer than kMaxArchiveDescription or lies behind more than
-// kMaxDecodedBeforeDescription, or a 7z directory is larger than kMaxSevenZipHeader (a 7z
-// archive is read only from a stream that seeks, where that is known beforehand). A damaged archive simply has no description; a failing read
+// kMaxDecodedBeforeDescription, or a 7z directory is larger than kMaxSevenZipHeader or a
+// cabinet has more than kMaxCabinetMembers (a 7z archive is read only from a stream that
+// seeks, where its directory is measured beforehand). A damaged archive simply has no description; a failing read
 // of the stream throws what the stream threw.
 std::optional<std::string> readArchiveDescription(ByteStream& archive);
 

@@ -115,6 +115,27 @@ std::string lzhArchive(const std::vector<ArchiveMember>& members) {
     return out + '\0';
 }
 
+// A cabinet of stored members, all in one folder and one data block, as packers of setup
+// disks wrote them; libarchive has no writer for it.
+std::string cabinet(const std::vector<ArchiveMember>& members) {
+    const auto le = [](std::uint32_t value, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out += char((value >> (8 * i)) & 0xFF);
+        return out;
+    };
+    std::string files, data;
+    for (const auto& m : members) {
+        files += le(std::uint32_t(m.bytes.size()), 4) + le(std::uint32_t(data.size()), 4) + le(0, 2) + le(0x2821, 2) + le(0, 2) +
+                 le(0x20, 2) + m.name + '\0';
+        data += m.bytes;
+    }
+    const std::uint32_t filesAt = 36 + 8, dataAt = filesAt + std::uint32_t(files.size());
+    const std::string block = le(0, 4) + le(std::uint32_t(data.size()), 2) + le(std::uint32_t(data.size()), 2) + data;
+    return "MSCF" + le(0, 4) + le(dataAt + std::uint32_t(block.size()), 4) + le(0, 4) + le(filesAt, 4) + le(0, 4) + '\x03' + '\x01' +
+           le(1, 2) + le(std::uint32_t(members.size()), 2) + le(0, 2) + le(0, 2) + le(0, 2) + le(dataAt, 4) + le(1, 2) + le(0, 2) +
+           files + block;
+}
+
 TEST_F(ArchiveDescription, OtherArchiveKinds) {
     EXPECT_EQ(describe(rig::makeArchive({{"A.TXT", "a"}, {"FILE_ID.DIZ", kDiz}}, "7zip")), kDiz);
     const std::string lzh = lzhArchive({{"README.TXT", "read me"}, {"FILE_ID.DIZ", kDiz}});
@@ -123,6 +144,7 @@ TEST_F(ArchiveDescription, OtherArchiveKinds) {
     std::string badLzh = lzh;
     badLzh[badLzh.find("shareware")] ^= 0x20;
     EXPECT_EQ(describe(badLzh), std::nullopt);
+    EXPECT_EQ(describe(cabinet({{"SETUP.EXE", "MZ"}, {"FILE_ID.DIZ", kDiz}})), kDiz);
 }
 
 TEST_F(ArchiveDescription, DamagedArchivesHaveNone) {
@@ -195,7 +217,8 @@ std::vector<ArchiveMember> manyMembers(int count) {
 }
 
 // A 7z reader holds the whole directory: one that unpacks to more than 1 MiB is not read,
-// packed or not. A ZIP directory is walked in pieces, so its size does not matter.
+// packed or not; nor is a cabinet of more than 16,384 members. A ZIP directory is walked in
+// pieces, so its size does not matter.
 TEST_F(ArchiveDescription, LargeDirectories) {
     const std::string small7z = rig::makeArchive(manyMembers(2000), "7zip");
     const std::string large7z = rig::makeArchive(manyMembers(25000), "7zip");
@@ -212,6 +235,9 @@ TEST_F(ArchiveDescription, LargeDirectories) {
         EXPECT_GT(*size, 2000u * 20);
     }
     EXPECT_EQ(sevenZipHeaderSize(rig::makeArchive(manyMembers(2))), std::nullopt);
+
+    EXPECT_EQ(describe(cabinet(manyMembers(16383))), kDiz);  // with the DIZ, 16,384 members
+    EXPECT_EQ(describe(cabinet(manyMembers(16384))), std::nullopt);
 }
 
 // A drive that fails while the archive is read is no damaged archive: its error comes
