@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# The command line against `LC_ALL=C grep -F -i TERM FILES > file` over the same files:
+# The command line against ripgrep over the same files, whole process against whole process,
+# warm cache, by turns (ours, rg, ours, rg, ...), 5 runs each, output into a file:
 # `cdarchiv --search` over the catalogues of eight archives of 50 MB each (the lines of a
-# real FILES.BBS, repeated), `cdarchiv --locate` over their listings of 20 MB each (paths
-# made from the same file's names), for a rare and a common term; warm cache, best of 3,
-# output into a file. Then the peak memory of --search on 8 x 0.5 MB against 8 x 50 MB.
+# real FILES.BBS, repeated; eight files, not links of one), `cdarchiv --locate` over their
+# listings of 20 MB each (paths made from the same file's names), for a rare and a common
+# term, against `rg -F -i TERM FILES` with its default threads; both answers must hold the
+# same lines. Then --search against the floor of reading the same catalogues, eight `dd` at
+# once; the threads the search starts; the peak memory with millions of hits and on 8 x 5 MB
+# against 8 x 50 MB.
 set -euo pipefail
+source "$(dirname "$0")/lib.bash"
 
 program=${BENCH_BIN:?BENCH_BIN is not set}/../cdarchiv
 [ -x "$program" ] || { echo "cli.sh: $program is not built" >&2; exit 1; }
-command -v /usr/bin/time >/dev/null || { echo "cli.sh: /usr/bin/time is missing" >&2; exit 1; }
+for tool in rg strace /usr/bin/time; do
+    command -v "$tool" >/dev/null || { echo "cli.sh: $tool is missing" >&2; exit 1; }
+done
 seed=bench/data/bfds-files.bbs
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/cdarchiv-cli-bench-XXXXXX")
@@ -19,7 +26,6 @@ trap 'rm -rf "$work"' EXIT
 make_archives() {
     local dir=$1
     mkdir -p "$dir"
-    cp "$program" "$dir/cdarchiv"
     local i
     for ((i = 0; i < $2; i++)); do cat "$seed"; done >"$dir/catalogue"
     awk -v copies="$3" 'BEGIN { RS = "\r\n" } /^[^ ]/ { names[n++] = toupper($1) }
@@ -33,42 +39,27 @@ make_archives() {
     rm "$dir/catalogue" "$dir/listing"
 }
 make_archives "$work/big" 120 800
-make_archives "$work/small" 1 8
+make_archives "$work/small" 12 80
 cat "$work"/big/CD* >/dev/null  # warm the cache
 
-# best_seconds COMMAND...: the best wall time of three runs, output into $work/out.
-best_seconds() {
-    for _ in 1 2 3; do
-        local start end
-        start=$(date +%s%N)
-        "$@" >"$work/out" || [ $? = 1 ]
-        end=$(date +%s%N)
-        echo "scale=4; ($end - $start) / 1000000000" | bc -l
-    done | sort -n | head -1
-}
-
-peak_kib() {
-    /usr/bin/time -o "$work/peak" -f "%M" "$@" >/dev/null || [ $? = 1 ]
-    cat "$work/peak"
-}
-
-mib() { echo "scale=1; $1 / 1024" | bc -l; }
+# The lines of both answers without the archive or file name before them, sorted: rg
+# writes the files in the order its threads finish them, with their line ends.
+our_lines() { cut -f2- "$1" | LC_ALL=C sort; }
+rg_lines() { cut -d: -f2- "$1" | tr -d '\r' | LC_ALL=C sort; }
 
 # row OPTION TERM FILES_GLOB DESCRIPTION
 row() {
-    local option=$1 term=$2 files=$3 what=$4 ours tool hits grep_hits peak
-    ours=$(best_seconds env CDARCHIV_DIR="$work/big" "$work/big/cdarchiv" "$option" "$term")
-    hits=$(wc -l <"$work/out")
-    peak=$(peak_kib env CDARCHIV_DIR="$work/big" "$work/big/cdarchiv" "$option" "$term")
-    # shellcheck disable=SC2086
-    tool=$(best_seconds env LC_ALL=C grep -F -i -- "$term" $files)
-    grep_hits=$(wc -l <"$work/out")
-    if [ "$hits" != "$grep_hits" ]; then
-        echo "cli.sh: $option \"$term\": $hits hits, grep found $grep_hits" >&2
+    local option=$1 term=$2 glob=$3 what=$4 hits
+    local ours=(env CDARCHIV_DIR="$work/big" "$program" "$option" "$term")
+    # shellcheck disable=SC2206
+    local peer=(rg -F -i -- "$term" $glob)
+    also_ok=1 alternate 5 "$work/ours.out" "$work/rg.out" ours peer
+    hits=$(wc -l <"$work/ours.out")
+    if ! cmp -s <(our_lines "$work/ours.out") <(rg_lines "$work/rg.out"); then
+        echo "cli.sh: $option \"$term\": $hits lines, rg wrote $(wc -l <"$work/rg.out") others" >&2
         exit 1
     fi
-    printf '| cdarchiv %s "%s", %s hits, %s | %.3f s | %.3f s | %.2f | %s MiB | <= 1.2 |\n' \
-        "$option" "$term" "$hits" "$what" "$ours" "$tool" "$(echo "$ours / $tool" | bc -l)" "$(mib "$peak")"
+    pair_row "cdarchiv $option \"$term\", $(printf "%'d" "$hits") hits, $what" "rg -F -i" "<= 1.0"
 }
 
 row --search Akisoft "$work/big/CD?.DAT" "8 x 50 MB catalogues"
@@ -76,7 +67,34 @@ row --search zip "$work/big/CD?.DAT" "8 x 50 MB catalogues"
 row --locate 4DECOMP "$work/big/CD?" "8 x 20 MB listings"
 row --locate .ZIP "$work/big/CD?" "8 x 20 MB listings"
 
-small_peak=$(peak_kib env CDARCHIV_DIR="$work/small" "$work/small/cdarchiv" --search zip)
-big_peak=$(peak_kib env CDARCHIV_DIR="$work/big" "$work/big/cdarchiv" --search zip)
-printf '| cdarchiv --search peak memory, 8 x 0.5 MB against 8 x 50 MB | | | | %s MiB against %s MiB | same within 1 MiB |\n' \
-    "$(mib "$small_peak")" "$(mib "$big_peak")"
+# The read floor: the same eight catalogues read at once, each by its own dd.
+read_all() {
+    local file
+    for file in "$@"; do dd if="$file" of=/dev/null bs=1M status=none & done
+    wait
+}
+ours=(env CDARCHIV_DIR="$work/big" "$program" --search Akisoft)
+floor=(bash -c "$(declare -f read_all); read_all $work/big/CD?.DAT")
+alternate 5 "$work/ours.out" /dev/null ours floor
+pair_row "cdarchiv --search \"Akisoft\" against reading the 8 x 50 MB at once" "8 x dd bs=1M at once" "<= 1.5"
+
+# The threads a search starts, counted from its clone calls.
+strace -f -qq -e trace=clone,clone3 -o "$work/clones" env CDARCHIV_DIR="$work/big" "$program" --search Akisoft >/dev/null
+threads=$(grep -c 'clone' "$work/clones" || true)
+printf '| cdarchiv --search threads besides its own, on %s processors | %s | | | | at most 8 |\n' "$(nproc)" "$threads"
+
+# peak OPTION TERM DIR: the peak memory of one call; sets hits.
+peak() {
+    best_of 1 "$work/peak.out" env CDARCHIV_DIR="$3" "$program" "$1" "$2"
+    hits=$(wc -l <"$work/peak.out")
+}
+for call in "--locate .ZIP" "--search zip"; do
+    # shellcheck disable=SC2086
+    peak $call "$work/big"
+    printf '| cdarchiv %s, %s hits, peak memory | | | | %s MiB | < 16 MiB |\n' "$call" "$(printf "%'d" "$hits")" "$(mib "$peak_kib")"
+done
+peak --search zip "$work/small"
+small_peak=$peak_kib
+peak --search zip "$work/big"
+printf '| cdarchiv --search "zip" peak memory, 8 x 5 MB against 8 x 50 MB | | | | %s MiB against %s MiB | same within 1 MiB |\n' \
+    "$(mib "$small_peak")" "$(mib "$peak_kib")"

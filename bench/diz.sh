@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Section: the catalogue build from the FILE_ID.DIZ inside archives (F4 on a CD that has
-# only ZIP files), against `bsdtar -xOf ARCHIVE FILE_ID.DIZ` of the same members, one call
-# per archive, on the same 200 ZIP files of 1 MiB each (the DIZ after a 1 MiB member).
-# Whole process against whole processes, warm cache, best of 3 wall times each; the DIZ
-# texts of both must agree. Then what the build read of the 200 MiB, and its peak memory
-# over 20, 200 and 2,000 archives, the largest also with one whose DIZ is 20 MiB (not kept),
-# and on hostile archives: a ZIP of 400,000 members with its DIZ last, and a 30 KiB solid 7z
-# (made by 7-Zip) whose DIZ lies behind 200 MiB of zeros.
+# only ZIP files) on 200 ZIP files of 1 MiB each (the DIZ after a 1 MiB member), against
+# two peers reading the same members: one Python process with zipfile (bench/diz_peer.py),
+# and `bsdtar -xOf ARCHIVE FILE_ID.DIZ`, one call per archive. Whole process against whole
+# processes, warm cache, by turns, 5 runs each; the DIZ texts must agree. Then what the
+# build read of the 200 MiB, and its peak memory over 20, 200 and 2,000 archives, the
+# largest also with one whose DIZ is 20 MiB (not kept), and on hostile archives: a ZIP of
+# 400,000 members with its DIZ last, and a 30 KiB solid 7z (made by 7-Zip) whose DIZ lies
+# behind 200 MiB of zeros.
 set -euo pipefail
 driver=${BENCH_BIN:?the directory of the benchmark drivers}/diz_bench
 [ -x "$driver" ] || { echo "diz.sh: $driver is missing" >&2; exit 1; }
@@ -43,33 +44,34 @@ cat "$tmp"/big/ZIPS/* >/dev/null  # warm the cache
 
 source "$(dirname "$0")/lib.bash"
 remove_program_dir() { rm -rf "$tmp/prog"; }
-before_each=remove_program_dir
+before_ours=remove_program_dir
 
 bsdtar_all() {
     local archive
     for archive in "$1"/ZIPS/*.ZIP; do bsdtar -xOf "$archive" FILE_ID.DIZ; done
 }
 
-best_of 3 "$tmp/out" bash -c "$(declare -f bsdtar_all); bsdtar_all '$tmp/big'"
-tool_seconds=$best_seconds
-bsdtar_peak=$peak_kib
-tr -d '\r' <"$tmp/out" | grep -v '^$' | LC_ALL=C sort >"$tmp/tool.lines"
+# Both peers give the same DIZ lines as our catalogue.
+diz_lines() { tr -d '\r' <"$1" | grep -v '^$' | LC_ALL=C sort; }
+our_lines() { cut -c14- "$tmp/prog/BENCH.DAT" | tr -d '\r\032' | grep -v '^$' | LC_ALL=C sort; }
 
-best_of 3 "$tmp/out" "$driver" "$tmp/big" "$tmp/prog"
-ours_seconds=$best_seconds
-ours_peak=$peak_kib
-ours=$(cat "$tmp/out")
-cut -c14- "$tmp/prog/BENCH.DAT" | tr -d '\r\032' | grep -v '^$' | LC_ALL=C sort >"$tmp/ours.lines"
-if ! cmp -s "$tmp/ours.lines" "$tmp/tool.lines"; then
-    echo "diz.sh: the catalogue's DIZ lines differ from bsdtar's" >&2
-    diff "$tmp/ours.lines" "$tmp/tool.lines" | head >&2
+ours=("$driver" "$tmp/big" "$tmp/prog")
+python_peer=(python3 "$(dirname "$0")/diz_peer.py" "$tmp/big")
+bsdtar_peer=(bash -c "$(declare -f bsdtar_all); bsdtar_all '$tmp/big'")
+alternate 5 "$tmp/ours.out" "$tmp/python.out" ours python_peer
+if ! cmp -s <(our_lines) <(diz_lines "$tmp/python.out"); then
+    echo "diz.sh: the catalogue's DIZ lines differ from zipfile's" >&2
+    diff <(our_lines) <(diz_lines "$tmp/python.out") | head >&2
     exit 1
 fi
+pair_row "F4 catalogue from the FILE_ID.DIZ of 200 ZIP files of 1 MiB, against one Python zipfile process" "python3 zipfile" "<= 1.0"
+alternate 5 "$tmp/ours.out" "$tmp/bsdtar.out" ours bsdtar_peer
+cmp -s <(our_lines) <(diz_lines "$tmp/bsdtar.out") || { echo "diz.sh: the catalogue's DIZ lines differ from bsdtar's" >&2; exit 1; }
+pair_row "F4 catalogue from the FILE_ID.DIZ of 200 ZIP files of 1 MiB, against bsdtar -xOf per archive" "200 x bsdtar -xOf" "<= 1.0"
+ours=$(cat "$tmp/ours.out")
 
 value() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$2"; }
 read_kib=$(value read_kib "$ours")
-printf '| F4 catalogue from the FILE_ID.DIZ of 200 ZIP files of 1 MiB, against bsdtar -xOf per archive | %s s | %s s | %s | %s MiB (bsdtar %s MiB) | <= 1.0 |\n' \
-    "$ours_seconds" "$tool_seconds" "$(ratio "$ours_seconds" "$tool_seconds")" "$(mib "$ours_peak")" "$(mib "$bsdtar_peak")"
 printf '| F4 catalogue from DIZ: read of the 200 MiB of archives (listing and DIZ members included) | | | | %s MiB read | directory and DIZ only |\n' \
     "$(mib "$read_kib")"
 

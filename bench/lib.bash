@@ -1,37 +1,86 @@
 # Shared by the section scripts (sourced, not a section itself): whole-process timing and
-# peak memory of a command, best of several runs.
-#   best_of N OUT COMMAND...   runs COMMAND N times, its stdout into OUT; sets best_seconds
-#                              (the shortest wall time) and peak_kib (the largest peak RSS);
-#                              a function named in $before_each runs, untimed, before each run;
-#                              an exit status in $also_ok counts as success (grep's 1: no hit)
+# peak memory of a command, ours and a peer's by turns.
+#   timed_run OUT COMMAND...   runs COMMAND once, its stdout into OUT; sets took (the wall
+#                              time) and run_kib (its peak RSS); a function named in
+#                              $before_each runs, untimed, before it; an exit status in
+#                              $also_ok counts as success (grep's 1: no hit)
+#   best_of N OUT COMMAND...   N runs; sets best_seconds (the shortest) and peak_kib (the
+#                              largest peak RSS)
+#   alternate N OURS_OUT PEER_OUT OURS PEER
+#                              OURS and PEER name arrays holding two commands, run by turns
+#                              (ours, peer, ours, peer, ...) N times each; sets ours_min,
+#                              ours_median, ours_kib, peer_min, peer_median, peer_kib; a
+#                              function named in $before_ours runs, untimed, before ours
+#   pair_row WHAT PEER_NAME GOAL   the table row of the last alternate: min / median of
+#                              both, the ratio of the medians (and of the minima), the peaks
 #   ratio A B                  A / B with two decimals
 #   mib KIB                    KIB in MiB with one decimal
+#   min_of / median_of X...    of a list of numbers
 
 now() { echo "${EPOCHREALTIME/,/.}"; }
 
-best_of() {
-    local runs=$1 out=$2 start end took kib
-    shift 2
-    best_seconds=
-    peak_kib=0
-    local timing
+timed_run() {
+    local out=$1 start end status=0 timing
+    shift
     timing=$(mktemp)
-    for _ in $(seq "$runs"); do
-        if [ -n "${before_each:-}" ]; then "$before_each"; fi
-        start=$(now)
-        local status=0
-        /usr/bin/time -q -o "$timing" -f "%M" "$@" > "$out" || status=$?
-        if [ "$status" != 0 ] && [ "$status" != "${also_ok:-}" ]; then
-            echo "best_of: $* failed with status $status" >&2
-            return 1
-        fi
-        end=$(now)
-        took=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')
-        kib=$(tail -n 1 "$timing")
-        best_seconds=$(awk -v t="$took" -v b="${best_seconds:-1e9}" 'BEGIN { print (t < b ? t : b) }')
-        peak_kib=$(( kib > peak_kib ? kib : peak_kib ))
-    done
+    if [ -n "${before_each:-}" ]; then "$before_each"; fi
+    start=$(now)
+    /usr/bin/time -q -o "$timing" -f "%M" "$@" > "$out" || status=$?
+    end=$(now)
+    if [ "$status" != 0 ] && [ "$status" != "${also_ok:-}" ]; then
+        echo "timed_run: $* failed with status $status" >&2
+        rm -f "$timing"
+        return 1
+    fi
+    took=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')
+    run_kib=$(tail -n 1 "$timing")
     rm -f "$timing"
+}
+
+min_of() { printf '%s\n' "$@" | sort -g | head -n 1; }
+median_of() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+
+best_of() {
+    local runs=$1 out=$2
+    shift 2
+    local times=()
+    peak_kib=0
+    for _ in $(seq "$runs"); do
+        timed_run "$out" "$@" || return 1
+        times+=("$took")
+        peak_kib=$(( run_kib > peak_kib ? run_kib : peak_kib ))
+    done
+    best_seconds=$(min_of "${times[@]}")
+}
+
+alternate() {
+    local runs=$1 ours_out=$2 peer_out=$3
+    local -n ours_command=$4 peer_command=$5
+    local ours_times=() peer_times=()
+    ours_kib=0
+    peer_kib=0
+    for _ in $(seq "$runs"); do
+        if [ -n "${before_ours:-}" ]; then "$before_ours"; fi
+        timed_run "$ours_out" "${ours_command[@]}" || return 1
+        ours_times+=("$took")
+        ours_kib=$(( run_kib > ours_kib ? run_kib : ours_kib ))
+        timed_run "$peer_out" "${peer_command[@]}" || return 1
+        peer_times+=("$took")
+        peer_kib=$(( run_kib > peer_kib ? run_kib : peer_kib ))
+    done
+    ours_min=$(min_of "${ours_times[@]}")
+    ours_median=$(median_of "${ours_times[@]}")
+    peer_min=$(min_of "${peer_times[@]}")
+    peer_median=$(median_of "${peer_times[@]}")
+}
+
+pair_row() {
+    local what=$1 peer_name=$2 goal=$3
+    awk -v w="$what" -v p="$peer_name" -v g="$goal" -v om="$ours_min" -v od="$ours_median" -v pm="$peer_min" \
+        -v pd="$peer_median" -v ok="$ours_kib" -v pk="$peer_kib" 'BEGIN {
+        printf "| %s | %.4f / %.4f s | %s %.4f / %.4f s | %.2f (min %.2f) | %.1f MiB (peer %.1f MiB) | %s |\n",
+               w, om, od, p, pm, pd, od / pd, om / pm, ok / 1024, pk / 1024, g
+    }'
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }

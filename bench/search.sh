@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Section: the catalogue searches, F5 over all eight archives (its result file finde.dat)
-# and F4 over the loaded one (finde.ein), against `LC_ALL=C grep -F -i TERM catalogues >
-# file` on the same catalogues, for a rare and a common term; both as whole processes,
-# warm cache, best of 3. The catalogues are made from the lines of a real FILES.BBS
-# (bench/data). Our process types the term, searches, writes the result and leaves the
-# viewer; its sounds and the pauses after beeps take no time. Then the peak memory over
-# catalogues of 5, 50 and 500 MB, and behind one line of 50 MB that holds the term at its
-# end.
-# Goals: at most 1.5 times grep; peak memory flat within 1 MiB, under 16 MiB.
+# and F4 over the loaded one (finde.ein), against ripgrep giving the same answer on the
+# same catalogues: the first hit lines, as many as the viewer takes, cut to 80 characters,
+# and the count of all hits. Whole process against whole process, warm cache, by turns
+# (ours, peer, ...), 5 runs each; the timed catalogues are eight files of 50 MB made from
+# the lines of a real FILES.BBS (bench/data). Our process types the term, searches, writes
+# the result and leaves the viewer; its sounds and the pauses after beeps take no time.
+# Then the peak memory over catalogues of 5, 50 and 500 MB (links of one), and behind one
+# line of 50 MB that holds the term at its end.
+# Goals: at most 1.0 times the peer; peak memory flat within 1 MiB, under 16 MiB.
 set -euo pipefail
 source "$(dirname "$0")/lib.bash"
 
 driver=${BENCH_BIN:?BENCH_BIN is not set}/search_bench
 [ -x "$driver" ] || { echo "search.sh: $driver is not built" >&2; exit 1; }
+command -v rg >/dev/null || { echo "search.sh: rg (ripgrep) is missing" >&2; exit 1; }
 # The real FILES.BBS kept in the repository (bench/data, with its licence note).
 seed=${SEARCH_SEED:-$(dirname "$0")/data/bfds-files.bbs}
 [ -f "$seed" ] || { echo "search.sh: $seed is missing" >&2; exit 1; }
@@ -24,28 +26,32 @@ trap 'rm -rf "$work"' EXIT
 # empty lines, without CR.
 hit_lines() { LC_ALL=C grep -a -v -E $'^(\xCD|\xC4|Suchbegriff: |\r?$)' "$1" | tr -d '\r' || true; }
 
+# The peer's answer: the first LIMIT hit lines in file order (one thread, so in order),
+# cut to 80 characters, then the count of all hits (on all threads).
+first_lines_and_count() {
+    local limit=$1 term=$2
+    shift 2
+    rg -j1 -F -i --no-filename -m "$limit" -- "$term" "$@" | head -n "$limit" | cut -b 1-80
+    rg -F -i -c --no-filename -- "$term" "$@" | awk '{ n += $1 } END { print n + 0 }'
+}
+
 # row MODE DIR TERM LABEL (MODE all: F5, one: F4 on CD1)
 row() {
-    local mode=$1 dir=$2 term=$3 label=$4 seconds written limit peak tool tool_kib hits
-    best_of 3 "$work/ours.out" "$driver" "$mode" "$dir" "$term"
-    seconds=$best_seconds
-    peak=$peak_kib
-    read -r _ written limit _ < "$work/ours.out"
+    local mode=$1 dir=$2 term=$3 label=$4 written limit hits
     local files=("$dir"/CD1.DAT)
     [ "$mode" = all ] && files=("$dir"/CD?.DAT)
-    also_ok=1 best_of 3 "$work/grep.out" env LC_ALL=C grep -h -F -i -- "$term" "${files[@]}"
-    tool=$best_seconds
-    tool_kib=$peak_kib
-    hits=$(wc -l <"$work/grep.out")
-    # The result holds the hits up to the viewer's limit, each cut to 80 characters.
-    local expected=$((hits < limit ? hits : limit))
-    if [ "$written" != "$expected" ] ||
-        ! cmp -s <(hit_lines "$dir/result") <(head -n "$expected" "$work/grep.out" | tr -d '\r' | cut -b 1-80); then
-        echo "search.sh: $mode \"$term\": $written hit lines written, grep found $hits (the viewer takes $limit)" >&2
+    local ours=("$driver" "$mode" "$dir" "$term")
+    local peer=(bash -c "$(declare -f first_lines_and_count); first_lines_and_count \"\$@\"" peer 450 "$term" "${files[@]}")
+    alternate 5 "$work/ours.out" "$work/peer.out" ours peer
+    read -r _ written limit _ < "$work/ours.out"
+    [ "$limit" = 450 ] || { echo "search.sh: the viewer takes $limit lines, the peer was given 450" >&2; exit 1; }
+    hits=$(tail -n 1 "$work/peer.out")
+    if [ "$written" != "$((hits < limit ? hits : limit))" ] ||
+        ! cmp -s <(hit_lines "$dir/result") <(head -n -1 "$work/peer.out" | tr -d '\r'); then
+        echo "search.sh: $mode \"$term\": $written hit lines written, the peer's first lines differ ($hits hits)" >&2
         exit 1
     fi
-    printf '| %s "%s", %s hits | %.3f s | grep -F -i %.3f s | %s | %s MiB (grep %s MiB) | <= 1.5 |\n' \
-        "$label" "$term" "$hits" "$seconds" "$tool" "$(ratio "$seconds" "$tool")" "$(mib "$peak")" "$(mib "$tool_kib")"
+    pair_row "$label \"$term\", $(printf "%'d" "$hits") hits, the first $written written" "rg: first lines + count" "<= 1.0"
 }
 
 # peak MODE DIR: the peak memory of one search for the common term.
@@ -54,19 +60,19 @@ peak() {
     echo "$peak_kib"
 }
 
-"$driver" make "$work/50" 50 "$seed"
-cat "$work/50/CD1.DAT" >/dev/null  # warm the cache
+"$driver" make "$work/50" 50 "$seed" copies
+cat "$work"/50/CD?.DAT >/dev/null  # warm the cache
 row all "$work/50" Akisoft "F5 search, 8 x 50 MB"
 row all "$work/50" zip "F5 search, 8 x 50 MB"
 row one "$work/50" Akisoft "F4 search, 50 MB"
 row one "$work/50" zip "F4 search, 50 MB"
 
-"$driver" make "$work/long" 50 "$seed" 50
+"$driver" make "$work/long" 50 "$seed" links 50
 cat "$work/long/CD1.DAT" >/dev/null
 row one "$work/long" Akisoft "F4 search, 50 MB behind a line of 50 MB"
 
-"$driver" make "$work/5" 5 "$seed"
-"$driver" make "$work/500" 500 "$seed"
+"$driver" make "$work/5" 5 "$seed" links
+"$driver" make "$work/500" 500 "$seed" links
 cat "$work/500/CD1.DAT" >/dev/null
 for mode in all one; do
     kibs=()

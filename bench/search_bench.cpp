@@ -3,10 +3,10 @@
 // the result file. Prints the time from the Enter that ends the term to the viewer waiting
 // with the result, the hits and the peak memory; sounds and pauses take no time.
 //
-//   search_bench make DIR MEGABYTES SEED [LONG_MB]   eight archives CD1..CD8 in DIR, CD1
-//       loaded, each with the same catalogue of MEGABYTES made from SEED's lines (linked,
-//       not copied); with LONG_MB it starts with one line of that many megabytes that ends
-//       in "Akisoft"
+//   search_bench make DIR MEGABYTES SEED copies|links [LONG_MB]   eight archives CD1..CD8
+//       in DIR, CD1 loaded, each with the same catalogue of MEGABYTES made from SEED's lines
+//       (eight files, or links of one); with LONG_MB it starts with one line of that many
+//       megabytes that ends in "Akisoft"
 //   search_bench all DIR TERM    F5;  prints "seconds written limit peak_kib": the hit
 //                                lines in the result (no more than the viewer's limit of
 //                                lines, which it also prints); the result is kept as
@@ -45,7 +45,7 @@ std::size_t countLines(const fs::path& file) {
     return lines;
 }
 
-int make(const fs::path& dir, double megabytes, const fs::path& seed, double longMegabytes) {
+int make(const fs::path& dir, double megabytes, const fs::path& seed, bool copies, double longMegabytes) {
     std::ifstream in(seed, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -68,7 +68,8 @@ int make(const fs::path& dir, double megabytes, const fs::path& seed, double lon
         const std::string name = "CD" + number;
         std::ofstream(dir / ("!" + number), std::ios::binary) << name << std::string(8 - name.size(), ' ') << "\r\n";
         std::ofstream(dir / name, std::ios::binary) << "E:\\FILES.BBS\r\n";
-        if (slot > 1) fs::create_hard_link(dir / "CD1.DAT", dir / (name + ".DAT"));
+        if (slot > 1 && copies) fs::copy_file(dir / "CD1.DAT", dir / (name + ".DAT"));
+        if (slot > 1 && !copies) fs::create_hard_link(dir / "CD1.DAT", dir / (name + ".DAT"));
     }
     std::ofstream(dir / "aktuell.cfg", std::ios::binary) << "CD1     \r\n";
     return 0;
@@ -111,9 +112,10 @@ int run(const fs::path& dir, const std::string& term, bool all) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "make" && (argc == 5 || argc == 6))
-        return make(argv[2], std::atof(argv[3]), argv[4], argc == 6 ? std::atof(argv[5]) : 0);
+    const std::string sharing = argc > 5 ? argv[5] : "";
+    if (mode == "make" && (argc == 6 || argc == 7) && (sharing == "copies" || sharing == "links"))
+        return make(argv[2], std::atof(argv[3]), argv[4], sharing == "copies", argc == 7 ? std::atof(argv[6]) : 0);
     if ((mode == "all" || mode == "one") && argc == 4) return run(argv[2], argv[3], mode == "all");
-    std::cerr << "usage: search_bench make DIR MEGABYTES SEED [LONG_MB] | all DIR TERM | one DIR TERM\n";
+    std::cerr << "usage: search_bench make DIR MEGABYTES SEED copies|links [LONG_MB] | all DIR TERM | one DIR TERM\n";
     return 2;
 }

@@ -8,6 +8,7 @@
 #include "dos/text_file.h"
 #include "frame/program_files.h"
 #include "search/description_text.h"
+#include "search/listing_check.h"
 
 
 namespace search {
@@ -62,9 +63,6 @@ SourceRead readDescriptIon(const dos::Dos& dos, dos::TextJoin& catalogue, const 
 }
 
 // --- an archive: its FILE_ID.DIZ
-
-// The kinds the archive library reads. ARJ is not among them.
-constexpr std::array<std::string_view, 6> kArchiveSuffixes = {".ZIP", ".LZH", ".LHA", ".RAR", ".7Z", ".CAB"};
 
 bool isArchive(std::string_view line) {
     if (!disc::archivesReadable()) return false;
@@ -157,11 +155,7 @@ std::optional<CatalogueSource> sourceNamed(std::string_view listingLine) {
 
 bool listingNamesCatalogueSource(const std::filesystem::path& dir, const std::string& listingName) {
     auto listing = dos::openHostFile(frame::files::listingPath(dir, listingName), listingName);
-    dos::LineReader lines(*listing);
-    std::string line;
-    while (lines.next(line))
-        if (kindNamed(line)) return true;
-    return false;
+    return listingNamesSource(*listing, disc::archivesReadable());
 }
 
 void forEachCatalogueSource(const std::filesystem::path& dir, const std::string& listingName,

@@ -10,6 +10,7 @@
 // entries of a folder one after another, so a folder is decided by reading its run of lines
 // ahead; the listing is read twice side by side, one line each.
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -31,6 +32,10 @@ enum class SourceRead {
     NoDescription,  // it was read and describes nothing (an archive without a DIZ, a damaged one)
     Unreadable,     // missing, a directory, or the drive failed (another CD in the drive)
 };
+
+// The kinds of archive whose descriptions the build reads (the archive library's). ARJ is
+// not among them.
+inline constexpr std::array<std::string_view, 6> kArchiveSuffixes = {".ZIP", ".LZH", ".LHA", ".RAR", ".7Z", ".CAB"};
 
 // What a listing line can give a catalogue, judged by its name alone.
 std::optional<CatalogueSource> sourceNamed(std::string_view listingLine);
