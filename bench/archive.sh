@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Section: archiving a CD (F8: slot allocation, name, drive tests, the listing into the
 # program directory) against `find . -mindepth 1 > file` run from inside the same tree, both
-# as whole processes, warm cache, best of 3 runs each. CDs of 10,000, 100,000 and 1,000,000
+# as whole processes, warm cache, by turns, 5 runs each. CDs of 10,000, 100,000 and 1,000,000
 # entries made here. Goals: at most 1.3 times find; peak memory flat within 1 MiB over the
 # three CDs.
 set -euo pipefail
@@ -23,18 +23,14 @@ row() {
     local entries
     entries=$(cd "$cd_dir" && find . -mindepth 1 | wc -l)
     (cd "$cd_dir" && find . -mindepth 1 > /dev/null)  # warm the cache
-    before_each=
-    best_of 3 "$tmp/find.txt" bash -c 'cd "$1" && exec find . -mindepth 1' find "$cd_dir"
-    local tool=$best_seconds
-    before_each=fresh_program_directory
-    best_of 3 "$tmp/out" "$driver" "$cd_dir" "$prog"
-    before_each=
-    local ours=$best_seconds ours_kib=$peak_kib lines
+    local ours=("$driver" "$cd_dir" "$prog")
+    local peer=(bash -c 'cd "$1" && exec find . -mindepth 1' find "$cd_dir")
+    before_ours=fresh_program_directory alternate 5 "$tmp/out" "$tmp/find.txt" ours peer
+    local lines
     lines=$(wc -l < "$prog/BENCH")
     [ "$lines" -eq "$entries" ] || { echo "archive.sh: the listing has $lines lines for $entries entries" >&2; exit 1; }
     peaks+=("$ours_kib")
-    printf '| F8 archiving, %d entries | %.3f s | find %.3f s | %s | %s MiB | <= 1.3 |\n' \
-        "$entries" "$ours" "$tool" "$(ratio "$ours" "$tool")" "$(mib "$ours_kib")"
+    pair_row "F8 archiving, $entries entries" find "<= 1.3"
     rm -rf "$cd_dir" "$prog" "$tmp/find.txt"
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Section: the lookups in an archive's listing, as the program runs them, against
 # `LC_ALL=C grep -m1 -F -i` of the same text on the same listing, both as whole processes
-# in the same run, warm cache, best of 5:
+# in the same run, warm cache, by turns, 5 runs each:
 #   - F2: the typed name looked up as "\ZIELDAT.ZIP" and the file found copied;
 #   - F4's catalogue check for an archive without a catalogue: the listing searched for a
 #     line that names a source of a catalogue (a FILES.BBS, a DESCRIPT.ION, an archive
@@ -9,8 +9,8 @@
 #     rule as one extended pattern.
 # The name stands on the last of 200,001, 2,000,001 and 20,000,001 lines, the FILES.BBS on
 # the line before, so the whole listing is read; then the same listing behind one line of
-# 50 MB. Goals: at most 1.5 times grep; peak memory flat within 1 MiB from the smallest
-# listing to the largest, also with the long line, and under 16 MiB.
+# 50 MB. Goals: at most 1.5 times grep (the catalogue check 1.0); peak memory flat within
+# 1 MiB from the smallest listing to the largest, also with the long line, and under 16 MiB.
 set -euo pipefail
 source "$(dirname "$0")/lib.bash"
 
@@ -26,14 +26,15 @@ check_peaks=()
 cr=$'\r'
 sources="FILES\\.BBS|[\\]DESCRIPT\\.ION${cr}?\$|[^\\]\\.(ZIP|LZH|LHA|RAR|7Z|CAB)${cr}?\$"
 
-# grep_row LABEL DIR GREP_OPTION TEXT WANTED_LINE OURS_SECONDS OURS_KIB: the grep side and
-# the row.
-grep_row() {
-    local label=$1 dir=$2 option=$3 text=$4 wanted=$5 ours=$6 ours_kib=$7
-    best_of 5 "$work/grep.out" env LC_ALL=C grep -m1 "$option" -i -- "$text" "$dir/prog/CD1"
+# pair LABEL DIR OURS_MODE OURS_ARG GREP_OPTION TEXT WANTED_LINE: ours and grep by turns, 5
+# runs each; grep must find WANTED_LINE; sets ours_kib for the spread.
+pair() {
+    local label=$1 dir=$2 mode=$3 arg=$4 option=$5 text=$6 wanted=$7
+    local ours=("$driver" "$mode" "$dir" ${arg:+"$arg"})
+    local peer=(env LC_ALL=C grep -m1 "$option" -i -- "$text" "$dir/prog/CD1")
+    alternate 5 "$work/ours.out" "$work/grep.out" ours peer
     [ "$(tr -d '\r' < "$work/grep.out")" = "$wanted" ] || { echo "lookup.sh: grep found $(cat "$work/grep.out")" >&2; exit 1; }
-    printf '| %s | %.3f s | grep -m1 %s -i %.3f s | %s | %s MiB (grep %s MiB) | <= 1.5 |\n' \
-        "$label" "$ours" "$option" "$best_seconds" "$(ratio "$ours" "$best_seconds")" "$(mib "$ours_kib")" "$(mib "$peak_kib")"
+    pair_row "$label" "grep -m1 $option -i" "$goal"
 }
 
 # rows WHAT LINES [LONG_MB]: the F2 row and the catalogue check row for one listing.
@@ -43,14 +44,12 @@ rows() {
     "$driver" make "$dir" "$lines" $long
     cat "$dir/prog/CD1" > /dev/null  # warm the cache
 
-    best_of 5 "$work/ours.out" "$driver" copy "$dir" zieldat
+    goal="<= 1.5" pair "F2 lookup, name on the last of $what" "$dir" copy zieldat -F '\ZIELDAT.ZIP' 'E:\LETZTE\ZIELDAT.ZIP'
     cmp -s "$dir/ZIEL/ZIELDAT.ZIP" "$dir/cd/LETZTE/ZIELDAT.ZIP" || { echo "lookup.sh: the file found was not copied" >&2; exit 1; }
-    copy_peaks+=("$peak_kib")
-    grep_row "F2 lookup, name on the last of $what" "$dir" -F '\ZIELDAT.ZIP' 'E:\LETZTE\ZIELDAT.ZIP' "$best_seconds" "$peak_kib"
+    copy_peaks+=("$ours_kib")
 
-    best_of 5 "$work/ours.out" "$driver" check "$dir"
-    check_peaks+=("$peak_kib")
-    grep_row "F4 catalogue check, the first source next to last of $what" "$dir" -E "$sources" 'E:\LETZTE\FILES.BBS' "$best_seconds" "$peak_kib"
+    goal="<= 1.0" pair "F4 catalogue check, the first source next to last of $what" "$dir" check "" -E "$sources" 'E:\LETZTE\FILES.BBS'
+    check_peaks+=("$ours_kib")
     rm -rf "$dir"
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Section: the tree listing (dir X:\*.* /S /B into a file) against `find . -mindepth 1 >
 # file` run from inside the same tree (so both write short paths of about the same length),
-# both as whole processes, warm cache, best of 3 runs each. Trees of about 20,000, 200,000
+# both as whole processes, warm cache, by turns, 5 runs each. Trees of about 20,000, 200,000
 # and 2,000,000 entries made here. Goals: at most 1.3 times find; peak memory under 16 MiB
 # and flat within 1 MiB over the three trees.
 set -euo pipefail
@@ -19,10 +19,9 @@ row() {
     local entries
     entries=$(cd "$tree" && find . -mindepth 1 | wc -l)
     (cd "$tree" && find . -mindepth 1 > /dev/null)  # warm the cache
-    best_of 3 "$work/find.txt" bash -c 'cd "$1" && exec find . -mindepth 1' find "$tree"
-    local tool=$best_seconds
-    best_of 3 "$work/ours.out" "$driver" "$tree" "$work/LISTE"
-    local ours=$best_seconds ours_kib=$peak_kib
+    local ours=("$driver" "$tree" "$work/LISTE")
+    local peer=(bash -c 'cd "$1" && exec find . -mindepth 1' find "$tree")
+    alternate 5 "$work/ours.out" "$work/find.txt" ours peer
     local lines
     lines=$(sed -E 's/.*lines=([0-9]+).*/\1/' "$work/ours.out")
     [ "$lines" = "$entries" ] || { echo "tree listing: $lines lines for $entries entries" >&2; exit 1; }
@@ -30,9 +29,7 @@ row() {
     bytes=$(stat -c %s "$work/LISTE")
     tool_bytes=$(stat -c %s "$work/find.txt")
     peaks+=("$ours_kib")
-    printf '| tree listing, %d entries (%s MB, find %s MB) | %.3f s | find %.3f s | %s | %s MiB | <= 1.3 |\n' \
-        "$entries" "$(awk -v b="$bytes" 'BEGIN { printf "%.1f", b / 1e6 }')" "$(awk -v b="$tool_bytes" 'BEGIN { printf "%.1f", b / 1e6 }')" \
-        "$ours" "$tool" "$(ratio "$ours" "$tool")" "$(mib "$ours_kib")"
+    pair_row "tree listing, $entries entries ($(awk -v b="$bytes" 'BEGIN { printf "%.1f", b / 1e6 }') MB, find $(awk -v b="$tool_bytes" 'BEGIN { printf "%.1f", b / 1e6 }') MB)" find "<= 1.3"
     rm -rf "$tree" "$work/LISTE" "$work/find.txt"
 }
 

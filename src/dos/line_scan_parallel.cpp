@@ -90,7 +90,7 @@ private:
             return 0;
         }
         std::size_t got = readAt(buffer, std::min(n, restPiece_));
-        restPiece_ *= 2;
+        restPiece_ = std::min(2 * restPiece_, n);
         if (const char* lineEnd = firstLineEnd(buffer, got)) got = static_cast<std::size_t>(lineEnd - buffer) + 1;
         return served(buffer, got);
     }

@@ -148,6 +148,18 @@ TEST(ParallelLineScan, TheEndOfTextMarkEndsAFileInWhicheverStretchItStands) {
     EXPECT_EQ(results, oneAfterAnother(files, "ZIP", dos::kLineHold));
 }
 
+// The line is read on past the end of its stretch in many small reads.
+TEST(ParallelLineScan, ALineFarLongerThanItsStretchIsScannedToItsEnd) {
+    rig::TempDir dir;
+    rig::writeFile(dir.path() / "CD1.DAT", "zip davor\r\n" + std::string(20000, 'x') + "zip\r\nzip danach\r\n");
+    dos::ParallelScanOptions options;
+    options.hold = 10;
+    options.stretchBytes = 100;
+    options.scanBuffer = 64;
+    const auto results = inParallel({{dir.path() / "CD1.DAT", "CD1.DAT"}}, "zip", options);
+    EXPECT_EQ(results[0].lines, "zip davor|\n" + std::string(10, 'x') + "+\nzip danach|\n");
+}
+
 TEST(ParallelLineScan, AFileThatCannotBeReadIsAnErrorAndTheOthersAreStillScanned) {
     rig::TempDir dir;
     rig::writeFile(dir.path() / "CD1.DAT", "zip eins\r\n");
