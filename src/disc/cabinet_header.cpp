@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "disc/stream_bytes.h"
+
 namespace disc {
 
 namespace {
@@ -13,15 +15,8 @@ constexpr std::size_t kMemberCountAt = 28;
 
 std::optional<std::uint16_t> cabinetMemberCount(ByteStream& cabinet) {
     char header[kHeaderSize];
-    if (!cabinet.seek(0)) return std::nullopt;
-    for (std::size_t held = 0; held < sizeof header;) {
-        const std::size_t got = cabinet.read(header + held, sizeof header - held);
-        if (got == 0) return std::nullopt;
-        held += got;
-    }
-    if (std::memcmp(header, "MSCF", 4) != 0) return std::nullopt;
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(header[kMemberCountAt]) |
-                                      static_cast<unsigned char>(header[kMemberCountAt + 1]) << 8);
+    if (!readExactly(cabinet, 0, header, sizeof header) || std::memcmp(header, "MSCF", 4) != 0) return std::nullopt;
+    return static_cast<std::uint16_t>(littleEndian(header + kMemberCountAt, 2));
 }
 
 }  // namespace disc

@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "disc/stream_bytes.h"
+
 namespace disc {
 
 namespace {
@@ -28,22 +30,6 @@ enum Property : std::uint8_t {
     kCodersUnpackSize = 0x0C,
     kEncodedHeader = 0x17,
 };
-
-std::uint64_t littleEndian(const char* bytes, int count) {
-    std::uint64_t value = 0;
-    for (int i = count - 1; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[i]);
-    return value;
-}
-
-bool readFully(ByteStream& stream, std::uint64_t offset, char* buffer, std::size_t n) {
-    if (!stream.seek(offset)) return false;
-    for (std::size_t held = 0; held < n;) {
-        const std::size_t got = stream.read(buffer + held, n - held);
-        if (got == 0) return false;
-        held += got;
-    }
-    return true;
-}
 
 // The bytes of a header description, read front to back; any read past the end fails the
 // whole reading (ok() turns false and stays so).
@@ -176,7 +162,7 @@ std::uint64_t packedHeaderSize(std::string_view description) {
 
 std::optional<std::uint64_t> sevenZipHeaderSize(ByteStream& archive) {
     char start[kSignatureHeaderSize];
-    if (archive.size() < kSignatureHeaderSize || !readFully(archive, 0, start, sizeof start) ||
+    if (archive.size() < kSignatureHeaderSize || !readExactly(archive, 0, start, sizeof start) ||
         std::memcmp(start, kSignature, sizeof kSignature) != 0)
         return std::nullopt;
     const std::uint64_t offset = littleEndian(start + 12, 8), size = littleEndian(start + 20, 8);
@@ -184,11 +170,11 @@ std::optional<std::uint64_t> sevenZipHeaderSize(ByteStream& archive) {
     if (offset > room || size > room - offset) return kUnmeasurable;
     if (size == 0) return 0;  // an empty archive
     char kind = 0;
-    if (!readFully(archive, kSignatureHeaderSize + offset, &kind, 1)) return kUnmeasurable;
+    if (!readExactly(archive, kSignatureHeaderSize + offset, &kind, 1)) return kUnmeasurable;
     if (kind == kHeader) return size;
     if (kind != kEncodedHeader || size > kMaxPackedHeaderDescription) return kUnmeasurable;
     std::string description(static_cast<std::size_t>(size), '\0');
-    if (!readFully(archive, kSignatureHeaderSize + offset, description.data(), description.size())) return kUnmeasurable;
+    if (!readExactly(archive, kSignatureHeaderSize + offset, description.data(), description.size())) return kUnmeasurable;
     return packedHeaderSize(description);
 }
 

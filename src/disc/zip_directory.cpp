@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "disc/stream_bytes.h"
+
 namespace disc {
 
 namespace {
@@ -22,11 +24,6 @@ constexpr std::size_t kLocalHeaderSize = 30;
 constexpr std::uint32_t kSaturated32 = 0xFFFFFFFF;
 constexpr std::uint16_t kZip64ExtraTag = 0x0001;
 
-std::uint64_t littleEndian(const char* bytes, int count) {
-    std::uint64_t value = 0;
-    for (int i = count - 1; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[i]);
-    return value;
-}
 std::uint16_t le16(const char* bytes) { return static_cast<std::uint16_t>(littleEndian(bytes, 2)); }
 std::uint32_t le32(const char* bytes) { return static_cast<std::uint32_t>(littleEndian(bytes, 4)); }
 std::uint64_t le64(const char* bytes) { return littleEndian(bytes, 8); }
