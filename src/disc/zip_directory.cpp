@@ -17,6 +17,7 @@ constexpr std::size_t kPiece = 128 * 1024;
 
 constexpr std::size_t kEndRecordSize = 22;
 constexpr std::size_t kMaxComment = 0xFFFF;
+constexpr std::size_t kShortComment = 1024;
 constexpr std::size_t kZip64LocatorSize = 20;
 constexpr std::size_t kZip64EndRecordSize = 56;
 constexpr std::size_t kDirectoryRecordSize = 46;
@@ -73,15 +74,19 @@ struct Directory {
     std::uint64_t statedStart = 0; // what the archive says; less than start behind a prefix
 };
 
-// The last end-of-directory record whose 22 bytes fit the file.
+// The last end-of-directory record whose 22 bytes fit the file. Most archives have no
+// comment or a short one behind it, so the last KiB is searched before the longest tail.
 std::optional<std::uint64_t> findEndRecord(Pieces& file) {
     if (file.size() < kEndRecordSize) return std::nullopt;
-    const std::size_t tail = static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), kEndRecordSize + kMaxComment));
-    const std::uint64_t tailStart = file.size() - tail;
-    const char* bytes = file.at(tailStart, tail);
-    if (!bytes) return std::nullopt;
-    for (std::size_t i = tail - kEndRecordSize + 1; i-- > 0;)
-        if (hasSignature(bytes + i, "PK\x05\x06")) return tailStart + i;
+    for (std::uint64_t longest : {kEndRecordSize + kShortComment, kEndRecordSize + kMaxComment}) {
+        const std::size_t tail = static_cast<std::size_t>(std::min(file.size(), longest));
+        const std::uint64_t tailStart = file.size() - tail;
+        const char* bytes = file.at(tailStart, tail);
+        if (!bytes) return std::nullopt;
+        for (std::size_t i = tail - kEndRecordSize + 1; i-- > 0;)
+            if (hasSignature(bytes + i, "PK\x05\x06")) return tailStart + i;
+        if (tail == file.size()) break;
+    }
     return std::nullopt;
 }
 
