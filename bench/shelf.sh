@@ -45,18 +45,19 @@ cat "$work/big.iso" >/dev/null
 median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # alternate: runs the commands in the arrays ours and peer $runs times, one after the
-# other, their output into $work/out and $work/peer-out; leaves min and median of both in
-# ours_min ours_median peer_min peer_median, and the peak memory of ours in ours_kib.
+# other, their output into $work/out and $work/peer-out (a function named in $prepare runs,
+# untimed, before each run of ours); leaves min and median of both in ours_min ours_median
+# peer_min peer_median, and the peak memory of ours in ours_kib.
 alternate() {
     local t_ours=$work/t_ours t_peer=$work/t_peer
     : >"$t_ours"
     : >"$t_peer"
     ours_kib=0
     for _ in $(seq "$runs"); do
-        best_of 1 "$work/out" "${ours[@]}"
+        before_each=${prepare:-} best_of 1 "$work/out" "${ours[@]}"
         echo "$best_seconds" >>"$t_ours"
         ours_kib=$(( peak_kib > ours_kib ? peak_kib : ours_kib ))
-        best_of 1 "$work/peer-out" "${peer[@]}"
+        before_each= best_of 1 "$work/peer-out" "${peer[@]}"
         echo "$best_seconds" >>"$t_peer"
     done
     ours_min=$(sort -n "$t_ours" | head -1)
@@ -76,7 +77,7 @@ fresh_box() { rm -rf "$work/box"; }
 ours=("$program" --dir "$work/box" --archive "$work/big.iso")
 peer=(bash -c 'isoinfo -f -R -i "$1" >"$2/peer-listing" && bsdtar -xOf "$1" --include "*FILES.BBS" >"$2/peer-catalogue"' \
     peer "$work/big.iso" "$work")
-before_each=fresh_box alternate
+prepare=fresh_box alternate
 [ "$(tr -d '\r' <"$work/box/SHELFBEN.DAT" | wc -l)" = "$(tr -d '\r' <"$work/peer-catalogue" | wc -l)" ] ||
     { echo "shelf.sh: the catalogue differs from the FILES.BBS files bsdtar extracts" >&2; exit 1; }
 [ "$(wc -l <"$work/box/SHELFBEN")" = "$(wc -l <"$work/peer-listing")" ] ||

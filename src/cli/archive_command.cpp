@@ -133,7 +133,7 @@ Place placeFor(const Store& store, LockedBoxes& locked) {
 char cdDriveLetter(const fs::path& dir) {
     if (!frame::files::exists(dir, frame::files::kCdromCfg)) return frame::config::kDefaultCdrom[0];
     const std::string drive = frame::files::itemRead(dir, frame::files::kCdromCfg);
-    return drive.size() == 2 && drive[1] == ':' && dos::isDriveLetter(drive[0]) ? dos::upcase(drive[0]) : frame::config::kDefaultCdrom[0];
+    return dos::isDriveDesignation(drive) ? dos::upcase(drive[0]) : frame::config::kDefaultCdrom[0];
 }
 
 // NAME, upper-cased, when F8 would take it.
@@ -169,6 +169,8 @@ void buildCatalogue(const Box& box, const dos::Dos& dos, const std::string& name
 std::string archiveOne(const DiscRequest& request, const Call& call, const Store& store, LockedBoxes& locked) {
     fs::path disc = fs::absolute(request.disc).lexically_normal();
     if (disc.filename().empty()) disc = disc.parent_path();  // "cds/pegasus/"
+    std::error_code error;
+    if (!fs::exists(disc, error)) throw Refused("die Disc ist nicht lesbar.");  // before a box is made for it
     const Place place = placeFor(store, locked);
     const char letter = cdDriveLetter(place.box.dir);
     dos::DriveTable table;
