@@ -41,48 +41,17 @@ make_dump "$work/big.iso" 100 30 200    # 3,000 files, 600 MB
 make_dump "$work/small.iso" 10 30 200   # 300 files, 60 MB
 cat "$work/big.iso" >/dev/null
 
-# median FILE: the middle one of the numbers in FILE, one a line.
-median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
-# alternate: runs the commands in the arrays ours and peer $runs times, one after the
-# other, their output into $work/out and $work/peer-out (a function named in $prepare runs,
-# untimed, before each run of ours); leaves min and median of both in ours_min ours_median
-# peer_min peer_median, and the peak memory of ours in ours_kib.
-alternate() {
-    local t_ours=$work/t_ours t_peer=$work/t_peer
-    : >"$t_ours"
-    : >"$t_peer"
-    ours_kib=0
-    for _ in $(seq "$runs"); do
-        before_each=${prepare:-} best_of 1 "$work/out" "${ours[@]}"
-        echo "$best_seconds" >>"$t_ours"
-        ours_kib=$(( peak_kib > ours_kib ? peak_kib : ours_kib ))
-        before_each= best_of 1 "$work/peer-out" "${peer[@]}"
-        echo "$best_seconds" >>"$t_peer"
-    done
-    ours_min=$(sort -n "$t_ours" | head -1)
-    peer_min=$(sort -n "$t_peer" | head -1)
-    ours_median=$(median "$t_ours")
-    peer_median=$(median "$t_peer")
-}
-
-row() {
-    printf '| %s | %.3f s (median %.3f) | %.3f s (median %.3f) | %s (median %s) | %s MiB | %s |\n' "$1" \
-        "$ours_min" "$ours_median" "$peer_min" "$peer_median" "$(ratio "$ours_min" "$peer_min")" \
-        "$(ratio "$ours_median" "$peer_median")" "$(mib "$ours_kib")" "$2"
-}
-
 # --archive: a fresh box for every run.
 fresh_box() { rm -rf "$work/box"; }
 ours=("$program" --dir "$work/box" --archive "$work/big.iso")
 peer=(bash -c 'isoinfo -f -R -i "$1" >"$2/peer-listing" && bsdtar -xOf "$1" --include "*FILES.BBS" >"$2/peer-catalogue"' \
     peer "$work/big.iso" "$work")
-prepare=fresh_box alternate
+before_ours=fresh_box alternate "$runs" "$work/out" "$work/peer-out" ours peer
 [ "$(tr -d '\r' <"$work/box/SHELFBEN.DAT" | wc -l)" = "$(tr -d '\r' <"$work/peer-catalogue" | wc -l)" ] ||
     { echo "shelf.sh: the catalogue differs from the FILES.BBS files bsdtar extracts" >&2; exit 1; }
 [ "$(wc -l <"$work/box/SHELFBEN")" = "$(wc -l <"$work/peer-listing")" ] ||
     { echo "shelf.sh: the listing has $(wc -l <"$work/box/SHELFBEN") lines, isoinfo $(wc -l <"$work/peer-listing")" >&2; exit 1; }
-row "cdarchiv --archive of a 600 MB dump (3,000 files, 100 FILES.BBS)" "<= 1.5"
+pair_row "cdarchiv --archive of a 600 MB dump (3,000 files, 100 FILES.BBS)" "isoinfo -f -R + bsdtar" "<= 1.5"
 big_kib=$ours_kib
 fresh_box
 best_of 1 "$work/out" "$program" --dir "$work/box" --archive "$work/small.iso"
@@ -106,10 +75,10 @@ search_row() {
     local term=$1
     ours=("$program" --shelf "$shelf" --search "$term")
     peer=(env LC_ALL=C grep -F -i -r --include='*.DAT' -- "$term" "$shelf")
-    also_ok=1 alternate
+    also_ok=1 alternate "$runs" "$work/out" "$work/peer-out" ours peer
     [ "$(wc -l <"$work/out")" = "$(wc -l <"$work/peer-out")" ] ||
         { echo "shelf.sh: --search \"$term\" found $(wc -l <"$work/out"), grep $(wc -l <"$work/peer-out")" >&2; exit 1; }
-    row "cdarchiv --shelf --search \"$term\", $(wc -l <"$work/out") hits, 40 boxes, 320 x 5 MB catalogues" "<= 1.2"
+    pair_row "cdarchiv --shelf --search \"$term\", $(wc -l <"$work/out") hits, 40 boxes, 320 x 5 MB catalogues" "grep -F -i -r" "<= 1.2"
 }
 search_row Akisoft
 search_row zip
