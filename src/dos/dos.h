@@ -32,6 +32,7 @@ public:
     explicit Dos(Drives drives, const DiskSpace& space = reportedSpace());
 
     Drives& drives() { return drives_; }
+    const Drives& drives() const { return drives_; }
 
     char currentDrive() const { return current_; }
     void setCurrentDrive(char letter);

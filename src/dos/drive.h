@@ -52,6 +52,16 @@ public:
     virtual std::unique_ptr<OpenDirectory> enter(std::string_view name, std::string_view place) = 0;
 };
 
+// Files opened one after another for reading, as a catalogue build reads those its listing
+// names; a drive may keep what it found on the way to one file for the next.
+class FileSeries {
+public:
+    virtual ~FileSeries() = default;
+    // The regular file at `file`, its names matched as openRead() matches them; null when it
+    // is missing, no regular file, or cannot be opened.
+    virtual std::unique_ptr<Reader> open(const DrivePath& file) = 0;
+};
+
 class Drive {
 public:
     virtual ~Drive() = default;
@@ -71,6 +81,9 @@ public:
     // forEachName(). Throws dos::Error.
     virtual std::unique_ptr<OpenDirectory> openDirectory(const DrivePath& dir) const;
     virtual std::unique_ptr<Reader> openRead(const DrivePath& file) const = 0;   // throws
+    // Files opened one after another; null where each is best found anew from the root (the
+    // default).
+    virtual std::unique_ptr<FileSeries> openSeries() const { return nullptr; }
     virtual std::unique_ptr<Writer> create(const DrivePath& file) = 0;          // throws
     virtual void makeDirectory(const DrivePath& dir) = 0;                        // throws
     virtual void remove(const DrivePath& file) = 0;                              // throws

@@ -61,6 +61,40 @@ std::vector<Entry> readEntries(int dirFd, const std::string& dosName, bool withS
     return found;
 }
 
+// Opens the entry of `dirFd` that the code page 437 name means with `flags`: the exact
+// spelling first, else the one findHostNameAt finds. -1 with errno set when there is none
+// (ENOENT) or it cannot be opened.
+int openEntryAt(int dirFd, std::string_view name, int flags) {
+    if (!isPlainName(name)) {
+        errno = ENOENT;
+        return -1;
+    }
+    const std::string direct = cp437ToUtf8(name);
+    const int fd = ::openat(dirFd, direct.c_str(), flags);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    const auto hostName = findHostNameAt(dirFd, name, Reach::AnyEntry);
+    if (!hostName || *hostName == direct) {
+        errno = ENOENT;
+        return -1;
+    }
+    return ::openat(dirFd, hostName->c_str(), flags);
+}
+
+// The regular file of `dirFd` that the name means, found as openEntryAt finds it and opened
+// as openHostFileAt opens it. Throws dos::Error.
+std::unique_ptr<Reader> openFileAt(int dirFd, const std::string& name, const std::string& dosName) {
+    if (!isPlainName(name)) throwSystemError(op::read(), dosName, ENOENT);
+    const std::string direct = cp437ToUtf8(name);
+    try {
+        return openHostFileAt(dirFd, direct, dosName);
+    } catch (const Error& e) {
+        if (e.code() != ENOENT) throw;
+    }
+    const auto hostName = findHostNameAt(dirFd, name, Reach::AnyEntry);
+    if (!hostName || *hostName == direct) throwSystemError(op::read(), dosName, ENOENT);
+    return openHostFileAt(dirFd, *hostName, dosName);
+}
+
 // Hands the entries of an open directory to `each`, names and kinds, until it returns false.
 void readNames(int dirFd, const std::string& dosName, const std::function<bool(const WalkEntry&)>& each) {
     HostDirectory entries(dirFd);
@@ -102,6 +136,48 @@ private:
     std::string dosName_;
 };
 
+// Files of the drive opened one after another: the directories on the way to the last one
+// stay open, so that the next file in one of them is found from there.
+class HostFileSeries : public FileSeries {
+public:
+    explicit HostFileSeries(fs::path root) : rootPath_(std::move(root)) {}
+
+    std::unique_ptr<Reader> open(const DrivePath& file) override {
+        if (file.empty()) return nullptr;
+        try {
+            const int dir = directoryOf(file);
+            return dir < 0 ? nullptr : openFileAt(dir, file.back(), dosPathText(0, file));
+        } catch (const Error&) {
+            return nullptr;
+        }
+    }
+
+private:
+    // The open directory holding `file`, entered from the deepest one the last file's path
+    // shares with it, never through a symbolic link; -1 when it cannot be entered.
+    int directoryOf(const DrivePath& file) {
+        const std::size_t depth = file.size() - 1;
+        std::size_t same = 0;
+        while (same < names_.size() && same < depth && names_[same] == file[same]) ++same;
+        names_.resize(same);
+        open_.resize(same);
+        if (!root_.valid()) root_ = OwnedFd(::open(rootPath_.c_str(), kDirectoryFlags));
+        if (!root_.valid()) return -1;
+        for (std::size_t i = same; i < depth; ++i) {
+            OwnedFd next(openEntryAt(open_.empty() ? root_.get() : open_.back().get(), file[i], kDirectoryFlags | O_NOFOLLOW));
+            if (!next.valid()) return -1;
+            open_.push_back(std::move(next));
+            names_.push_back(file[i]);
+        }
+        return open_.empty() ? root_.get() : open_.back().get();
+    }
+
+    fs::path rootPath_;
+    OwnedFd root_;
+    std::vector<OwnedFd> open_;       // the directories below the root on the last file's path
+    std::vector<std::string> names_;  // and their names as asked for
+};
+
 }  // namespace
 
 HostDrive::HostDrive(fs::path root) : root_(std::move(root)) {}
@@ -122,10 +198,8 @@ OwnedFd HostDrive::walk(const DrivePath& path, std::size_t depth, bool followLin
     if (!fd.valid()) throwSystemError(op::read(), dosPathText(0, {}), errno);
     const int flags = kDirectoryFlags | (followLinks ? 0 : O_NOFOLLOW);
     for (std::size_t i = 0; i < depth; ++i) {
-        const auto hostName = findHostNameAt(fd.get(), path[i], Reach::AnyEntry);
-        const int error = hostName ? 0 : ENOENT;
-        OwnedFd next(hostName ? ::openat(fd.get(), hostName->c_str(), flags) : -1);
-        if (!next.valid()) throwSystemError(op::read(), dosPathText(0, DrivePath(path.begin(), path.begin() + i + 1)), error ? error : errno);
+        OwnedFd next(openEntryAt(fd.get(), path[i], flags));
+        if (!next.valid()) throwSystemError(op::read(), dosPathText(0, DrivePath(path.begin(), path.begin() + i + 1)), errno);
         fd = std::move(next);
     }
     return fd;
@@ -175,10 +249,10 @@ std::unique_ptr<Reader> HostDrive::openRead(const DrivePath& file) const {
     const std::string name = dosPathText(0, file);
     if (file.empty()) throwSystemError(op::read(), name, EISDIR);
     const OwnedFd dir = walk(file, file.size() - 1, false);
-    const auto hostName = findHostNameAt(dir.get(), file.back(), Reach::AnyEntry);
-    if (!hostName) throwSystemError(op::read(), name, ENOENT);
-    return openHostFileAt(dir.get(), *hostName, name);
+    return openFileAt(dir.get(), file.back(), name);
 }
+
+std::unique_ptr<FileSeries> HostDrive::openSeries() const { return std::make_unique<HostFileSeries>(root_); }
 
 std::unique_ptr<Writer> HostDrive::create(const DrivePath& file) {
     return createHostFile(hostPath(file), dosPathText(0, file));

@@ -29,6 +29,8 @@ public:
     void forEachName(const DrivePath& dir, const std::function<bool(const WalkEntry&)>& each) const override;
     std::unique_ptr<OpenDirectory> openDirectory(const DrivePath& dir) const override;
     std::unique_ptr<Reader> openRead(const DrivePath& file) const override;
+    // Keeps the directories on the way to one file open for the next.
+    std::unique_ptr<FileSeries> openSeries() const override;
     std::unique_ptr<Writer> create(const DrivePath& file) override;
     void makeDirectory(const DrivePath& dir) override;
     void remove(const DrivePath& file) override;

@@ -25,10 +25,11 @@ JoinedCatalogue joinCatalogue(const std::filesystem::path& dir, const dos::Dos& 
     dos::TextJoin catalogue(frame::files::path(dir, frame::files::catalogue(archive)));
     JoinedCatalogue joined;
     const char drive = dos::listingDrive(frame::files::listingPath(dir, archive), archive);
+    dos::ListedFiles files(dos);
     forEachCatalogueSource(dir, archive, [&](const std::string& dosPath, CatalogueSource kind) {
         if (drive == 0 || dos::listingLineDrive(dosPath) != drive) return true;
         progress(++joined.taken);
-        note(joined, kind, joinSource(dos, catalogue, dosPath, kind));
+        note(joined, kind, joinSource(files, catalogue, dosPath, kind));
         return true;
     });
     if (joined.sources > 0) catalogue.commit();

@@ -27,20 +27,6 @@ std::string_view nameOf(std::string_view line) {
 
 bool nameIs(std::string_view line, std::string_view upperName) { return dos::upcase(nameOf(line)) == upperName; }
 
-// The file a listing line names, opened through its drive; null when it is missing, a
-// directory, or cannot be opened (another CD in the drive).
-std::unique_ptr<dos::Reader> openListedFile(const dos::Dos& dos, const std::string& dosPath) {
-    const auto where = dos.resolve(dosPath);
-    if (!where || !where->exists) return nullptr;
-    const auto entry = where->drive->stat(where->path);
-    if (!entry || entry->directory) return nullptr;
-    try {
-        return where->drive->openRead(where->path);
-    } catch (const dos::Error&) {
-        return nullptr;
-    }
-}
-
 SourceRead joined(bool appended) { return appended ? SourceRead::Joined : SourceRead::Unreadable; }
 
 // --- FILES.BBS: joined as it is
@@ -48,8 +34,8 @@ SourceRead joined(bool appended) { return appended ? SourceRead::Joined : Source
 bool namesFilesBbs(std::string_view line) { return dos::containsCaseBlind(line, "FILES.BBS"); }
 bool isFilesBbs(std::string_view line) { return nameIs(line, "FILES.BBS"); }
 
-SourceRead readFilesBbs(const dos::Dos& dos, dos::TextJoin& catalogue, const std::string& dosPath) {
-    const auto source = openListedFile(dos, dosPath);
+SourceRead readFilesBbs(dos::ListedFiles& files, dos::TextJoin& catalogue, const std::string& dosPath) {
+    const auto source = files.open(dosPath);
     return source ? joined(catalogue.append(*source)) : SourceRead::Unreadable;
 }
 
@@ -57,8 +43,8 @@ SourceRead readFilesBbs(const dos::Dos& dos, dos::TextJoin& catalogue, const std
 
 bool isDescriptIon(std::string_view line) { return nameIs(line, "DESCRIPT.ION"); }
 
-SourceRead readDescriptIon(const dos::Dos& dos, dos::TextJoin& catalogue, const std::string& dosPath) {
-    auto source = openListedFile(dos, dosPath);
+SourceRead readDescriptIon(dos::ListedFiles& files, dos::TextJoin& catalogue, const std::string& dosPath) {
+    auto source = files.open(dosPath);
     return source ? joined(catalogue.append(*descriptIonLines(std::move(source)))) : SourceRead::Unreadable;
 }
 
@@ -72,8 +58,8 @@ bool isArchive(std::string_view line) {
     return false;
 }
 
-SourceRead readArchiveDiz(const dos::Dos& dos, dos::TextJoin& catalogue, const std::string& dosPath) {
-    const auto source = openListedFile(dos, dosPath);
+SourceRead readArchiveDiz(dos::ListedFiles& files, dos::TextJoin& catalogue, const std::string& dosPath) {
+    const auto source = files.open(dosPath);
     if (!source) return SourceRead::Unreadable;
     std::optional<std::string> diz;
     try {
@@ -92,7 +78,7 @@ struct SourceKind {
     CatalogueSource kind;
     bool (*names)(std::string_view line);           // the line names a source of this kind
     bool (*standsForFolder)(std::string_view line);  // then kinds ranked below give nothing there
-    SourceRead (*read)(const dos::Dos& dos, dos::TextJoin& catalogue, const std::string& dosPath);
+    SourceRead (*read)(dos::ListedFiles& files, dos::TextJoin& catalogue, const std::string& dosPath);
 };
 
 constexpr std::array<SourceKind, 3> kSourceKinds = {{
@@ -172,8 +158,8 @@ void forEachCatalogueSource(const std::filesystem::path& dir, const std::string&
     }
 }
 
-SourceRead joinSource(const dos::Dos& dos, dos::TextJoin& catalogue, const std::string& dosPath, CatalogueSource kind) {
-    return kSourceKinds[static_cast<std::size_t>(kind)].read(dos, catalogue, dosPath);
+SourceRead joinSource(dos::ListedFiles& files, dos::TextJoin& catalogue, const std::string& dosPath, CatalogueSource kind) {
+    return kSourceKinds[static_cast<std::size_t>(kind)].read(files, catalogue, dosPath);
 }
 
 }  // namespace search

@@ -20,6 +20,7 @@
 
 #include "dos/dos.h"
 #include "dos/io.h"
+#include "dos/listed_files.h"
 #include "dos/text_join.h"
 
 namespace search {
@@ -48,9 +49,9 @@ bool listingNamesCatalogueSource(const std::filesystem::path& dir, const std::st
 void forEachCatalogueSource(const std::filesystem::path& dir, const std::string& listingName,
                             const std::function<bool(const std::string&, CatalogueSource)>& onSource);
 
-// Appends the catalogue lines of the source `dosPath` by the reader of its kind. A source
-// that fails half way leaves nothing of it behind. Throws dos::Error when the catalogue
-// cannot be written.
-SourceRead joinSource(const dos::Dos& dos, dos::TextJoin& catalogue, const std::string& dosPath, CatalogueSource kind);
+// Appends the catalogue lines of the source `dosPath`, opened among `files`, by the reader
+// of its kind. A source that fails half way leaves nothing of it behind. Throws dos::Error
+// when the catalogue cannot be written.
+SourceRead joinSource(dos::ListedFiles& files, dos::TextJoin& catalogue, const std::string& dosPath, CatalogueSource kind);
 
 }  // namespace search

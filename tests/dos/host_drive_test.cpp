@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "dos/errors.h"
+#include "dos/path.h"
 #include "support/rig.h"
 
 namespace {
@@ -47,6 +48,46 @@ TEST(HostDrive, ReadingRefusesLinksAndEverythingButRegularFiles) {
         EXPECT_THROW(drive.openRead(path), dos::Error);
     }
     EXPECT_EQ(readAll(*drive.openRead({"REAL.TXT"})), "real");
+}
+
+// Files opened one after another, as a catalogue build reads them, keep the rules of a
+// single read, whichever directories of the paths before stay open.
+TEST(HostDrive, FilesOpenedOneAfterAnotherKeepTheRulesOfOneRead) {
+    rig::TempDir dir;
+    const fs::path cd = dir.path() / "cd";
+    rig::writeFile(dir.path() / "outside" / "FILES.BBS", "secret");
+    rig::writeFile(cd / "GAMES" / "FILES.BBS", "games");
+    rig::writeFile(cd / "GAMES" / "DOOM" / "FILES.BBS", "doom");
+    rig::writeFile(cd / "Tools" / "files.bbs", "tools");
+    fs::create_directory_symlink(dir.path() / "outside", cd / "GAMES" / "LINKDIR");
+    fs::create_symlink("FILES.BBS", cd / "GAMES" / "LINK.BBS");
+    ASSERT_EQ(::mkfifo((cd / "GAMES" / "FIFO.BBS").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", cd / "GAMES" / "ZERO.BBS");
+    const dos::HostDrive drive(cd);
+    const auto series = drive.openSeries();
+    ASSERT_TRUE(series);
+    const std::pair<dos::DrivePath, const char*> cases[] = {
+        {{"GAMES", "FILES.BBS"}, "games"},
+        {{"GAMES", "DOOM", "FILES.BBS"}, "doom"},
+        {{"GAMES", "LINKDIR", "FILES.BBS"}, nullptr},
+        {{"GAMES", "LINK.BBS"}, nullptr},
+        {{"GAMES", "FIFO.BBS"}, nullptr},
+        {{"GAMES", "ZERO.BBS"}, nullptr},
+        {{"GAMES", "DOOM"}, nullptr},
+        {{"GAMES", "FILES.BBS"}, "games"},
+        {{"TOOLS", "FILES.BBS"}, "tools"},
+        {{"GONE", "FILES.BBS"}, nullptr},
+        {{"GAMES", "DOOM", "FILES.BBS"}, "doom"},
+        {{}, nullptr},
+    };
+    for (const auto& [path, content] : cases) {
+        SCOPED_TRACE(dos::dosPathText('E', path));
+        const auto file = series->open(path);
+        if (content)
+            EXPECT_EQ(file ? readAll(*file) : "(refused)", content);
+        else
+            EXPECT_FALSE(file);
+    }
 }
 
 // Paths are walked one directory at a time: a file deeper than any host path is read.
