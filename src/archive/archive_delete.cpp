@@ -2,6 +2,7 @@
 #include <string>
 
 #include "archive/archive.h"
+#include "archive/archive_state.h"
 #include "archive/slots.h"
 #include "dos/cp437.h"
 #include "dos/find.h"
@@ -20,7 +21,7 @@ namespace {
 // Every slot's name (empty without name file), numbered in two columns of four.
 void printList(Programm& p) {
     for (int slot = 1; slot <= frame::files::kSlots; ++slot) {
-        std::string& name = p.A1NAME_A8NAME[slot - 1];
+        std::string& name = p.state<ArchiveState>().A1NAME_A8NAME[slot - 1];
         name = frame::files::readSlotName(p.dir, slot);
         const int row = 18 + (slot - 1) % 4;
         const int col = slot <= 4 ? 4 : 22;
@@ -43,7 +44,7 @@ void printList(Programm& p) {
 // CD name holding '*' or '?' is no pattern.
 void deleteSlot(Programm& p, int slot) {
     dos::removeMatching(p.dir, frame::files::nameFile(slot) + ".*");
-    for (const std::string& file : filesOfName(p.dir, p.A1NAME_A8NAME[slot - 1])) frame::files::remove(p.dir, file);
+    for (const std::string& file : filesOfName(p.dir, p.state<ArchiveState>().A1NAME_A8NAME[slot - 1])) frame::files::remove(p.dir, file);
 }
 
 void finish(Programm& p) {
@@ -57,14 +58,15 @@ void chooseArchiveToDelete(Programm& p) {
     LOESCHEN(p);
     const frame::MessageAreaClearedOnFailure clearedOnFailure(p);
     printList(p);
-    p.tk.DBINP(21, 41, p.KANNWEG, 1);
-    p.KANNWEG = dos::removeBlanks(p.KANNWEG);
-    if (!p.KANNWEG.empty()) {
-        const char choice = p.KANNWEG[0];
+    std::string& KANNWEG = p.state<ArchiveState>().KANNWEG;
+    p.tk.DBINP(21, 41, KANNWEG, 1);
+    KANNWEG = dos::removeBlanks(KANNWEG);
+    if (!KANNWEG.empty()) {
+        const char choice = KANNWEG[0];
         if (choice >= '1' && choice <= '0' + frame::files::kSlots) deleteSlot(p, choice - '0');
         LOESCHEN(p);
         BEEP(p);
-        notice(p, cp437("LÖSCHEN"), cp437("Archiv Nr. ") + p.KANNWEG + cp437(" gelöscht!"), cp437("Wat wech is, is wech..."));
+        notice(p, cp437("LÖSCHEN"), cp437("Archiv Nr. ") + KANNWEG + cp437(" gelöscht!"), cp437("Wat wech is, is wech..."));
     }
     finish(p);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "archive/archive.h"
+#include "archive/archive_state.h"
 #include "archive/slots.h"
 #include "dos/cp437.h"
 #include "dos/text_file.h"
@@ -52,11 +53,12 @@ void ALLEARCHIVE(Programm& p) {
     }
 
     const frame::MessageAreaClearedOnFailure clearedOnFailure(p);
+    auto& CDNAME1_8 = p.state<ArchiveState>().CDNAME1_8;
     std::array<bool, frame::files::kSlots + 1> listed{};
     for (int slot = 1; slot <= frame::files::kSlots; ++slot) {
         if (!frame::files::slotTaken(p.dir, slot)) continue;
-        p.CDNAME1_8[slot - 1] = frame::files::readSlotName(p.dir, slot);
-        drawSlotButton(p, slot, p.CDNAME1_8[slot - 1]);
+        CDNAME1_8[slot - 1] = frame::files::readSlotName(p.dir, slot);
+        drawSlotButton(p, slot, CDNAME1_8[slot - 1]);
         listed[slot] = true;
     }
     p.tk.MBOX(23, 36, "^A^l^t^+^X ABBRUCH", pc::altKey('X'));
@@ -67,7 +69,7 @@ void ALLEARCHIVE(Programm& p) {
         TOENE(p);
         LOESCHEN(p);
     } else if (slot != 0 && listed[slot]) {
-        const std::string& name = p.CDNAME1_8[slot - 1];
+        const std::string& name = CDNAME1_8[slot - 1];
         if (dos::trimRight(name).empty()) {
             // Only a stray file such as !5.TXT holds the slot: there is no archive to load.
             BEEP(p);

@@ -5,6 +5,7 @@
 
 #include "archive/archive.h"
 #include "archive/archive_register.h"
+#include "archive/archive_state.h"
 #include "archive/cd_name.h"
 #include "archive/disc_archiving.h"
 #include "archive/slots.h"
@@ -43,17 +44,17 @@ void twoBeeps(Programm& p) {
 
 // Asks until the name is admissible and free. False when the user gave up (a blank or
 // inadmissible name).
-bool askName(Programm& p) {
+bool askName(Programm& p, std::string& CDNAME) {
     for (;;) {
-        p.tk.DBINP(22, 43, p.CDNAME, 8);
-        if (!isAdmissibleCdName(p.CDNAME)) return false;
-        if (!nameInUse(p.dir, p.CDNAME)) return true;
+        p.tk.DBINP(22, 43, CDNAME, 8);
+        if (!isAdmissibleCdName(CDNAME)) return false;
+        if (!nameInUse(p.dir, CDNAME)) return true;
         // Another archive's listing, a configuration file or the program itself would be
         // overwritten by this CD's listing.
         BEEP(p);
-        titledNotice(p, cp437("NAME VERGEBEN"), cp437("Der Name ") + dos::upcase(dos::trimRight(p.CDNAME)) + cp437(" ist schon vergeben!"),
+        titledNotice(p, cp437("NAME VERGEBEN"), cp437("Der Name ") + CdName(CDNAME).trimmed + cp437(" ist schon vergeben!"),
                      cp437("Bitte geben Sie der CD einen anderen Namen."));
-        p.CDNAME.clear();
+        CDNAME.clear();
     }
 }
 
@@ -81,8 +82,8 @@ int chosenSlot(const Programm& p) {
 
 // The listing, then the slot, archiv.nr and aktuell.cfg: all of it, or nothing. The new
 // archive is the loaded one.
-ArchivingOutcome listAndRegister(Programm& p) {
-    const PendingArchive pending{chosenSlot(p), p.CDNAME.substr(0, 8)};
+ArchivingOutcome listAndRegister(Programm& p, const CdName& name) {
+    const PendingArchive pending{chosenSlot(p), name.padded};
     const char letter = p.CDROMLAUFWERK[0];
     const auto drive = p.dos.drives().drive(letter);
     if (!drive) return {{}, cp437("Das Laufwerk ist nicht mehr bereit.")};
@@ -90,7 +91,6 @@ ArchivingOutcome listAndRegister(Programm& p) {
     if (outcome.archived()) {
         p.ZAHL = std::to_string(pending.slot);
         p.NAMEDERCD = pending.name;
-        p.CDNUMMERNAME = frame::files::nameFile(pending.slot);
         p.AKTUELL = dos::removeBlanks(p.NAMEDERCD);
     }
     return outcome;
@@ -121,20 +121,22 @@ void showFinished(Programm& p, const dos::TreeListingResult& listed) {
 }  // namespace
 
 void ARCHIVNEU(Programm& p) {
+    std::string& CDNAME = p.state<ArchiveState>().CDNAME;
     toolkit::Window window = dialogueWindow(p);
     printDialogue(p);
-    if (!askName(p)) {
+    if (!askName(p, CDNAME)) {
         BEEP(p);
-        p.CDNAME.clear();
+        CDNAME.clear();
         window.close();
         eraseLoadedArchiveButtons(p);
         return;
     }
 
     p.tk.SETBLINK(0);
-    p.CDNAME = dos::upcase(p.CDNAME);
+    CDNAME = dos::upcase(CDNAME);
+    const CdName name(CDNAME);
     TOENE(p);
-    notice(p, cp437("ARCHIVIEREN"), cp437("Bitte CD ") + p.CDNAME, cp437("einlegen..."));
+    notice(p, cp437("ARCHIVIEREN"), cp437("Bitte CD ") + CDNAME, cp437("einlegen..."));
     if (!cdCanBeArchived(p)) return;  // the name stays in the field for the next try
 
     TOENE(p);
@@ -142,15 +144,15 @@ void ARCHIVNEU(Programm& p) {
     p.tk.PRINTF(23, 55, cp437("CD wird archiviert..."), 0xDE);
     p.tk.SETBLINK(1);
     p.tk.pc().present();  // the listing of a large CD takes a while: show the wait first
-    const ArchivingOutcome outcome = listAndRegister(p);
+    const ArchivingOutcome outcome = listAndRegister(p, name);
     if (!outcome.archived()) {
         twoBeeps(p);
-        notice(p, cp437("Die CD ") + dos::trimRight(p.CDNAME) + cp437(" konnte nicht archiviert werden:"), outcome.failure);
+        notice(p, cp437("Die CD ") + name.trimmed + cp437(" konnte nicht archiviert werden:"), outcome.failure);
         return;
     }
 
     showFinished(p, outcome.listed);
-    p.CDNAME.clear();
+    CDNAME.clear();
     window.close();
     eraseLoadedArchiveButtons(p);
 }

@@ -15,4 +15,6 @@ bool isAdmissibleCdName(std::string_view field) {
     return true;
 }
 
+CdName::CdName(std::string_view field) : padded(dos::upcase(field.substr(0, 8))), trimmed(dos::trimRight(padded)) {}
+
 }  // namespace archive

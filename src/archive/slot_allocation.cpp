@@ -24,8 +24,6 @@ void BALKEN(Programm& p) {
         return;
     }
 
-    for (int slot = 1; slot <= frame::files::kSlots; ++slot)
-        if (frame::files::slotTaken(p.dir, slot)) p.ZAHLGES = slot;
     BEEP(p);
     const int answer = p.tk.MSGCTRL(cp437(" Archiv-Erstellung "), cp437("Maximal sind 8 Archive möglich!"),
                                     cp437("Ein Archiv löschen?"));

@@ -4,8 +4,6 @@
 // state of its own type, held here. Every handler takes it, runs to its end and returns to
 // the key loop. Texts are code page 437.
 
-#include <array>
-#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -31,17 +29,9 @@ struct Programm {
     // A file of the program directory, found case-blind like every DOS name.
     std::filesystem::path datei(std::string_view name) const;
 
-    // Start-up and main menu
+    // Read at the main menu's entry and shared by the handlers
     std::string CDROM, CDROMLAUFWERK, ZIEL, ZIELVERZEICHNIS, NAMEDERCD, AKTUELL, ZAHL, DATEIFORMAT;
     int ANFANG = 0;
-
-    // Archive store
-    std::array<std::string, 8> CDNAME1_8;  // CDNAME1 .. CDNAME8: slot names read by F7
-    std::array<std::string, 8> A1NAME_A8NAME;  // A1NAME .. A8NAME: slot names read by F6
-    int ZAHLGES = 0;
-    std::string CDNAME;        // F8 name field
-    std::string CDNUMMERNAME;  // "!" + slot number
-    std::string KANNWEG;       // F6 number field
 
     // What one handler keeps from one call to the next (`p.state<setup::SetupState>()`):
     // made on first use, kept as long as the program runs.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "archive/archive.h"
+#include "archive/archive_state.h"
 #include "archive_helpers.h"
 
 using frame::Programm;
@@ -179,7 +180,7 @@ TEST(DeleteArchive, ASecondDeletionOffersTheNumberOfTheFirst) {
     }));
 
     EXPECT_EQ(field, "2");
-    EXPECT_EQ(r.programm().KANNWEG, "2");
+    EXPECT_EQ(r.programm().state<archive::ArchiveState>().KANNWEG, "2");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "archive/archive.h"
+#include "archive/archive_state.h"
 #include "archive_helpers.h"
 
 using frame::Programm;
@@ -86,8 +87,8 @@ TEST_F(LoadDialogue, ChosenNameKeepsItsBlanksInMemory) {
     r.press(pc::altKey('A'));
     EXPECT_FALSE(run());
     EXPECT_EQ(r.programm().AKTUELL, "PEGASUS ");
-    EXPECT_EQ(r.programm().CDNAME1_8[0], "PEGASUS ");
-    EXPECT_EQ(r.programm().CDNAME1_8[2], "ORION   ");
+    EXPECT_EQ(r.programm().state<archive::ArchiveState>().CDNAME1_8[0], "PEGASUS ");
+    EXPECT_EQ(r.programm().state<archive::ArchiveState>().CDNAME1_8[2], "ORION   ");
 }
 
 TEST(LoadStray, AStrayFileGetsAButtonButLoadsNothing) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "archive/archive.h"
+#include "archive/archive_state.h"
 #include "archive_helpers.h"
 #include "support/without_file_capabilities.h"
 
@@ -238,7 +239,7 @@ TEST_P(CdRefused, TwoBeepsTheNoticeAndNothingRegistered) {
     expectNothingRegistered(r);
     EXPECT_FALSE(r.tk().screen().blink());
     // The name stays in the field for the next try.
-    EXPECT_EQ(r.programm().CDNAME, "PEGASUS ");
+    EXPECT_EQ(r.programm().state<archive::ArchiveState>().CDNAME, "PEGASUS ");
 }
 
 INSTANTIATE_TEST_SUITE_P(
