@@ -15,35 +15,7 @@
 #include "disc/seven_zip_header.h"
 #include "disc/zip_directory.h"
 #include "search/description_text.h"
-
-namespace {
-
-class MemoryReader final : public dos::Reader {
-public:
-    MemoryReader(const std::uint8_t* data, std::size_t size, std::size_t chunk, bool seekable)
-        : data_(data), size_(size), chunk_(chunk), seekable_(seekable) {}
-    std::size_t read(char* buffer, std::size_t n) override {
-        const std::size_t take = std::min<std::size_t>({n, chunk_, size_ - pos_});
-        std::memcpy(buffer, data_ + pos_, take);
-        pos_ += take;
-        return take;
-    }
-    std::uint64_t size() const override { return size_; }
-    bool seek(std::uint64_t offset) override {
-        if (!seekable_) return false;
-        pos_ = static_cast<std::size_t>(std::min<std::uint64_t>(offset, size_));
-        return true;
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t chunk_;
-    bool seekable_;
-    std::size_t pos_ = 0;
-};
-
-}  // namespace
+#include "support/piece_reader.h"
 
 // A damaged 7z header can make libarchive ask for terabytes, which it handles when malloc
 // fails, as it does outside the sanitizer: let such an allocation fail here too. Below that,
@@ -62,29 +34,31 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 // Every member passed has a name within bounds and a local header inside the file.
-void walkZipDirectory(const std::uint8_t* data, std::size_t size) {
-    MemoryReader zip(data, size, 1 + (size % 4096), true);
+void walkZipDirectory(const std::string& bytes) {
+    const std::size_t size = bytes.size();
+    rig::PieceReader zip(bytes, 1 + (size % 4096), true);
     disc::walkZipDirectory(zip, [&](const disc::ZipMember& member) {
         if (member.name.size() > disc::kMaxZipName || member.localHeaderOffset > size || size - member.localHeaderOffset < 30)
             __builtin_trap();
         return true;
     });
-    MemoryReader sevenZip(data, size, 1 + (size % 4096), true);
+    rig::PieceReader sevenZip(bytes, 1 + (size % 4096), true);
     disc::sevenZipHeaderSize(sevenZip);
     disc::cabinetMemberCount(sevenZip);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    walkZipDirectory(data, size);
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    walkZipDirectory(bytes);
     for (bool seekable : {true, false}) {
-        MemoryReader archive(data, size, 1 + (size % 4096), seekable);
+        rig::PieceReader archive(bytes, 1 + (size % 4096), seekable);
         if (const auto diz = disc::readArchiveDescription(archive)) {
             if (diz->size() > disc::kMaxArchiveDescription) __builtin_trap();
             // Each DIZ byte gives at most one line: 13 columns and CR LF around one byte.
             if (search::dizLines("NAME.ZIP", *diz).size() > 16 * (diz->size() + 1)) __builtin_trap();
         }
     }
-    auto lines = search::descriptIonLines(std::make_unique<MemoryReader>(data, size, 1 + (size % 13), false));
+    auto lines = search::descriptIonLines(std::make_unique<rig::PieceReader>(bytes, 1 + (size % 13)));
     std::string buffer(1 + size % 777, '\0');
     std::size_t total = 0;
     while (std::size_t n = lines->read(buffer.data(), buffer.size())) total += n;

@@ -12,25 +12,9 @@
 #include "dos/case_blind_finder.h"
 #include "dos/cp437.h"
 #include "dos/line_scan.h"
+#include "support/piece_reader.h"
 
 namespace {
-
-class MemoryReader final : public dos::Reader {
-public:
-    MemoryReader(std::string_view data, std::size_t chunk) : data_(data), chunk_(chunk) {}
-    std::size_t read(char* buffer, std::size_t n) override {
-        const std::size_t take = std::min({n, chunk_, data_.size() - pos_});
-        std::memcpy(buffer, data_.data() + pos_, take);
-        pos_ += take;
-        return take;
-    }
-    std::uint64_t size() const override { return data_.size(); }
-
-private:
-    std::string_view data_;
-    std::size_t chunk_;
-    std::size_t pos_ = 0;
-};
 
 struct Found {
     std::string start;
@@ -68,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = rest.substr(std::min(termLength, rest.size()));
 
     std::vector<Found> scanned;
-    MemoryReader reader(text, 1 + size % 13);
+    rig::PieceReader reader(std::string(text), 1 + size % 13);
     dos::scanLines(reader, dos::CaseBlindFinder(term), [&](const dos::FoundLine& line) {
         scanned.push_back({std::string(line.start), line.whole});
         return true;
