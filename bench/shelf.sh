@@ -5,14 +5,15 @@
 #     against `isoinfo -f -R` of the dump plus `bsdtar` extracting its FILES.BBS files;
 #   - `cdarchiv --shelf --search` over 40 boxes (320 catalogues of 5 MB, the lines of a real
 #     FILES.BBS repeated: eight catalogue files, linked into every box) against
-#     `grep -F -i -r --include='*.DAT'` over the same shelf.
+#     `rg -F -i -g '*.DAT'` (recursive, its default threads) over the same shelf, the same
+#     lines in both answers.
 # Then the peak memory of --archive on a dump of 60 MB against one of 600 MB.
 set -euo pipefail
 . "$(dirname "$0")/lib.bash"
 
 program=${BENCH_BIN:?BENCH_BIN is not set}/../cdarchiv
 [ -x "$program" ] || { echo "shelf.sh: $program is not built" >&2; exit 1; }
-for tool in /usr/bin/time genisoimage isoinfo bsdtar; do
+for tool in /usr/bin/time genisoimage isoinfo bsdtar rg; do
     command -v "$tool" >/dev/null || { echo "shelf.sh: $tool is missing" >&2; exit 1; }
 done
 seed=bench/data/bfds-files.bbs
@@ -71,14 +72,18 @@ for ((b = 1; b <= 40; b++)); do
     done
 done
 cat "$work"/catalogue? >/dev/null
+# The lines of both answers without the archive or file name before them, sorted: rg
+# writes the files in the order its threads finish them, with their line ends.
+our_lines() { cut -f2- "$1" | LC_ALL=C sort; }
+rg_lines() { cut -d: -f2- "$1" | tr -d '\r' | LC_ALL=C sort; }
 search_row() {
     local term=$1
     ours=("$program" --shelf "$shelf" --search "$term")
-    peer=(env LC_ALL=C grep -F -i -r --include='*.DAT' -- "$term" "$shelf")
+    peer=(rg -F -i -g '*.DAT' -- "$term" "$shelf")
     also_ok=1 alternate "$runs" "$work/out" "$work/peer-out" ours peer
-    [ "$(wc -l <"$work/out")" = "$(wc -l <"$work/peer-out")" ] ||
-        { echo "shelf.sh: --search \"$term\" found $(wc -l <"$work/out"), grep $(wc -l <"$work/peer-out")" >&2; exit 1; }
-    pair_row "cdarchiv --shelf --search \"$term\", $(wc -l <"$work/out") hits, 40 boxes, 320 x 5 MB catalogues" "grep -F -i -r" "<= 1.2"
+    cmp -s <(our_lines "$work/out") <(rg_lines "$work/peer-out") ||
+        { echo "shelf.sh: --search \"$term\" found $(wc -l <"$work/out"), rg $(wc -l <"$work/peer-out")" >&2; exit 1; }
+    pair_row "cdarchiv --shelf --search \"$term\", $(wc -l <"$work/out") hits, 40 boxes, 320 x 5 MB catalogues" "rg -F -i (recursive)" "<= 1.0"
 }
 search_row Akisoft
 search_row zip
