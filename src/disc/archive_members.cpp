@@ -19,10 +19,36 @@
 #include "disc/cabinet_header.h"
 #include "disc/seven_zip_header.h"
 #include "disc/zip_directory.h"
+#include "pc/shared_library.h"
 
 namespace disc {
 
 namespace {
+
+// The functions of the archive library, loaded when the first archive is read.
+#define CDARCHIV_ARCHIVE_FUNCTIONS(F)                                                                        \
+    F(archive_read_new) F(archive_read_free) F(archive_read_open1) F(archive_read_next_header)             \
+    F(archive_read_data) F(archive_format) F(archive_set_error) F(archive_read_set_callback_data)          \
+    F(archive_read_set_read_callback) F(archive_read_set_skip_callback) F(archive_read_set_seek_callback)   \
+    F(archive_read_support_format_zip_streamable) F(archive_read_support_format_lha)                       \
+    F(archive_read_support_format_rar) F(archive_read_support_format_rar5) F(archive_read_support_format_7zip) \
+    F(archive_read_support_format_cab) F(archive_entry_filetype) F(archive_entry_pathname)                 \
+    F(archive_entry_size_is_set) F(archive_entry_size)
+
+struct ArchiveLibrary {
+    CDARCHIV_ARCHIVE_FUNCTIONS(CDARCHIV_FUNCTION_POINTER)
+};
+
+const ArchiveLibrary* loadedArchiveLibrary() {
+    static const auto bound = pc::bindLibrary<ArchiveLibrary>(
+        "libarchive.so.13", [](const pc::SharedLibrary& library, ArchiveLibrary& functions) {
+            return true CDARCHIV_ARCHIVE_FUNCTIONS(CDARCHIV_BIND_FUNCTION);
+        });
+    return bound ? &*bound : nullptr;
+}
+
+// The readers below run only once the library is loaded.
+const ArchiveLibrary& library() { return *loadedArchiveLibrary(); }
 
 // Reads start small after each seek and double while the archive is read on: a seekable
 // ZIP is its directory and one short local header per member, each a seek and one small
@@ -53,7 +79,7 @@ public:
             return static_cast<la_ssize_t>(got);
         } catch (...) {
             source.failure_ = std::current_exception();
-            archive_set_error(a, EIO, "read failed");
+            library().archive_set_error(a, EIO, "read failed");
             return ARCHIVE_FATAL;
         }
     }
@@ -65,7 +91,7 @@ public:
         if (offset < -base || offset > INT64_MAX / 2) return ARCHIVE_FATAL;
         const la_int64_t target = std::min(base + offset, size);
         if (!source.seekTo(static_cast<std::uint64_t>(target))) {
-            archive_set_error(a, EIO, "seek failed");
+            library().archive_set_error(a, EIO, "seek failed");
             return ARCHIVE_FATAL;
         }
         return target;
@@ -127,31 +153,31 @@ private:
 };
 
 struct ArchiveCloser {
-    void operator()(archive* a) const { archive_read_free(a); }
+    void operator()(archive* a) const { library().archive_read_free(a); }
 };
 using ArchiveHandle = std::unique_ptr<archive, ArchiveCloser>;
 
 enum class Formats { Any, ZipMember };
 
 ArchiveHandle openArchive(ArchiveSource& source, Formats formats) {
-    ArchiveHandle a(archive_read_new());
+    ArchiveHandle a(library().archive_read_new());
     if (!a) return nullptr;
-    archive_read_support_format_zip_streamable(a.get());
+    library().archive_read_support_format_zip_streamable(a.get());
     if (formats == Formats::Any) {
-        archive_read_support_format_lha(a.get());
-        archive_read_support_format_rar(a.get());
-        archive_read_support_format_rar5(a.get());
+        library().archive_read_support_format_lha(a.get());
+        library().archive_read_support_format_rar(a.get());
+        library().archive_read_support_format_rar5(a.get());
         // Their directories are measured first, which takes a stream that seeks.
         if (source.seekable()) {
-            archive_read_support_format_7zip(a.get());
-            archive_read_support_format_cab(a.get());
+            library().archive_read_support_format_7zip(a.get());
+            library().archive_read_support_format_cab(a.get());
         }
     }
-    archive_read_set_callback_data(a.get(), &source);
-    archive_read_set_read_callback(a.get(), &ArchiveSource::read);
-    archive_read_set_skip_callback(a.get(), &ArchiveSource::skip);
-    if (source.seekable()) archive_read_set_seek_callback(a.get(), &ArchiveSource::seek);
-    if (archive_read_open1(a.get()) != ARCHIVE_OK) return nullptr;
+    library().archive_read_set_callback_data(a.get(), &source);
+    library().archive_read_set_read_callback(a.get(), &ArchiveSource::read);
+    library().archive_read_set_skip_callback(a.get(), &ArchiveSource::skip);
+    if (source.seekable()) library().archive_read_set_seek_callback(a.get(), &ArchiveSource::seek);
+    if (library().archive_read_open1(a.get()) != ARCHIVE_OK) return nullptr;
     return a;
 }
 
@@ -173,8 +199,8 @@ Member memberKind(std::string_view name) {
 }
 
 Member memberKind(archive_entry* entry) {
-    if (archive_entry_filetype(entry) != AE_IFREG) return Member::Other;
-    const char* path = archive_entry_pathname(entry);
+    if (library().archive_entry_filetype(entry) != AE_IFREG) return Member::Other;
+    const char* path = library().archive_entry_pathname(entry);
     return path ? memberKind(std::string_view(path)) : Member::Other;
 }
 
@@ -182,11 +208,11 @@ enum class Read { Whole, TooLong, Failed };
 
 // The member's bytes into `text`, unless it is too long or cannot be read.
 Read readMember(archive* a, archive_entry* entry, std::string& text) {
-    if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > la_int64_t(kMaxArchiveDescription)) return Read::TooLong;
+    if (library().archive_entry_size_is_set(entry) && library().archive_entry_size(entry) > la_int64_t(kMaxArchiveDescription)) return Read::TooLong;
     text.clear();
     char chunk[4096];
     for (;;) {
-        const la_ssize_t got = archive_read_data(a, chunk, sizeof chunk);
+        const la_ssize_t got = library().archive_read_data(a, chunk, sizeof chunk);
         if (got < 0) return Read::Failed;
         if (got == 0) return Read::Whole;
         if (text.size() + std::size_t(got) > kMaxArchiveDescription) return Read::TooLong;
@@ -196,15 +222,15 @@ Read readMember(archive* a, archive_entry* entry, std::string& text) {
 
 // Formats whose members share one compressed stream: passing over a member decodes it.
 bool decodesWhatItPasses(archive* a) {
-    const int format = archive_format(a);
+    const int format = library().archive_format(a);
     return format == ARCHIVE_FORMAT_7ZIP || format == ARCHIVE_FORMAT_RAR_V5 || format == ARCHIVE_FORMAT_CAB;
 }
 
 // Adds the member's size to what lies before the next one; false once that is more than
 // may be decoded to reach a description (a member of unknown size counts as too much).
 bool stillWithinDecodingBound(archive_entry* entry, std::uint64_t& before) {
-    if (!archive_entry_size_is_set(entry) || archive_entry_size(entry) < 0) return false;
-    before += std::min<std::uint64_t>(std::uint64_t(archive_entry_size(entry)), kMaxDecodedBeforeDescription + 1);
+    if (!library().archive_entry_size_is_set(entry) || library().archive_entry_size(entry) < 0) return false;
+    before += std::min<std::uint64_t>(std::uint64_t(library().archive_entry_size(entry)), kMaxDecodedBeforeDescription + 1);
     return before <= kMaxDecodedBeforeDescription;
 }
 
@@ -220,7 +246,7 @@ std::optional<std::string> readFromArchive(ByteStream& reader) {
     std::uint64_t before = 0;
     for (;;) {
         archive_entry* entry = nullptr;
-        const int status = archive_read_next_header(a.get(), &entry);
+        const int status = library().archive_read_next_header(a.get(), &entry);
         if (status == ARCHIVE_EOF) return descSdi;
         if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
             source.rethrowFailure();
@@ -281,7 +307,7 @@ std::optional<std::string> readZipMember(ByteStream& reader, const ZipChoice& ch
     const ArchiveHandle a = openArchive(source, Formats::ZipMember);
     archive_entry* entry = nullptr;
     std::string text;
-    const int status = a ? archive_read_next_header(a.get(), &entry) : ARCHIVE_FATAL;
+    const int status = a ? library().archive_read_next_header(a.get(), &entry) : ARCHIVE_FATAL;
     if ((status == ARCHIVE_OK || status == ARCHIVE_WARN) && readMember(a.get(), entry, text) == Read::Whole) return text;
     source.rethrowFailure();
     return std::nullopt;
@@ -297,9 +323,10 @@ bool canSeek(ByteStream& reader) {
 
 }  // namespace
 
-bool archivesReadable() { return true; }
+bool archivesReadable() { return loadedArchiveLibrary() != nullptr; }
 
 std::optional<std::string> readArchiveDescription(ByteStream& reader) {
+    if (!archivesReadable()) return std::nullopt;
     if (canSeek(reader)) {
         const ZipChoice zip = chooseZipMember(reader);
         if (zip.found == ZipChoice::Found::Nothing) return std::nullopt;

@@ -3,7 +3,8 @@
 // failing that the DESC.SDI, that the archive's maker put at its top. Read through libarchive
 // from any drive's reader. Where the reader can seek, a ZIP file's central directory is
 // walked in pieces and libarchive is given only the one member, so neither memory nor time
-// grows with the number of members. Builds without libarchive read no archive.
+// grows with the number of members. libarchive is loaded with the first archive; builds
+// without it, and systems where it is not installed, read no archive.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #pragma once
 // The disc in an optical drive of this computer, read without mounting it. The back end is
-// the disc library (libcdio); a build without it uses a stand-in that finds no drive.
+// the disc library (libcdio), loaded when a drive is first looked at; a build without it uses
+// a stand-in that finds no drive, as does a system where it is not installed.
 
 #include <filesystem>
 #include <memory>

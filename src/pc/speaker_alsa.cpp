@@ -7,10 +7,29 @@
 #include <vector>
 
 #include "pc/clock.h"
+#include "pc/shared_library.h"
 
 namespace pc {
 
 namespace {
+
+// The functions of the sound library, loaded with the first speaker.
+#define CDARCHIV_ALSA_FUNCTIONS(F)                                                                       \
+    F(snd_lib_error_set_handler) F(snd_config_update_free_global) F(snd_pcm_open) F(snd_pcm_close)      \
+    F(snd_pcm_drain) F(snd_pcm_nonblock) F(snd_pcm_set_params) F(snd_pcm_get_params) F(snd_pcm_writei) \
+    F(snd_pcm_recover) F(snd_pcm_delay) F(snd_pcm_sw_params_sizeof) F(snd_pcm_sw_params_current)       \
+    F(snd_pcm_sw_params_set_start_threshold) F(snd_pcm_sw_params)
+
+struct Alsa {
+    CDARCHIV_ALSA_FUNCTIONS(CDARCHIV_FUNCTION_POINTER)
+};
+
+const Alsa* soundLibrary() {
+    static const auto bound = bindLibrary<Alsa>("libasound.so.2", [](const SharedLibrary& library, Alsa& functions) {
+        return true CDARCHIV_ALSA_FUNCTIONS(CDARCHIV_BIND_FUNCTION);
+    });
+    return bound ? &*bound : nullptr;
+}
 
 constexpr unsigned kRate = 44100;
 constexpr unsigned kLatencyMicros = 40'000;
@@ -20,11 +39,12 @@ void quiet(const char*, int, const char*, int, const char*, ...) {}
 
 class AlsaSpeaker final : public Speaker {
 public:
-    AlsaSpeaker(snd_pcm_t* pcm, snd_pcm_uframes_t period, Clock& clock) : pcm_(pcm), period_(period), clock_(clock) {}
+    AlsaSpeaker(const Alsa& alsa, snd_pcm_t* pcm, snd_pcm_uframes_t period, Clock& clock)
+        : alsa_(alsa), pcm_(pcm), period_(period), clock_(clock) {}
     ~AlsaSpeaker() override {
-        snd_pcm_drain(pcm_);
-        snd_pcm_close(pcm_);
-        snd_config_update_free_global();
+        alsa_.snd_pcm_drain(pcm_);
+        alsa_.snd_pcm_close(pcm_);
+        alsa_.snd_config_update_free_global();
     }
 
     // The square wave runs on from tone to tone with its phase, so that short tones in a
@@ -56,10 +76,10 @@ public:
 private:
     void writeFrames(const std::int16_t* samples, std::size_t count) {
         while (count > 0) {
-            snd_pcm_sframes_t written = snd_pcm_writei(pcm_, samples, count);
+            snd_pcm_sframes_t written = alsa_.snd_pcm_writei(pcm_, samples, count);
             if (written < 0) {
                 // After an underrun (the program was busy between tones) the device starts anew.
-                if (snd_pcm_recover(pcm_, static_cast<int>(written), 1) < 0) {
+                if (alsa_.snd_pcm_recover(pcm_, static_cast<int>(written), 1) < 0) {
                     broken_ = true;
                     return;
                 }
@@ -72,11 +92,12 @@ private:
 
     void waitUntilNearlyPlayed() {
         snd_pcm_sframes_t delay = 0;
-        if (snd_pcm_delay(pcm_, &delay) < 0) return;
+        if (alsa_.snd_pcm_delay(pcm_, &delay) < 0) return;
         auto ahead = static_cast<snd_pcm_sframes_t>(period_);
         if (delay > ahead) clock_.sleepMicros(static_cast<std::uint64_t>(delay - ahead) * 1'000'000 / kRate);
     }
 
+    const Alsa& alsa_;
     snd_pcm_t* pcm_;
     snd_pcm_uframes_t period_;
     Clock& clock_;
@@ -87,35 +108,37 @@ private:
 
 // Playback starts with the first frame, not once the buffer is full: a single short tone
 // must sound too.
-bool configure(snd_pcm_t* pcm, snd_pcm_uframes_t& period) {
-    if (snd_pcm_nonblock(pcm, 0) < 0) return false;
-    if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1, kLatencyMicros) < 0)
+bool configure(const Alsa& alsa, snd_pcm_t* pcm, snd_pcm_uframes_t& period) {
+    if (alsa.snd_pcm_nonblock(pcm, 0) < 0) return false;
+    if (alsa.snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1, kLatencyMicros) < 0)
         return false;
     snd_pcm_uframes_t buffer = 0;
-    if (snd_pcm_get_params(pcm, &buffer, &period) < 0 || period == 0) return false;
-    snd_pcm_sw_params_t* sw = nullptr;
-    snd_pcm_sw_params_alloca(&sw);
-    if (snd_pcm_sw_params_current(pcm, sw) < 0) return false;
-    if (snd_pcm_sw_params_set_start_threshold(pcm, sw, 1) < 0) return false;
-    return snd_pcm_sw_params(pcm, sw) >= 0;
+    if (alsa.snd_pcm_get_params(pcm, &buffer, &period) < 0 || period == 0) return false;
+    std::vector<char> swStorage(alsa.snd_pcm_sw_params_sizeof());
+    auto* sw = reinterpret_cast<snd_pcm_sw_params_t*>(swStorage.data());
+    if (alsa.snd_pcm_sw_params_current(pcm, sw) < 0) return false;
+    if (alsa.snd_pcm_sw_params_set_start_threshold(pcm, sw, 1) < 0) return false;
+    return alsa.snd_pcm_sw_params(pcm, sw) >= 0;
 }
 
 }  // namespace
 
 std::unique_ptr<Speaker> openAlsaSpeaker(Clock& clock) {
-    snd_lib_error_set_handler(quiet);
+    const Alsa* alsa = soundLibrary();
+    if (!alsa) return nullptr;
+    alsa->snd_lib_error_set_handler(quiet);
     snd_pcm_t* pcm = nullptr;
-    if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
-        snd_config_update_free_global();
+    if (alsa->snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+        alsa->snd_config_update_free_global();
         return nullptr;
     }
     snd_pcm_uframes_t period = 0;
-    if (!configure(pcm, period)) {
-        snd_pcm_close(pcm);
-        snd_config_update_free_global();
+    if (!configure(*alsa, pcm, period)) {
+        alsa->snd_pcm_close(pcm);
+        alsa->snd_config_update_free_global();
         return nullptr;
     }
-    return std::make_unique<AlsaSpeaker>(pcm, period, clock);
+    return std::make_unique<AlsaSpeaker>(*alsa, pcm, period, clock);
 }
 
 }  // namespace pc

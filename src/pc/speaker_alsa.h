@@ -8,7 +8,8 @@
 
 namespace pc {
 
-// Null when the default device does not open; ALSA's own error texts stay quiet.
+// Null when the sound library is not installed or the default device does not open; ALSA's
+// own error texts stay quiet. The library is loaded with the first speaker.
 std::unique_ptr<Speaker> openAlsaSpeaker(Clock& clock);
 
 }  // namespace pc
