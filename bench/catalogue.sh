@@ -2,12 +2,13 @@
 # Section: the catalogue build (F4's offer: every FILES.BBS the listing names, joined into
 # the catalogue) from a drive mapped to a directory and to an image, for folders all in the
 # root and for folders two levels deep, each at two sizes ten times apart. Whole process
-# against whole process, warm cache, best of 3 each: ours is the driver's build run (the
+# against whole process, warm cache, by turns, 5 runs each: ours is the driver's build run (the
 # listing is made before, as F8 makes it); the peer for an image is
 # `bsdtar -xOf IMAGE '*FILES.BBS'`, for a directory `find . -name FILES.BBS -exec cat {} +`
-# run inside the tree. Goals: at most 1.5 times the peer; time per folder and peak memory
-# the same at both sizes (within 1.5 times and 1 MiB).
+# run inside the tree. Goals: at most 1.0 times find, 1.5 times bsdtar; time per folder and
+# peak memory the same at both sizes (within 1.5 times and 1 MiB).
 set -euo pipefail
+source "$(dirname "$0")/lib.bash"
 driver="$BENCH_BIN/catalogue_bench"
 for tool in genisoimage bsdtar; do
     command -v "$tool" > /dev/null || { echo "catalogue: $tool is not installed" >&2; exit 1; }
@@ -15,9 +16,6 @@ done
 work=$(mktemp -d "${TMPDIR:-/tmp}/cdarchiv-bench-catalogue-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-now() { echo "${EPOCHREALTIME/,/.}"; }
-elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.5f", b - a }'; }
-smaller() { awk -v t="$1" -v b="${2:-1e9}" 'BEGIN { print (t < b ? t : b) }'; }
 
 # tree DIR SHAPE FOLDERS: FOLDERS folders, each with a FILES.BBS of three lines and an
 # archive; SHAPE flat puts them in the root, nested in areas of 100.
@@ -32,63 +30,47 @@ tree() {
     done
 }
 
-# measure LABEL DRIVE PEER...: best whole-process times of our build and of the peer.
+# measure LABEL DRIVE PEER...: our build and the peer by turns; leaves alternate's figures.
+fresh_catalogue() { rm -f "$work/prog/BENCH.DAT"; }
 measure() {
     local label=$1 drive=$2
     shift 2
     rm -rf "$work/prog" && mkdir -p "$work/prog"
     "$driver" list "$drive" "$work/prog"
-    local ours="" peer="" kib=0 start end k
-    "$@" > "$work/peer.out"  # warm the cache
-    for _ in 1 2 3; do
-        rm -f "$work/prog/BENCH.DAT"
-        start=$(now)
-        /usr/bin/time -o "$work/peak" -f "%M" "$driver" build "$drive" "$work/prog" > /dev/null
-        end=$(now)
-        ours=$(smaller "$(elapsed "$start" "$end")" "$ours")
-        k=$(cat "$work/peak")
-        kib=$(( kib > k ? kib : k ))
-        start=$(now)
-        "$@" > "$work/peer.out"
-        end=$(now)
-        peer=$(smaller "$(elapsed "$start" "$end")" "$peer")
-    done
+    local ours=("$driver" build "$drive" "$work/prog") peer=("$@")
+    "${peer[@]}" > "$work/peer.out"  # warm the cache
+    before_ours=fresh_catalogue alternate 5 "$work/ours.out" "$work/peer.out" ours peer
     # The catalogue ends in the one 0x1A of a DOS text join.
     if [ "$(wc -c < "$work/prog/BENCH.DAT")" != "$(( $(wc -c < "$work/peer.out") + 1 ))" ]; then
         echo "catalogue: $label: our catalogue and the peer's output differ in size" >&2
         exit 1
     fi
-    echo "$ours $peer $kib"
 }
 
 for shape in flat nested; do
     if [ "$shape" = flat ]; then sizes=(1000 10000); where="in the root"; else sizes=(2000 20000); where="two levels deep"; fi
     for kind in directory image; do
-        declare -A result=()
+        declare -A per_folder=()
         for folders in "${sizes[@]}"; do
             rm -rf "$work/cd" "$work/cd.iso"
             tree "$work/cd" "$shape" "$folders"
             if [ "$kind" = image ]; then
                 genisoimage -quiet -R -J -o "$work/cd.iso" "$work/cd" 2> /dev/null
-                result[$folders]=$(measure "$kind $folders" "$work/cd.iso" bsdtar -xOf "$work/cd.iso" '*FILES.BBS')
-                peer_name="bsdtar -xOf"
+                measure "$kind $folders" "$work/cd.iso" bsdtar -xOf "$work/cd.iso" '*FILES.BBS'
+                pair_row "catalogue build from an image, $folders folders $where" "bsdtar -xOf" "<= 1.5"
             else
-                result[$folders]=$(cd "$work/cd" && measure "$kind $folders" "$work/cd" find . -name FILES.BBS -exec cat {} +)
-                peer_name="find -exec cat"
+                measure "$kind $folders" "$work/cd" bash -c 'cd "$1" && exec find . -name FILES.BBS -exec cat {} +' find "$work/cd"
+                pair_row "catalogue build from a directory, $folders folders $where" "find -exec cat" "<= 1.0"
             fi
-            read -r ours peer kib <<< "${result[$folders]}"
-            awk -v k="$kind" -v n="$folders" -v w="$where" -v o="$ours" -v t="$peer" -v p="$peer_name" -v m="$kib" 'BEGIN {
-                printf "| catalogue build from %s, %d folders %s | %.3f s | %s %.3f s | %.2f | %.1f MiB | <= 1.5 |\n",
-                       (k == "image" ? "an image" : "a directory"), n, w, o, p, t, o / t, m / 1024
-            }'
+            per_folder[$folders]="$ours_median $ours_kib"
         done
-        read -r small_ours _ small_kib <<< "${result[${sizes[0]}]}"
-        read -r large_ours _ large_kib <<< "${result[${sizes[1]}]}"
+        read -r small_ours small_kib <<< "${per_folder[${sizes[0]}]}"
+        read -r large_ours large_kib <<< "${per_folder[${sizes[1]}]}"
         awk -v k="$kind" -v w="$where" -v a="$small_ours" -v b="$large_ours" -v s="${sizes[0]}" -v l="${sizes[1]}" \
             -v ka="$small_kib" -v kb="$large_kib" 'BEGIN {
-            printf "| catalogue build from %s %s, time per folder %d against %d | %.1f us | %.1f us | %.2f | %d KiB apart | <= 1.5, < 1 MiB apart |\n",
+            printf "| catalogue build from %s %s, time per folder %d against %d (medians) | %.1f us | %.1f us | %.2f | %d KiB apart | <= 1.5, < 1 MiB apart |\n",
                    (k == "image" ? "an image" : "a directory"), w, l, s, b / l * 1e6, a / s * 1e6, (b / l) / (a / s), kb - ka
         }'
-        unset result
+        unset per_folder
     done
 done

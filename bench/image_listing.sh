@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Section: the listing of a CD image (F8's work: open the image, write the whole tree through
 # the image drive into a listing file) against `isoinfo -f -R -i IMAGE > file` on the same
-# image in the same run, at 2,000, 20,000 and 200,000 files. Whole process against whole
-# process (our driver's start-up included, like isoinfo's), warm cache, best of 10 runs each
-# (best of 3 at the largest size). Goals: at most isoinfo's time; peak memory the same
-# within 1 MiB from the smallest to the largest image.
+# image in the same run, at 2,000, 20,000 and 200,000 files, and on an image whose one folder
+# holds 1,000,000 files (written by bench/wide_image.py, without Rock Ridge: `isoinfo -f`).
+# Whole process against whole process (our driver's start-up included, like isoinfo's), warm
+# cache, by turns, 11 runs each (5 at the largest sizes). Goals: at most isoinfo's time; peak
+# memory the same within 1 MiB from the smallest to the largest image, under 16 MiB for the
+# wide folder.
 set -euo pipefail
+source "$(dirname "$0")/lib.bash"
 
 driver="$BENCH_BIN/image_listing_bench"
 for tool in genisoimage isoinfo; do
@@ -14,9 +17,6 @@ done
 work=$(mktemp -d "${TMPDIR:-/tmp}/cdarchiv-bench-image-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-now() { echo "${EPOCHREALTIME/,/.}"; }
-elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.5f", b - a }'; }
-smaller() { awk -v t="$1" -v b="${2:-1e9}" 'BEGIN { print (t < b ? t : b) }'; }
 
 # image AREAS: AREAS x 10 directories of 100 files each, mixed-case names as on a shareware
 # CD, as $work/cd.iso.
@@ -39,40 +39,29 @@ image() {
     rm -rf "$tree"
 }
 
+# row IMAGE OPTIONS LABEL RUNS GOAL: ours against `isoinfo -f OPTIONS` on IMAGE.
+row() {
+    local image=$1 options=$2 label=$3 runs=$4 goal=$5
+    local entries lines
+    entries=$(isoinfo -f $options -i "$image" | wc -l)
+    local ours=("$driver" "$image" "$work/LISTE")
+    local peer=(isoinfo -f $options -i "$image")
+    "${ours[@]}" > /dev/null && "${peer[@]}" > /dev/null  # warm the cache
+    alternate "$runs" "$work/ours.out" "$work/isoinfo.txt" ours peer
+    lines=$(sed -E 's/.*lines=([0-9]+).*/\1/' "$work/ours.out")
+    [ "$lines" = "$entries" ] || { echo "image listing: $lines lines for $entries entries" >&2; exit 1; }
+    pair_row "image listing, $entries entries$label, whole process" "isoinfo -f $options" "$goal"
+}
+
 peaks=()
 for areas in 2 20 200; do
     image "$areas"
-    entries=$(isoinfo -f -R -i "$work/cd.iso" | wc -l)
-    runs=10
-    [ "$areas" -eq 200 ] && runs=3
-    best_tool=""
-    best_ours=""
-    peak=0
-    lines=""
-    isoinfo -f -R -i "$work/cd.iso" > "$work/isoinfo.txt"  # warm the cache
-    "$driver" "$work/cd.iso" "$work/LISTE" > /dev/null
-    for _ in $(seq "$runs"); do
-        start=$(now)
-        isoinfo -f -R -i "$work/cd.iso" > "$work/isoinfo.txt"
-        end=$(now)
-        best_tool=$(smaller "$(elapsed "$start" "$end")" "$best_tool")
-
-        start=$(now)
-        out=$("$driver" "$work/cd.iso" "$work/LISTE")
-        end=$(now)
-        best_ours=$(smaller "$(elapsed "$start" "$end")" "$best_ours")
-        kib=$(sed -E 's/.*peak_kib=([0-9]+).*/\1/' <<< "$out")
-        lines=$(sed -E 's/.*lines=([0-9]+).*/\1/' <<< "$out")
-        peak=$(( peak > kib ? peak : kib ))
-    done
-    if [ "$lines" != "$entries" ]; then
-        echo "image listing: $lines lines for $entries entries" >&2
-        exit 1
-    fi
-    peaks+=("$peak")
-    awk -v ours="$best_ours" -v tool="$best_tool" -v kib="$peak" -v n="$entries" 'BEGIN {
-        printf "| image listing, %d entries, whole process | %.1f ms | isoinfo -f -R %.1f ms | %.2f | %.1f MiB | <= 1.0 |\n",
-               n, ours * 1000, tool * 1000, ours / tool, kib / 1024
-    }'
+    runs=11
+    [ "$areas" -eq 200 ] && runs=5
+    row "$work/cd.iso" -R "" "$runs" "<= 1.0"
+    peaks+=("$ours_kib")
 done
 echo "| image listing, peak memory 200,000 against 2,000 files | | | | $(( peaks[2] - peaks[0] )) KiB apart | < 1 MiB apart |"
+
+python3 "$(dirname "$0")/wide_image.py" 1000000 "$work/wide.iso"
+row "$work/wide.iso" "" " in one folder" 5 "memory < 16 MiB (isoinfo does not sort)"

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Section: the real program on a pseudo terminal of 80 x 25 (xterm): the time from start to
-# the first full frame of the main menu (median of 5 starts), the bytes sent for keys that
+# Section: the start of the program as a whole process against `isoinfo -d` of a small image
+# (by turns, 21 runs each), then the real program on a pseudo terminal of 80 x 25 (xterm):
+# the time from start to the first full frame of the main menu (median of 5 starts), the
+# bytes sent for keys that
 # change the screen (F10 opens its dialogue; a cursor move in its field), and the bytes of
 # a whole typical session (menu, F10 with cursor moves, F3 and F5 with their notices, help
 # opened and scrolled, program end) against a full repaint at every step.
 set -euo pipefail
+source "$(dirname "$0")/lib.bash"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/cdarchiv-bench-term-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -17,6 +20,15 @@ printf 'C:\\CDARCHIV\r\n' > "$work/prog/ziel.cfg"
 printf '0\r\n' > "$work/prog/archiv.nr"
 printf '* LEER *\r\n' > "$work/prog/aktuell.cfg"
 printf 'PEGASUS \r\n' > "$work/prog/!1"
+
+# Start-up: the program's --version against isoinfo's look at a small image, each a whole
+# process, by turns.
+command -v genisoimage > /dev/null && command -v isoinfo > /dev/null || { echo "terminal: genisoimage and isoinfo are needed" >&2; exit 1; }
+genisoimage -quiet -o "$work/small.iso" help 2> /dev/null
+ours=("$work/prog/cdarchiv" --version)
+peer=(isoinfo -d -i "$work/small.iso")
+alternate 21 "$work/version.out" "$work/isoinfo.out" ours peer
+pair_row "start-up: cdarchiv --version" "isoinfo -d" "<= 1.0"
 
 python3 - "$work/prog/cdarchiv" <<'PY'
 import fcntl, os, pty, select, statistics, struct, sys, termios, time

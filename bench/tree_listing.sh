@@ -2,8 +2,9 @@
 # Section: the tree listing (dir X:\*.* /S /B into a file) against `find . -mindepth 1 >
 # file` run from inside the same tree (so both write short paths of about the same length),
 # both as whole processes, warm cache, by turns, 5 runs each. Trees of about 20,000, 200,000
-# and 2,000,000 entries made here. Goals: at most 1.3 times find; peak memory under 16 MiB
-# and flat within 1 MiB over the three trees.
+# and 2,000,000 entries made here, and one folder of 1,000,000 files. Goals: at most 1.3
+# times find; peak memory under 16 MiB, flat within 1 MiB over the three trees, and under
+# 16 MiB for the wide folder.
 set -euo pipefail
 source "$(dirname "$0")/lib.bash"
 
@@ -40,3 +41,16 @@ low=$(printf '%s\n' "${peaks[@]}" | sort -n | head -1)
 high=$(printf '%s\n' "${peaks[@]}" | sort -n | tail -1)
 printf '| tree listing peak memory, 20,000 to 2,000,000 entries | | | | %s to %s MiB, %d KiB apart | flat within 1 MiB, < 16 MiB |\n' \
     "$(mib "$low")" "$(mib "$high")" $((high - low))
+
+# 1,000,000 files in one folder: the listing sorts them a bounded part at a time, reading the
+# folder again for each part, and writes the same bytes as when it held them all.
+wide=$work/wide
+mkdir -p "$wide/viele"
+(cd "$wide/viele" && seq -f 'Datei%07g.ZIP' 1 1000000 | xargs touch)
+(cd "$wide" && find . -mindepth 1 > /dev/null)  # warm the cache
+ours=("$driver" "$wide" "$work/LISTE")
+peer=(bash -c 'cd "$1" && exec find . -mindepth 1' find "$wide")
+alternate 5 "$work/ours.out" "$work/find.txt" ours peer
+lines=$(sed -E 's/.*lines=([0-9]+).*/\1/' "$work/ours.out")
+[ "$lines" = 1000001 ] || { echo "tree listing: $lines lines for 1,000,001 entries" >&2; exit 1; }
+pair_row "tree listing, 1,000,000 entries in one folder" find "memory < 16 MiB"
