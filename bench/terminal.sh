@@ -14,6 +14,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/prog" "$work/c/CDARCHIV" "$work/e"
 cp build-bench/cdarchiv "$work/prog/cdarchiv"
 cp help/rt.pth "$work/prog/rt.pth"
+: > "$work/prog/cdarchiv.portable"
 printf 'C: %s\nE: %s\n' "$work/c" "$work/e" > "$work/prog/laufwerke.cfg"
 printf 'E:\r\n' > "$work/prog/cdrom.cfg"
 printf 'C:\\CDARCHIV\r\n' > "$work/prog/ziel.cfg"

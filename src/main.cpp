@@ -38,10 +38,11 @@ int run(const std::optional<std::filesystem::path>& directory) {
     frame::ProgramEnvironment environment = frame::ProgramEnvironment::ofThisProcess();
     if (directory) environment.cdarchivDir = directory->string();
     const frame::ProgramPlaces places = frame::findProgramPlaces(environment);
-    frame::createProgramDirectory(places);
-    const std::filesystem::path& dir = places.directory;
-    const dos::DirectoryLock oneRunPerDirectory(dir);
-    dos::Dos dosServices(dos::Drives::fromFile(frame::files::path(dir, frame::files::kDriveTable), environment.home));
+    frame::prepareProgramDirectory(places);
+    const dos::DirectoryLock oneRunPerDirectory(places.directory);
+    const int movedFiles = frame::moveFormerProgramFiles(places);
+    // Without any absolute home, C: starts as the root, read-only for most users.
+    dos::Dos dosServices(dos::Drives::fromFile(places.driveTable(), environment.home.value_or("/")));
     pc::SystemClock clock;
     const char* soundSetting = std::getenv("CDARCHIV_SOUND");
     const bool remoteSession = std::getenv("SSH_CONNECTION") != nullptr;
@@ -49,9 +50,10 @@ int run(const std::optional<std::filesystem::path>& directory) {
                                    [&terminal] { terminal.ringBell(); });
     pc::TerminalConsole console(terminal, clock);
     pc::Pc pc(console, *speaker, clock);
-    toolkit::Toolkit tk(pc, dir);
+    toolkit::Toolkit tk(pc, places.directory);
     Programm programm(tk, dosServices);
     programm.helpFile = places.helpFile;
+    if (movedFiles > 0) programm.movedFrom = places.formerDirectory;
     menu::runProgram(programm);
     console.leave();  // the cleared end screen, before the terminal is restored
     return 0;

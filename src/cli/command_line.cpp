@@ -1,3 +1,4 @@
+#include <exception>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -9,9 +10,11 @@
 #include "cli/copy_command.h"
 #include "cli/hit_writer.h"
 #include "cli/messages.h"
+#include "cli/printable.h"
 #include "cli/search_command.h"
 #include "cli/shelf.h"
 #include "dos/errors.h"
+#include "frame/program_files.h"
 
 namespace fs = std::filesystem;
 
@@ -51,7 +54,8 @@ constexpr std::string_view kUsage =
     "Jedes Archiv merkt sich seine Disc; --copy liest die Datei von dort.\n"
     "\n"
     "Die Archive liegen im Programmverzeichnis: --dir, $CDARCHIV_DIR, sonst neben dem\n"
-    "Programm, wenn dort rt.pth liegt, sonst $XDG_DATA_HOME/cdarchiv (~/.local/share/cdarchiv).\n"
+    "Programm, wenn dort die Datei cdarchiv.portable liegt, sonst $XDG_DATA_HOME/cdarchiv\n"
+    "(~/.local/share/cdarchiv).\n"
     "Die Suche und --copy lesen nur; sie laufen auch neben dem Programm im Vollbild.\n"
     "\n"
     "Exit-Status: 0 etwas gefunden, alles archiviert, kopiert; 1 nichts gefunden, nicht alle\n"
@@ -64,10 +68,23 @@ int print(std::string_view text) {
     return kFailed;
 }
 
+// The usage, then the places this computer uses.
+std::string helpText(const std::function<fs::path()>& programDirectory) {
+    std::string text(kUsage);
+    try {
+        const fs::path dir = programDirectory();
+        text += "\nProgrammverzeichnis: " + printableArgument(dir.string()) + "\n";
+        text += "Laufwerke:           " + printableArgument(frame::files::path(dir, frame::files::kDriveTable).string()) + "\n";
+    } catch (const std::exception& e) {
+        text += "\nProgrammverzeichnis: keines (" + std::string(e.what()) + ")\n";
+    }
+    return text;
+}
+
 int run(const Call& call, const std::function<fs::path()>& programDirectory) {
     switch (call.action) {
         case Action::Help:
-            return print(kUsage);
+            return print(helpText(programDirectory));
         case Action::Version:
             return print("cdarchiv " CDARCHIV_VERSION "\n");
         case Action::Search:

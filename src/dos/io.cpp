@@ -217,6 +217,10 @@ std::unique_ptr<Reader> openHostFile(const fs::path& file, const std::string& na
     return readerFor(::open(existingSpelling(file).c_str(), kReadFlags), name);
 }
 
+std::unique_ptr<Reader> openHostFileNoLink(const fs::path& file, const std::string& name) {
+    return readerFor(::open(existingSpelling(file).c_str(), kReadFlags | O_NOFOLLOW), name);
+}
+
 std::unique_ptr<Reader> openHostFileAt(int dirFd, const std::string& hostName, const std::string& name) {
     return readerFor(::openat(dirFd, hostName.c_str(), kReadFlags | O_NOFOLLOW), name);
 }

@@ -24,10 +24,11 @@ std::string_view firstLine(std::string_view content) {
 
 std::string displayName(const fs::path& file) { return utf8ToCp437(file.filename().string()); }
 
-// The start of a file, up to its first line end but no more than the longest line kept.
+// The start of a file, up to its first line end but no more than the longest line kept;
+// never through a link.
 std::string readUpToFirstLineEnd(const fs::path& file) {
     const std::string name = displayName(file);
-    auto reader = openHostFile(file, name);
+    auto reader = openHostFileNoLink(file, name);
     std::string content;
     char chunk[4096];
     while (content.size() < kLongestTextLine) {

@@ -22,7 +22,7 @@ std::string itemRead(std::string_view content);
 std::string lineRead(std::string_view content);
 
 // Item read / line read of the first line of a file, of which at most kLongestTextLine
-// bytes are read. Throws dos::Error.
+// bytes are read. A symbolic link in the file's place is refused. Throws dos::Error.
 std::string readFirstItem(const std::filesystem::path& file);
 std::string readFirstLine(const std::filesystem::path& file);
 

@@ -20,7 +20,8 @@ inline constexpr std::string_view kDefaultFilter = "*.ZIP";
 // DATEIFORMAT: the item read of the filter file's first line, or "*.ZIP" without that file.
 void filterLookup(Programm& p);
 // The reads of the main-menu entry: CDROM, ZIEL and NAMEDERCD (item reads), then
-// CDROMLAUFWERK, ZIELVERZEICHNIS and AKTUELL (NAMEDERCD without any blank).
+// CDROMLAUFWERK, ZIELVERZEICHNIS and AKTUELL (NAMEDERCD without any blank; of a name no CD
+// can have only its first 8 DOS name characters, "*LEER*" when none is left).
 void readMenuConfiguration(Programm& p);
 
 }  // namespace frame::config

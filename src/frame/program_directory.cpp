@@ -1,14 +1,17 @@
 #include "frame/program_directory.h"
 
 #include <pwd.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
 
 #include "dos/cp437.h"
 #include "dos/errors.h"
+#include "frame/program_files.h"
 
 namespace fs = std::filesystem;
 
@@ -21,10 +24,11 @@ std::optional<std::string> environmentValue(const char* name) {
     return std::nullopt;
 }
 
-fs::path homeOfThisUser() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const passwd* user = getpwuid(getuid()); user && user->pw_dir) return user->pw_dir;
-    return "/";
+std::optional<fs::path> homeOfThisUser() {
+    if (const char* home = std::getenv("HOME"); home && fs::path(home).is_absolute()) return home;
+    if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && fs::path(user->pw_dir).is_absolute())
+        return user->pw_dir;
+    return std::nullopt;
 }
 
 bool isRegularFile(const fs::path& path) {
@@ -37,7 +41,17 @@ bool isRegularFile(const fs::path& path) {
 fs::path userDataDirectory(const ProgramEnvironment& environment) {
     if (environment.xdgDataHome && fs::path(*environment.xdgDataHome).is_absolute())
         return fs::path(*environment.xdgDataHome) / "cdarchiv";
-    return environment.home / ".local" / "share" / "cdarchiv";
+    if (!environment.home)
+        throw std::runtime_error(
+            "kein Programmverzeichnis: HOME ist kein absoluter Pfad und der Benutzer hat kein "
+            "Heimatverzeichnis; CDARCHIV_DIR oder XDG_DATA_HOME kann es nennen.");
+    return *environment.home / ".local" / "share" / "cdarchiv";
+}
+
+std::string shownPath(const fs::path& dir) { return dos::utf8ToCp437("Programmverzeichnis " + dir.string()); }
+
+[[noreturn]] void refuse(const std::string& operation, const fs::path& dir, int error) {
+    throw dos::Error(operation, shownPath(dir), dos::reasonFor(error), error);
 }
 
 }  // namespace
@@ -55,27 +69,37 @@ ProgramPlaces findProgramPlaces(const ProgramEnvironment& environment) {
     const fs::path beside = environment.executable.parent_path();
     const fs::path besideHelp = beside / kHelpFileName;
     const fs::path sharedHelp = beside.parent_path() / "share" / "cdarchiv" / kHelpFileName;
-    const bool portable = isRegularFile(besideHelp);
     ProgramPlaces places;
-    places.helpFile = portable || !isRegularFile(sharedHelp) ? besideHelp : sharedHelp;
-    if (environment.cdarchivDir && !environment.cdarchivDir->empty())
+    places.helpFile = isRegularFile(besideHelp) || !isRegularFile(sharedHelp) ? besideHelp : sharedHelp;
+    if (environment.cdarchivDir) {
+        if (environment.cdarchivDir->empty())
+            throw std::runtime_error("CDARCHIV_DIR ist gesetzt, aber leer; es muss das Programmverzeichnis nennen.");
         places.directory = fs::absolute(*environment.cdarchivDir);
-    else if (portable)
+    } else if (isRegularFile(beside / kPortableMarker)) {
         places.directory = beside;
-    else
+    } else {
         places.directory = userDataDirectory(environment);
+        places.formerDirectory = beside;
+    }
     return places;
 }
 
+std::filesystem::path ProgramPlaces::driveTable() const { return files::path(directory, files::kDriveTable); }
+
 ProgramPlaces findProgramPlaces() { return findProgramPlaces(ProgramEnvironment::ofThisProcess()); }
 
-void createProgramDirectory(const ProgramPlaces& places) {
+void prepareProgramDirectory(const ProgramPlaces& places) {
+    const fs::path& dir = places.directory;
     std::error_code error;
-    if (fs::is_directory(places.directory, error)) return;
-    fs::create_directories(places.directory, error);
-    if (error)
-        throw dos::Error(dos::op::create(), dos::utf8ToCp437(places.directory.string()), dos::reasonFor(error.value()),
-                         error.value());
+    if (!fs::exists(fs::symlink_status(dir, error))) {
+        fs::create_directories(dir, error);
+        if (error) refuse(dos::op::create(), dir, error.value());
+    }
+    if (!fs::is_directory(dir, error))
+        throw dos::Error(dos::op::create(), shownPath(dir), dos::cp437("Kein Verzeichnis"), ENOTDIR);
+    // Another user's directory, a read-only one or one on a read-only disk: this run could
+    // keep nothing there, and no lock would keep a second run out.
+    if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) refuse(dos::op::write(), dir, errno);
 }
 
 }  // namespace frame

@@ -3,11 +3,12 @@
 // program and the command line both ask here, so they always agree.
 //
 // The program directory is, in this order:
-//   1. $CDARCHIV_DIR, when set and not empty;
-//   2. the directory of the running executable, when the help file lies beside it (the
-//      build directory, a copied portable directory);
-//   3. for an installed program (PREFIX/bin/cdarchiv with PREFIX/share/cdarchiv/rt.pth)
-//      $XDG_DATA_HOME/cdarchiv, by default ~/.local/share/cdarchiv.
+//   1. $CDARCHIV_DIR, when set (set but empty is refused: a script's unset variable must
+//      not send the archives somewhere else);
+//   2. the directory of the running executable, when the marker file cdarchiv.portable
+//      lies beside it (a portable copy on a stick, say);
+//   3. otherwise $XDG_DATA_HOME/cdarchiv, by default ~/.local/share/cdarchiv: an installed
+//      program and a build tree alike, so deleting a build tree loses no archive.
 // The help file comes from beside the executable or from PREFIX/share/cdarchiv, never from
 // the current directory.
 
@@ -19,26 +20,47 @@
 namespace frame {
 
 inline constexpr std::string_view kHelpFileName = "rt.pth";
+inline constexpr std::string_view kPortableMarker = "cdarchiv.portable";
 
 // What the choice depends on; `ofThisProcess` reads it from the running process.
 struct ProgramEnvironment {
     std::filesystem::path executable;         // absolute path of the running program
     std::optional<std::string> cdarchivDir;   // $CDARCHIV_DIR
     std::optional<std::string> xdgDataHome;   // $XDG_DATA_HOME
-    std::filesystem::path home;               // $HOME, else the user's password entry
+    // $HOME when it is an absolute path, else the home of the user's password entry when
+    // that is; none otherwise (a relative home would mean a different place in every
+    // current directory).
+    std::optional<std::filesystem::path> home;
     static ProgramEnvironment ofThisProcess();  // throws std::runtime_error without /proc/self/exe
 };
 
 struct ProgramPlaces {
     std::filesystem::path directory;  // the program directory (host path)
     std::filesystem::path helpFile;   // the help file to show on F1 (it may be missing)
+    // The executable's directory when the program directory is the user's data directory:
+    // where versions before the portable marker kept their files (a build tree). Empty
+    // otherwise.
+    std::filesystem::path formerDirectory;
+
+    // laufwerke.cfg there, in its existing spelling.
+    std::filesystem::path driveTable() const;
 };
 
+// Throws std::runtime_error (UTF-8) for an empty $CDARCHIV_DIR, and without $CDARCHIV_DIR
+// or a portable marker when neither the XDG data home nor a home is an absolute path.
 ProgramPlaces findProgramPlaces(const ProgramEnvironment& environment);
 ProgramPlaces findProgramPlaces();  // of this process
 
-// Creates the program directory with its parents when it is missing (a first start of an
-// installed program). Throws dos::Error when it cannot be made.
-void createProgramDirectory(const ProgramPlaces& places);
+// Makes the program directory ready for the full-screen program: creates it with its
+// parents when it is missing (a first start), and makes sure this user can write it.
+// Throws dos::Error, naming the directory, when it cannot be made or written.
+void prepareProgramDirectory(const ProgramPlaces& places);
+
+// The first start with the user's data directory moves the archives and settings that an
+// earlier version kept in formerDirectory (no archive in the data directory yet, none of
+// those versions running there). Returns the number of files moved, 0 when none were
+// there. Throws dos::Error when a move fails; what was moved stays moved, and the next
+// start moves the rest.
+int moveFormerProgramFiles(const ProgramPlaces& places);
 
 }  // namespace frame

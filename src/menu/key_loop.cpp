@@ -69,7 +69,12 @@ std::uint16_t readKey(Programm& p, MenuRest* rest) {
 void showHelp(Programm& p) {
     p.tk.SETHELPPALETTE(3);
     p.tk.settings.HELPTITLE = dos::cp437(" RT-HILFE ");
-    p.tk.HELP(p.helpFile, dos::cp437("Das erste Mal"));
+    // The help names the places of this computer, not only the rule that finds them.
+    const toolkit::HelpFields places = {
+        {"PROGRAMMVERZEICHNIS", dos::utf8ToCp437(p.dir.string())},
+        {"LAUFWERKSTABELLE", dos::utf8ToCp437(frame::files::path(p.dir, frame::files::kDriveTable).string())},
+    };
+    p.tk.HELP(p.helpFile, dos::cp437("Das erste Mal"), places);
 }
 
 void startHandler(Programm& p, std::uint16_t key, Handler handler) {

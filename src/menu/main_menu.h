@@ -13,7 +13,8 @@ void startSequence(frame::Programm& p);
 // The main menu entry without the start-up guidance: configuration reads, filter lookup,
 // buttons and separators.
 void prepareMenu(frame::Programm& p);
-// Shows the start-up guidance when ANFANG is 0.
+// Tells where the archives an earlier version kept in the build tree went, when this start
+// moved them; then shows the start-up guidance when ANFANG is 0.
 void startupGuidance(frame::Programm& p);
 // Looks at the program each time the key loop is about to wait for a key: the moment it is
 // at rest in its main menu. The program itself runs without one; a test hands one in.

@@ -42,8 +42,9 @@ std::optional<std::string> provideTarget(Programm& p, const std::string& entry) 
     return target;
 }
 
+// The widest button, that of a target filling the field, spans columns 34 to 77.
 void redrawButtonF9(Programm& p) {
-    const std::string blanks(43, ' ');
+    const std::string blanks(44, ' ');
     for (int row = 3; row <= 5; ++row) p.tk.PRINTF(row, 34, blanks, 0x77);
     drawButtonF9(p);
 }

@@ -78,13 +78,23 @@ HelpFile parseHelp(const std::vector<std::string>& lines, int tabSize) {
     return help;
 }
 
-std::optional<HelpFile> loadHelp(const std::filesystem::path& file, int tabSize) {
+std::string fillFields(std::string_view line, const HelpFields& fields) {
+    std::string filled(line);
+    for (const auto& [name, value] : fields) {
+        const std::string mark = "{" + name + "}";
+        for (auto at = filled.find(mark); at != std::string::npos; at = filled.find(mark, at + value.size()))
+            filled.replace(at, mark.size(), value);
+    }
+    return filled;
+}
+
+std::optional<HelpFile> loadHelp(const std::filesystem::path& file, int tabSize, const HelpFields& fields) {
     const std::string name = file.filename().string();
     std::vector<std::string> lines;
     try {
         const std::unique_ptr<dos::Reader> reader = dos::openHostFile(dos::entryPath(file.parent_path(), name), name);
         dos::LineReader lineReader(*reader);
-        for (std::string line; lineReader.next(line);) lines.push_back(dos::utf8ToCp437(line));
+        for (std::string line; lineReader.next(line);) lines.push_back(fillFields(dos::utf8ToCp437(line), fields));
     } catch (const dos::Error&) {
         return std::nullopt;
     }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/toolkit.h"
+
 namespace toolkit {
 
 struct HelpLink {
@@ -33,8 +35,11 @@ struct HelpFile {
 // without a closing "]]" is plain text.
 HelpFile parseHelp(const std::vector<std::string>& lines, int tabSize);
 
-// Reads the help file (its name matched case-blind in its directory); nothing when it is
-// missing, unreadable or has no topic.
-std::optional<HelpFile> loadHelp(const std::filesystem::path& file, int tabSize);
+// "{NAME}" of each field replaced by its value (code page 437).
+std::string fillFields(std::string_view line, const HelpFields& fields);
+
+// Reads the help file (its name matched case-blind in its directory), its fields filled in;
+// nothing when it is missing, unreadable or has no topic.
+std::optional<HelpFile> loadHelp(const std::filesystem::path& file, int tabSize, const HelpFields& fields = {});
 
 }  // namespace toolkit

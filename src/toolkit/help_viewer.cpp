@@ -205,8 +205,8 @@ void missingHelpNotice(Toolkit& tk, std::string_view file) {
 
 }  // namespace
 
-void Toolkit::HELP(const std::filesystem::path& file, std::string_view topic) {
-    const std::optional<HelpFile> help = loadHelp(file, settings.HLPTABSIZE);
+void Toolkit::HELP(const std::filesystem::path& file, std::string_view topic, const HelpFields& fields) {
+    const std::optional<HelpFile> help = loadHelp(file, settings.HLPTABSIZE, fields);
     if (!help) {
         missingHelpNotice(*this, dos::utf8ToCp437(file.filename().string()));
         return;

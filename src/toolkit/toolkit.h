@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "pc/pc.h"
 #include "toolkit/input_state.h"
@@ -19,6 +21,9 @@
 #include "toolkit/window_stack.h"
 
 namespace toolkit {
+
+// Fields of the help text: a name (shown in braces in the help file) and its value.
+using HelpFields = std::vector<std::pair<std::string, std::string>>;
 
 class Toolkit {
 public:
@@ -101,7 +106,8 @@ public:
 
     // --- help (help_viewer.cpp)
     // `file` is the help file's full path; nothing is looked up in the current directory.
-    void HELP(const std::filesystem::path& file, std::string_view topic);
+    // Each field's "{NAME}" in the text shows its value (both code page 437).
+    void HELP(const std::filesystem::path& file, std::string_view topic, const HelpFields& fields = {});
 
     // The program directory (host path); files and drives are the DOS layer's.
     const std::filesystem::path& EXEDIR() const { return programDir_; }

@@ -9,42 +9,43 @@
 
 #include "dos/errors.h"
 #include "support/rig.h"
-#include "support/without_file_capabilities.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+void expectRefused(const fs::path& dir) {
+    try {
+        dos::DirectoryLock second(dir);
+        ADD_FAILURE() << "a second run took the same directory";
+    } catch (const std::runtime_error& refused) {
+        EXPECT_NE(std::string(refused.what()).find(dir.string()), std::string::npos) << refused.what();
+    }
+}
+
 TEST(DirectoryLock, ASecondRunIsRefusedUntilTheFirstEnds) {
     rig::TempDir dir;
     std::optional<dos::DirectoryLock> first(std::in_place, dir.path());
-    try {
-        dos::DirectoryLock second(dir.path());
-        FAIL() << "a second run took the same directory";
-    } catch (const std::runtime_error& refused) {
-        EXPECT_NE(std::string(refused.what()).find(dir.path().string()), std::string::npos) << refused.what();
-    }
+    expectRefused(dir.path());
     first.reset();
     EXPECT_NO_THROW(dos::DirectoryLock again(dir.path()));
 }
 
-TEST(DirectoryLock, ALinkInThePlaceOfTheLockFileIsNeverFollowed) {
+// The lock is on the directory: no file to delete, however the directory is emptied.
+TEST(DirectoryLock, EmptyingTheDirectoryLetsNoSecondRunIn) {
     rig::TempDir dir;
-    fs::create_directory(dir.path() / "prog");
-    fs::create_symlink(dir.path() / "elsewhere", dir.path() / "prog" / ".cdarchiv-lock");
-    EXPECT_THROW(dos::DirectoryLock lock(dir.path() / "prog"), dos::Error);
-    EXPECT_FALSE(fs::exists(dir.path() / "elsewhere"));
+    rig::writeFile(dir.path() / "cdrom.cfg", "E:\r\n");
+    const dos::DirectoryLock first(dir.path());
+    for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove(entry.path());
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+    expectRefused(dir.path());
 }
 
-TEST(DirectoryLock, AReadOnlyDirectoryRunsWithoutTheLock) {
+TEST(DirectoryLock, WhatIsNoDirectoryIsAFailure) {
     rig::TempDir dir;
-    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    {
-        const rig::WithoutFileCapabilities likeAnyUser;
-        EXPECT_NO_THROW(dos::DirectoryLock lock(dir.path()));
-    }
-    fs::permissions(dir.path(), fs::perms::owner_all);
-    EXPECT_TRUE(fs::is_empty(dir.path()));
+    rig::writeFile(dir.path() / "file", "x");
+    EXPECT_THROW(dos::DirectoryLock lock(dir.path() / "file"), dos::Error);
+    EXPECT_THROW(dos::DirectoryLock lock(dir.path() / "missing"), dos::Error);
 }
 
 }  // namespace

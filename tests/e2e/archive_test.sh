@@ -20,7 +20,7 @@ expect_file() {  # expect_file NAME BYTES: the file of the program directory hol
 listing() { (cd "$E2E_DIR" && ls -A | sort | tr '\n' ' '); }
 # After the run: what the test put there, the four configuration files and the lock file
 # that keeps a second program off the directory.
-expected_left=$( (cd "$E2E_DIR" && ls -A; printf '%s\n' aktuell.cfg archiv.nr cdrom.cfg ziel.cfg .cdarchiv-lock) | sort | tr '\n' ' ')
+expected_left=$( (cd "$E2E_DIR" && ls -A; printf '%s\n' aktuell.cfg archiv.nr cdrom.cfg ziel.cfg) | sort | tr '\n' ' ')
 
 e2e_start
 

@@ -41,6 +41,11 @@ for line in "Beim ersten Mal helfe ich Ihnen" "Wählen Sie zunächst den Menüpu
     e2e_keys Enter
 done
 e2e_wait_at 20 8 "<F8>  zum Archivieren der ersten CD aufrufen."
+# The places of this computer below it, in the 49 columns after their labels: a longer
+# path gives up its start for "...".
+shown_path() { if [ ${#1} -le 49 ]; then printf '%s' "$1"; else printf '...%s' "${1: -46}"; fi; }
+e2e_expect_at 22 8 "Programmverzeichnis: $(shown_path "$home/.local/share/cdarchiv")"
+e2e_expect_at 23 8 "Laufwerke:           $(shown_path "$home/.local/share/cdarchiv/laufwerke.cfg")"
 e2e_keys F1
 e2e_wait_for ' RT-HILFE '
 e2e_wait_for 'cdarchiv merkt sich die Pfadlisten'

@@ -17,8 +17,8 @@
 #
 # Rows and columns count from 1, as on the program's screen. Texts are UTF-8.
 #
-# After e2e_init: E2E_ROOT (temporary root), E2E_DIR (program directory with cdarchiv,
-# rt.pth and laufwerke.cfg), E2E_C and E2E_E (the directories behind drives C: and E:).
+# After e2e_init: E2E_ROOT (temporary root), E2E_DIR (a portable program directory with
+# cdarchiv, rt.pth, the marker cdarchiv.portable and laufwerke.cfg), E2E_C and E2E_E (the directories behind drives C: and E:).
 # Write files there before e2e_start to prepare a run; e2e_second_start writes what a
 # finished first start leaves behind.
 
@@ -59,7 +59,8 @@ e2e_init() {
     e2e_make_program_dir
 }
 
-# The program and its help file side by side, C: and E: mapped into the temporary root.
+# The program and its help file side by side in a portable directory, C: and E: mapped into
+# the temporary root.
 e2e_make_program_dir() {
     E2E_DIR=$E2E_ROOT/prog
     E2E_C=$E2E_ROOT/c
@@ -69,6 +70,7 @@ e2e_make_program_dir() {
     local help=$(dirname "$E2E_PROGRAM")/rt.pth
     [ -f "$help" ] || help=$E2E_LIB_DIR/../../help/rt.pth
     [ -f "$help" ] && cp "$help" "$E2E_DIR/rt.pth"
+    : >"$E2E_DIR/cdarchiv.portable"
     printf '; Laufwerke der Tests\nC: %s\nE: %s\n' "$E2E_C" "$E2E_E" >"$E2E_DIR/laufwerke.cfg"
 }
 

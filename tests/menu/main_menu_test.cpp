@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
 
+#include "dos/errors.h"
 #include "frame/program_state.h"
 #include "pc/input.h"
 #include "support/rig.h"
@@ -79,6 +82,43 @@ TEST(MainMenu, ShowsTheValuesAsTheEntryReadsThem) {
         {11, 36, "<F4> Nur WIN95-Archiv durchsuchen    "},
     };
     for (const auto& b : buttons) EXPECT_EQ(r.textLike(b.row, b.col, b.text), b.text) << b.row << "," << b.col;
+}
+
+// aktuell.cfg can be edited by anyone: of a name no CD can have the buttons show only what
+// a CD name may hold, and they keep their frames.
+TEST(MainMenu, ShowsOfAForeignLoadedNameOnlyWhatACdNameMayHold) {
+    const struct {
+        const char* content;
+        const char* shown;
+    } cases[] = {{"../OUTSIDE\r\n", "OUTSIDE"}, {"^F^7ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n", "F7ABCDEF"}, {"../..\r\n", "*LEER*"}};
+    for (const auto& c : cases) {
+        rig::Rig r;
+        r.prepareSecondStart();
+        rig::writeFile(r.file("aktuell.cfg"), c.content);
+        ASSERT_TRUE(r.run());
+        const std::string f7 = std::string("<F7> Geladenes CD-Archiv = ") + c.shown + "     ";
+        const std::string f4 = std::string("<F4> Nur ") + c.shown + "-Archiv durchsuchen    ";
+        EXPECT_EQ(r.textLike(7, 36, f7), f7) << c.content;
+        EXPECT_EQ(r.textLike(11, 36, f4), f4) << c.content;
+        for (int row : {7, 11}) EXPECT_EQ(r.text(row, 78, 1), " ") << c.content;  // no button runs on
+    }
+}
+
+// Nor is it read through a link: start-up refuses it and never shows what it points at.
+TEST(MainMenu, ALoadedNameIsNeverReadThroughALink) {
+    rig::Rig r;
+    r.prepareSecondStart();
+    rig::writeFile(r.root() / "secret", "GEHEIM\r\n");
+    std::filesystem::remove(r.file("aktuell.cfg"));
+    std::filesystem::create_symlink(r.root() / "secret", r.file("aktuell.cfg"));
+    try {
+        r.run();
+        ADD_FAILURE() << "aktuell.cfg was read through a link";
+    } catch (const dos::Error& refused) {
+        EXPECT_EQ(refused.name(), "aktuell.cfg");
+        EXPECT_EQ(refused.code(), ELOOP);
+    }
+    EXPECT_FALSE(r.find("GEHEIM"));
 }
 
 TEST(MainMenu, EscAndTheEndeButtonEndWithTheSweepAndAClearedScreen) {

@@ -62,3 +62,41 @@ TEST(StartUpGuidance, FirstStartShowsThreeBoxesWithSweepsAndWaitsInOrder) {
     for (int row : {18, 19, 20}) EXPECT_EQ(r.attr(row, 8), 0x75);
     EXPECT_EQ(r.programm().ANFANG, 1);
 }
+
+// The guidance names the program directory and the drive table of this computer, their
+// start given up for "..." where a path is wider than the message area.
+TEST(StartUpGuidance, NamesTheProgramDirectoryAndTheDriveTable) {
+    rig::Rig r;
+    for (int box = 0; box < 3; ++box) r.press(pc::key::Enter);
+    ASSERT_TRUE(r.run());
+
+    const std::string dir = r.programDir().string();
+    ASSERT_LE(dir.size() + 14, 49u) << "the rig's directory is too long for this test";
+    EXPECT_EQ(r.textLike(22, 8, "Programmverzeichnis: " + dir), "Programmverzeichnis: " + dir);
+    EXPECT_EQ(r.textLike(23, 8, "Laufwerke:           " + dir + "/laufwerke.cfg"),
+              "Laufwerke:           " + dir + "/laufwerke.cfg");
+    for (int row : {22, 23}) EXPECT_EQ(r.attr(row, 8), 0x75);
+}
+
+// A start that moved the archives of an earlier version out of the build tree says where
+// they are now, once, after an attention sweep.
+TEST(StartUpGuidance, TellsWhereTheMovedArchivesAreNow) {
+    for (bool moved : {false, true}) {
+        rig::Rig r;
+        r.prepareSecondStart();
+        if (moved) r.programm().movedFrom = r.root() / "build";
+        bool told = false;
+        if (moved) {
+            r.at([&](const pc::TextScreen& s) {
+                told = rig::findText(s, "ARCHIVE UMGEZOGEN").has_value() &&
+                       rig::findText(s, "Die Archive aus dem Build-Verzeichnis liegen jetzt in").has_value() &&
+                       rig::findText(s, r.programDir().string()).has_value();
+            });
+            r.press(pc::key::Enter);
+        }
+        ASSERT_TRUE(r.run());
+        EXPECT_EQ(told, moved);
+        EXPECT_EQ(r.tones().size(), moved ? 20u : 0u);
+        EXPECT_FALSE(r.find("ARCHIVE UMGEZOGEN"));
+    }
+}

@@ -105,18 +105,25 @@ TEST(TargetSetup, AnEmptyEntryLeavesTheTargetAsItWas) {
     EXPECT_FALSE(store::shows(r.screen(), "Da Sie noch keine CD archiviert haben, so sollten"));
 }
 
+// The old button is erased whole, also the widest one: a target of the field's 17
+// characters makes a button over columns 34 to 77.
 TEST(TargetSetup, ButtonShowsTheNewTargetAfterErasingTheOld) {
     rig::Rig r;
     store::writeSlot(r, 1, "PEGASUS ");
+    rig::writeFile(r.file("ziel.cfg"), "C:\\ABCDEFGHIJKLMN\r\n");
+    bool widestShown = false;
+    r.at([&](const pc::TextScreen& s) { widestShown = s.text(4, 36, 40) == "<F9> Zielverzeichnis = C:\\ABCDEFGHIJKLMN"; });
     r.type("c:");
     r.press(pc::key::Enter);
 
     EXPECT_FALSE(r.runHandler(setup::KOPIERZIEL));
 
+    EXPECT_TRUE(widestShown);
     EXPECT_EQ(r.text(4, 36, 25), "<F9> Zielverzeichnis = C:");
-    EXPECT_EQ(r.text(4, 63, 14), std::string(14, ' '));
-    EXPECT_EQ(r.attr(4, 70), 0x77);
-    EXPECT_EQ(r.attr(3, 76), 0x77);
+    for (int row = 3; row <= 5; ++row) {
+        EXPECT_EQ(r.text(row, 63, 15), std::string(15, ' ')) << row;
+        EXPECT_EQ(r.attr(row, 77), 0x77) << row;
+    }
 }
 
 TEST(TargetSetup, WithoutAnArchiveTheHintToF8Follows) {

@@ -197,3 +197,43 @@ TEST(HelpText, IsCompleteAndFits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Help, FillsInItsFields) {
+    rig::Rig r;
+    rig::writeFile(r.file("rt.pth"), rig::crlf({"@@ Das erste Mal", "Hier: {ORT}, {ORT} und {NICHTS}"}));
+    toolkit::Toolkit& tk = r.tk();
+    menuScreen(tk);
+    r.at([&](const pc::TextScreen& s) { EXPECT_EQ(s.text(kTextRow, kTextCol, 29), "Hier: /x, /x und {NICHTS}    "); });
+    r.press(pc::key::Esc);
+    r.runUntilScriptEnds([&] { tk.HELP(r.file("rt.pth"), "Das erste Mal", {{"ORT", "/x"}}); });
+}
+
+// F1's topic on the drive table names this computer's laufwerke.cfg, the topic on the
+// files the program directory.
+TEST(HelpText, NamesThisComputersPlaces) {
+    rig::Rig r;
+    r.prepareSecondStart();
+    r.installHelp();
+    const std::string dir = r.programDir().string();
+    bool driveTableShown = false, directoryShown = false;
+    r.press(pc::key::F1);
+    r.press(pc::key::Tab);  // from <F10> on to laufwerke.cfg
+    r.press(pc::key::Enter);
+    r.at([&](const pc::TextScreen& s) {
+        driveTableShown = rig::findText(s, "Laufwerke zuordnen") && rig::findText(s, "  " + dir + "/laufwerke.cfg");
+    });
+    r.press(pc::key::F1);  // the contents, its first reference chosen
+    for (int i = 0; i < 16; ++i) r.press(pc::key::Tab);
+    r.press(pc::key::Enter);
+    r.at([&](const pc::TextScreen& s) {
+        directoryShown = rig::findText(s, "Die Dateien des Programms") && rig::findText(s, "  " + dir + " ");
+    });
+    r.press(pc::key::Esc);
+    ASSERT_TRUE(r.run());
+    EXPECT_TRUE(driveTableShown);
+    EXPECT_TRUE(directoryShown);
+}
+
+}  // namespace
