@@ -32,8 +32,9 @@ expect_refused "empty"
 chmod 755 "$E2E_DIR"
 e2e_second_start
 [ "$(id -u)" = 0 ] || chmod 555 "$E2E_DIR"
-before=$(ls -la --time-style=full-iso "$E2E_DIR")
+snapshot() { (cd "$E2E_DIR" && ls -lA --time-style=full-iso && stat -c %y .); }
+before=$(snapshot)
 expect_refused "a second start"
-[ "$before" = "$(ls -la --time-style=full-iso "$E2E_DIR")" ] || e2e_fail "the read-only directory changed"
+[ "$before" = "$(snapshot)" ] || e2e_fail "the read-only directory changed"
 chmod 755 "$E2E_DIR"
 echo "PASS: read-only program directory"
