@@ -22,7 +22,7 @@ std::string entryNamed(std::string_view line) {
 // The reader keeps as much of a line as the scan reports, so a found line and the line read
 // here are equal, however long.
 CatalogueEntries::CatalogueEntries(const std::filesystem::path& file, const std::string& name)
-    : reader_(dos::openHostFile(file, name)), lines_(*reader_, dos::kLineHold) {}
+    : reader_(dos::openHostFileNoLink(file, name)), lines_(*reader_, dos::kLineHold) {}
 
 std::string CatalogueEntries::entryOf(const dos::FoundLine& found) {
     while (lines_.next(line_)) {

@@ -66,7 +66,7 @@ dos::DriveTable driveTableFor(const Archive& archive, char letter) {
     const fs::path tableFile = archive.box.dir / "laufwerke.cfg";
     std::error_code error;
     if (!fs::exists(tableFile, error)) return {};
-    return dos::DriveTable::read(*dos::openHostFile(tableFile, "laufwerke.cfg"));
+    return dos::DriveTable::read(*dos::openHostFileNoLink(tableFile, "laufwerke.cfg"));
 }
 
 fs::path targetDirectory(const Call& call) {

@@ -38,7 +38,7 @@ void Drives::rereadTableWhenChanged() const {
     const std::optional<FileState> now = stateOf(tableFile_->path);
     if (!now || *now == tableFile_->state) return;
     try {
-        table_ = DriveTable::read(*openHostFile(tableFile_->path, tableFile_->path.filename().string()));
+        table_ = DriveTable::read(*openHostFileNoLink(tableFile_->path, tableFile_->path.filename().string()));
         tableFile_->state = *now;
     } catch (const Error&) {
     }

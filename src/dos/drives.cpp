@@ -137,7 +137,7 @@ DriveTable DriveTable::load(const fs::path& file, const fs::path& home) {
         writer->write(text.data(), text.size());
         writer->commit();
     }
-    return read(*openHostFile(file, name));
+    return read(*openHostFileNoLink(file, name));
 }
 
 void DriveTable::map(char letter, std::string target) { targets_[upperLetter(letter)] = std::move(target); }

@@ -58,7 +58,7 @@ private:
 // a directory, FIFO, device or socket throws dos::Error (and never blocks).
 std::unique_ptr<Reader> openHostFile(const std::filesystem::path& file, const std::string& name);
 // The same, but a symbolic link in the file's place is refused, never followed: for the
-// program's own one-line files, which must not show what a link points at.
+// files of the program directory, which must not show what a link points at.
 std::unique_ptr<Reader> openHostFileNoLink(const std::filesystem::path& file, const std::string& name);
 // The entry `hostName` of the open directory `dirFd`, a file of a drive: a symbolic link is
 // refused as well, never followed.

@@ -206,7 +206,7 @@ bool scanLines(Reader& reader, const CaseBlindFinder& term, const FoundLineVisit
 
 void scanLines(const std::filesystem::path& file, const std::string& name, std::string_view term,
                const FoundLineVisitor& onLine, std::size_t hold) {
-    const std::unique_ptr<Reader> reader = openHostFile(file, name);
+    const std::unique_ptr<Reader> reader = openHostFileNoLink(file, name);
     scanLines(*reader, CaseBlindFinder(term), onLine, hold);
 }
 

@@ -273,7 +273,7 @@ private:
         openFile_ = OpenFile{};
         try {
             const ScannedFile& file = files_[index];
-            std::shared_ptr<Reader> reader = openHostFile(file.path, file.name);
+            std::shared_ptr<Reader> reader = openHostFileNoLink(file.path, file.name);
             const std::uint64_t size = reader->size();
             const std::uint64_t stretch = options_.stretchBytes;
             // A reader without a host file behind it is scanned whole, by one thread.
@@ -377,7 +377,7 @@ void scanOnThisThread(const std::vector<ScannedFile>& files, const CaseBlindFind
         };
         std::exception_ptr error;
         try {
-            const std::unique_ptr<Reader> reader = openHostFile(files[index].path, files[index].name);
+            const std::unique_ptr<Reader> reader = openHostFileNoLink(files[index].path, files[index].name);
             scanLines(*reader, term, [&](const FoundLine& line) {
                 if (filler.add(line)) handOn();
                 return true;

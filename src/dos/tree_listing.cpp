@@ -267,7 +267,7 @@ char listingLineDrive(std::string_view line) {
 }
 
 char listingDrive(const fs::path& listingFile, const std::string& name) {
-    auto listing = openHostFile(listingFile, name);
+    auto listing = openHostFileNoLink(listingFile, name);
     LineReader lines(*listing);
     std::string first;
     return lines.next(first) ? listingLineDrive(first) : 0;

@@ -140,14 +140,14 @@ std::optional<CatalogueSource> sourceNamed(std::string_view listingLine) {
 }
 
 bool listingNamesCatalogueSource(const std::filesystem::path& dir, const std::string& listingName) {
-    auto listing = dos::openHostFile(frame::files::listingPath(dir, listingName), listingName);
+    auto listing = dos::openHostFileNoLink(frame::files::listingPath(dir, listingName), listingName);
     return listingNamesSource(*listing, disc::archivesReadable());
 }
 
 void forEachCatalogueSource(const std::filesystem::path& dir, const std::string& listingName,
                             const std::function<bool(const std::string&, CatalogueSource)>& onSource) {
-    auto aheadFile = dos::openHostFile(frame::files::listingPath(dir, listingName), listingName);
-    auto behindFile = dos::openHostFile(frame::files::listingPath(dir, listingName), listingName);
+    auto aheadFile = dos::openHostFileNoLink(frame::files::listingPath(dir, listingName), listingName);
+    auto behindFile = dos::openHostFileNoLink(frame::files::listingPath(dir, listingName), listingName);
     dos::LineReader ahead(*aheadFile), behind(*behindFile);
     std::string next, line;
     bool more = ahead.next(next);

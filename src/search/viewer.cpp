@@ -26,7 +26,7 @@ constexpr std::uint8_t kHintAttr = 0x75;   // magenta on light grey
 // Reads the result into the buffer; false (with the message) when it has too many lines.
 bool load(Programm& p, std::string_view fileName, TextBuffer& buffer) {
     const std::string name(fileName);
-    auto file = dos::openHostFile(p.datei(name), name);
+    auto file = dos::openHostFileNoLink(p.datei(name), name);
     dos::LineReader lines(*file);
     std::size_t count = 0;
     std::string line;
