@@ -159,7 +159,8 @@ void buildCatalogue(const Box& box, const dos::Dos& dos, const std::string& name
     });
     progress.clear();
     if (joined.taken == 0) return;  // the disc has no descriptions
-    if (joined.sources == 0) say(disc + ": keine Beschreibungsdatei lesbar, kein Katalog erstellt.");
+    if (joined.sources == 0 && joined.unreadable > 0) say(disc + ": keine Beschreibungsdatei lesbar, kein Katalog erstellt.");
+    else if (joined.sources == 0) say(disc + ": die Disc enthält keine Datei-Beschreibungen, kein Katalog erstellt.");
     else if (joined.unreadableFilesBbs > 0)
         say(disc + ": Katalog erstellt, aber " + std::to_string(joined.unreadableFilesBbs) + " von " +
             std::to_string(joined.filesBbs) + " FILES.BBS-Dateien waren nicht lesbar.");

@@ -9,6 +9,7 @@
 #include "cli_run.h"
 #include "cli/disc_name.h"
 #include "dos/directory_lock.h"
+#include "support/archive_maker.h"
 #include "support/rig.h"
 
 namespace {
@@ -82,6 +83,42 @@ TEST(ArchiveCommand, RefusalsNameTheDiscAndTheOthersAreStillArchived) {
     EXPECT_NE(result.err.find("empty: nicht archiviert: Auf der CD wurde kein Eintrag gefunden."), std::string::npos);
     EXPECT_FALSE(fs::exists(box / "!2"));
 }
+
+struct NoCatalogueCase {
+    const char* what;
+    void (*makeSource)(const fs::path& folder);
+    std::string said;
+};
+void PrintTo(const NoCatalogueCase& c, std::ostream* os) { *os << c.what; }
+
+class NoCatalogue : public ::testing::TestWithParam<NoCatalogueCase> {};
+
+// As F4 tells them apart: a disc whose sources describe nothing, and one whose sources
+// cannot be read.
+TEST_P(NoCatalogue, SaysWhy) {
+    rig::TempDir temp;
+    const fs::path cd = temp.path() / "cd";
+    fs::create_directories(cd / "GAMES");
+    GetParam().makeSource(cd / "GAMES");
+
+    const Result result = cdarchiv({"--dir", (temp.path() / "box").string(), "--archive", cd.string()});
+
+    EXPECT_EQ(result.status, cli::kFound) << result.err;
+    EXPECT_EQ(result.err, "cdarchiv: " + cd.string() + ": " + GetParam().said + ", kein Katalog erstellt.\n");
+    EXPECT_FALSE(fs::exists(temp.path() / "box" / "CD.DAT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, NoCatalogue,
+    ::testing::Values(NoCatalogueCase{"no_descriptions",
+                                      [](const fs::path& folder) {
+                                          rig::writeFile(folder / "DOOM.ZIP", rig::makeArchive({{"DOOM.EXE", "MZ"}}));
+                                      },
+                                      "die Disc enthält keine Datei-Beschreibungen"},
+                      NoCatalogueCase{"unreadable_files_bbs",
+                                      [](const fs::path& folder) { fs::create_symlink("/etc/passwd", folder / "FILES.BBS"); },
+                                      "keine Beschreibungsdatei lesbar"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST(ArchiveCommand, ARunningProgramOnTheBoxIsToldNotWaitedFor) {
     rig::TempDir temp;
