@@ -76,13 +76,13 @@ std::string terminalProblem(const pc::TerminalError& e) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // A write past the file-size limit must fail like a full disk (and get its notice, or
+    // its message on the command line), not kill the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Other arguments than --dir ask the command line, which needs no terminal.
     std::optional<std::filesystem::path> directory;
     if (!cli::isFullScreenCall(argc, argv, directory))
         return cli::main(argc, argv, [] { return frame::findProgramPlaces().directory; });
-    // A write past the file-size limit must fail like a full disk (and get its notice),
-    // not kill the program.
-    std::signal(SIGXFSZ, SIG_IGN);
     try {
         return run(directory);
     } catch (const pc::TerminalError& e) {

@@ -113,6 +113,7 @@ int copyFromDisc(const Call& call, const Store& store) {
     }
     const auto source = dos.openRead(dosPath);  // refuses links, directories and devices
     const fs::path target = targetDir / dos::cp437ToUtf8(fileName);
+    dos::removeStaleTemporaries(targetDir);  // what copies killed half way left there
     const auto writer = dos::createHostFile(target, fileName);
     if (copy::copyInBlocks(*source, *writer, [](std::uint64_t, bool) {}) != copy::CopyOutcome::Copied) {
         say(inQuotes(pathText) + ": Fehler beim Kopieren nach " + target.string() + ".");

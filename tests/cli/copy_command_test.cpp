@@ -1,5 +1,7 @@
 // --copy: a file of an archive fetched from the disc the archive remembers.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "cli_run.h"
 
@@ -33,6 +35,25 @@ TEST_F(CopyCommand, CopiesFromTheRememberedDiscOfTheNamedBox) {
     EXPECT_EQ(result.status, cli::kFound) << result.err;
     EXPECT_EQ(rig::readFile(target / "DOOM.ZIP"), "box 02");
     EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 1);  // no temporary file left
+}
+
+// As the full-screen copy does: the temporary files of copies whose process is gone go,
+// those of a running one stay.
+TEST_F(CopyCommand, RemovesTheTemporariesOfKilledCopiesFromTheTarget) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string stale = ".cdarchiv-tmp-" + std::to_string(child) + "-7-0";
+    const std::string running = ".cdarchiv-tmp-" + std::to_string(getpid()) + "-7-0";
+    rig::writeFile(target / stale, "half a copy");
+    rig::writeFile(target / running, "being written");
+
+    const auto result = copy("01/PEGASUS", "E:\\GAMES\\DOOM.ZIP");
+
+    EXPECT_EQ(result.status, cli::kFound) << result.err;
+    EXPECT_FALSE(fs::exists(target / stale));
+    EXPECT_TRUE(fs::exists(target / running));
 }
 
 struct CopyCase {

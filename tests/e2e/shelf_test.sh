@@ -56,6 +56,14 @@ cmp -s "$E2E_ROOT/tree10/GAMES/GAME10.ZIP" "$E2E_ROOT/fetched/GAME10.ZIP" || e2e
 set +e
 cli --copy 02/DISC10 'E:\GAMES\NOTHERE.ZIP' "$E2E_ROOT/fetched" 2>/dev/null
 [ $? = 1 ] || e2e_fail "--copy of a file not on the disc does not end with status 1"
+# A copy past the file-size limit fails like one onto a full disk: status 2, no
+# temporary file left.
+mkdir -p "$E2E_ROOT/limited"
+(ulimit -f 2; cli --copy 02/DISC10 'E:\GAMES\GAME10.ZIP' "$E2E_ROOT/limited") 2>"$E2E_ROOT/err"
+status=$?
+[ $status = 2 ] || e2e_fail "--copy past the file-size limit ended with status $status"
+grep -q '^cdarchiv: ' "$E2E_ROOT/err" || e2e_fail "--copy past the file-size limit said nothing"
+[ -z "$(ls -A "$E2E_ROOT/limited")" ] || e2e_fail "--copy past the file-size limit left $(ls -A "$E2E_ROOT/limited")"
 set -e
 
 # The full-screen program on box 01 with E: auto and no disc: F2 reads the loaded
