@@ -120,6 +120,7 @@ struct Place {
 
 Place placeFor(const Store& store, LockedBoxes& locked) {
     for (const Box& box : store.boxes()) {
+        if (archive::lowestFreeSlot(box.dir) == 0) continue;  // a full box is only read, so needs no lock
         locked.lock(box);
         if (const int slot = archive::lowestFreeSlot(box.dir)) return {box, slot};
     }

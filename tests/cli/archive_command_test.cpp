@@ -147,6 +147,26 @@ TEST(ArchiveCommand, AllEightSlotsTakenIsARefusal) {
     EXPECT_NE(result.err.find("alle 8 Archivplätze sind belegt"), std::string::npos) << result.err;
 }
 
+// A full box is passed by without its lock, even while a full-screen program runs on it;
+// a box with a free slot that is locked refuses the disc.
+TEST(ArchiveCommand, AFullBoxInUseIsPassedByALockedBoxWithRoomRefuses) {
+    rig::TempDir temp;
+    const fs::path shelf = temp.path() / "shelf", cd = temp.path() / "cd";
+    makeCd(cd);
+    for (int slot = 1; slot <= 8; ++slot) rig::writeFile(shelf / "01" / ("!" + std::to_string(slot)), "X\r\n");
+    const dos::DirectoryLock fullBoxInUse(shelf / "01");
+
+    const Result first = cdarchiv({"--shelf", shelf.string(), "--no-catalogue", "--archive", cd.string()});
+    EXPECT_EQ(first.status, cli::kFound) << first.err;
+    EXPECT_EQ(first.out, "1\t02/CD\t" + cd.string() + "\n");
+
+    const dos::DirectoryLock boxWithRoomInUse(shelf / "02");
+    const Result second = cdarchiv({"--shelf", shelf.string(), "--no-catalogue", "--archive", cd.string(), "other"});
+    EXPECT_EQ(second.status, cli::kNothingFound);
+    EXPECT_NE(second.err.find("läuft schon ein cdarchiv"), std::string::npos) << second.err;
+    EXPECT_FALSE(fs::exists(shelf / "02" / "!2"));
+}
+
 struct NameCase {
     const char* what;
     std::string label;
