@@ -1,5 +1,7 @@
 #include "archive/disc_archiving.h"
 
+#include <utility>
+
 #include "archive/slots.h"
 #include "dos/cp437.h"
 #include "dos/errors.h"
@@ -48,19 +50,20 @@ ArchivingOutcome archiveDisc(const fs::path& dir, const dos::Drive& drive, char 
     } catch (const dos::Error& error) {
         return {{}, failureText(error)};
     }
-    ArchivingOutcome outcome;
+    std::string failure;
     try {
         if (disc) frame::files::rememberDisc(dir, pending.name, *disc);
-        outcome = writeListing(dir, drive, dos::upcase(letter), pending.name);
+        ArchivingOutcome outcome = writeListing(dir, drive, dos::upcase(letter), pending.name);
         if (outcome.archived()) {
             completeArchive(dir, pending);
             return outcome;
         }
+        failure = std::move(outcome.failure);
     } catch (const dos::Error& error) {
-        outcome = {{}, failureText(error)};
+        failure = failureText(error);
     }
     abandonArchive(dir, pending);
-    return {{}, outcome.failure};
+    return {{}, failure};
 }
 
 }  // namespace archive

@@ -52,8 +52,8 @@ private:
         const std::size_t equals = arg.find('=');
         const bool shortOption = arg == "-h" || arg == "-V";
         const std::string_view option = arg.starts_with("--") ? arg.substr(0, equals) : shortOption ? arg : std::string_view();
-        const std::optional<std::string_view> attached =
-            equals != std::string_view::npos && !option.empty() ? std::optional(arg.substr(equals + 1)) : std::nullopt;
+        std::optional<std::string_view> attached;
+        if (equals != std::string_view::npos && !option.empty()) attached.emplace(arg.substr(equals + 1));
         if (option == "--dir" || option == "--shelf") {
             std::optional<std::filesystem::path>& place = option == "--dir" ? call_.dir : call_.shelf;
             if (place) throw WrongCall(std::string(option) + " steht zweimal da.");
