@@ -53,7 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<Found> scanned;
     rig::PieceReader reader(std::string(text), 1 + size % 13);
-    dos::scanLines(reader, dos::CaseBlindFinder(term), [&](const dos::FoundLine& line) {
+    // Each vector scan the processor has, and the byte-wise search, in turn.
+    static constexpr std::size_t kVectorWidths[] = {64, 32, 16, 1};
+    const dos::CaseBlindFinder finder(term, kVectorWidths[size % 4]);
+    dos::scanLines(reader, finder, [&](const dos::FoundLine& line) {
         scanned.push_back({std::string(line.start), line.whole});
         return true;
     }, hold, 64);

@@ -1,6 +1,9 @@
 #include "dos/case_blind_finder.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "dos/cp437.h"
 
@@ -31,87 +34,196 @@ int commonness(unsigned char upper) {
 
 using Probe = CaseBlindFinder::Probe;
 
-// What the vector scan compares: the two probes and, where watched, the mark at the start
-// position itself.
+// A probe as the vector scans compare it. Where its two bytes differ in one bit only (the
+// letters a-z) or not at all, setting that bit makes one compare do for both.
+struct VectorProbe {
+    std::size_t offset;
+    unsigned char a, b;  // the two bytes
+    unsigned char fold;  // the bit they differ in, or 0
+    unsigned char folded;  // either byte with that bit set
+
+    explicit VectorProbe(const Probe& probe)
+        : offset(probe.offset), a(probe.a), b(probe.b), fold(static_cast<unsigned char>(probe.a ^ probe.b)),
+          folded(static_cast<unsigned char>(probe.a | fold)) {}
+    bool foldable() const { return (fold & (fold - 1)) == 0; }
+};
+
+// What a vector scan compares: the two probes and, where watched, the mark. The mark is
+// compared in the bytes loaded for the rare probe, so a mark at position x shows as the
+// candidate x minus the rare probe's offset.
 struct Probes {
-    Probe rare, second;
-    bool watchMark;
+    VectorProbe rare, second;
     unsigned char mark;
 };
 
 // A vector scan moves `at` on, one vector's width of start positions at a time, to the
 // first group that holds a candidate, and returns the group's mask (bit i: start at + i);
 // or 0, with `at` at the first start it did not look at: the vectors it loads never reach
-// past `lastStart` plus the term's length.
+// past `lastStart` plus the term's length. Two groups are looked at per round, and their
+// masks are only taken apart when the round holds a candidate: most rounds hold none.
+// `Folded`: both probes are foldable. `WatchMark`: the mark is looked for too.
 #if defined(__x86_64__)
-__attribute__((target("avx2"))) std::uint32_t nextCandidatesAvx2(const char*& at, const char* lastStart, const Probes& q) {
-    const __m256i ra = _mm256_set1_epi8(static_cast<char>(q.rare.a));
-    const __m256i rb = _mm256_set1_epi8(static_cast<char>(q.rare.b));
-    const __m256i sa = _mm256_set1_epi8(static_cast<char>(q.second.a));
-    const __m256i sb = _mm256_set1_epi8(static_cast<char>(q.second.b));
-    const __m256i mark = _mm256_set1_epi8(static_cast<char>(q.mark));
-    for (const char* p = at; lastStart - p >= 31; p += 32) {
-        const __m256i one = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + q.rare.offset));
-        const __m256i two = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + q.second.offset));
-        __m256i hit = _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(one, ra), _mm256_cmpeq_epi8(one, rb)),
-                                       _mm256_or_si256(_mm256_cmpeq_epi8(two, sa), _mm256_cmpeq_epi8(two, sb)));
-        if (q.watchMark)
-            hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), mark));
-        if (const auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(hit))) {
+template <bool WatchMark, bool Folded>
+__attribute__((target("avx512f,avx512bw"))) std::uint64_t nextCandidatesAvx512(const char*& at, const char* lastStart,
+                                                                              const Probes& q) {
+    const auto set = [&](unsigned char byte) __attribute__((target("avx512f,avx512bw"))) { return _mm512_set1_epi8(static_cast<char>(byte)); };
+    const __m512i ra = set(Folded ? q.rare.folded : q.rare.a), rb = set(q.rare.b), rf = set(q.rare.fold);
+    const __m512i sa = set(Folded ? q.second.folded : q.second.a), sb = set(q.second.b), sf = set(q.second.fold);
+    const __m512i mark = set(q.mark);
+    const std::size_t rareAt = q.rare.offset, secondAt = q.second.offset;
+    // The masks stay in mask registers, and the second probe is only compared where the
+    // first matched: mask register logic is what limits this loop.
+    const auto candidates = [&](const char* p) __attribute__((target("avx512f,avx512bw"))) {
+        const __m512i one = _mm512_loadu_si512(p + rareAt);
+        const __m512i two = _mm512_loadu_si512(p + secondAt);
+        __mmask64 hit;
+        if constexpr (Folded) {
+            hit = _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(_mm512_or_si512(one, rf), ra), _mm512_or_si512(two, sf), sa);
+        } else {
+            const __mmask64 first = _kor_mask64(_mm512_cmpeq_epi8_mask(one, ra), _mm512_cmpeq_epi8_mask(one, rb));
+            hit = _kor_mask64(_mm512_mask_cmpeq_epi8_mask(first, two, sa), _mm512_mask_cmpeq_epi8_mask(first, two, sb));
+        }
+        if constexpr (WatchMark) hit = _kor_mask64(hit, _mm512_cmpeq_epi8_mask(one, mark));
+        return hit;
+    };
+    const char* p = at;
+    for (; lastStart - p >= 127; p += 128) {
+        const __mmask64 low = candidates(p);
+        const __mmask64 high = candidates(p + 64);
+        if (_kortestz_mask64_u8(low, high)) continue;
+        const auto lowMask = static_cast<std::uint64_t>(_cvtmask64_u64(low));
+        at = lowMask ? p : p + 64;
+        return lowMask ? lowMask : static_cast<std::uint64_t>(_cvtmask64_u64(high));
+    }
+    for (; lastStart - p >= 63; p += 64) {
+        if (const auto mask = static_cast<std::uint64_t>(_cvtmask64_u64(candidates(p)))) {
             at = p;
             return mask;
         }
-        at = p + 32;
     }
+    at = p;
+    return 0;
+}
+
+template <bool WatchMark, bool Folded>
+__attribute__((target("avx2"))) std::uint64_t nextCandidatesAvx2(const char*& at, const char* lastStart, const Probes& q) {
+    const auto set = [&](unsigned char byte) __attribute__((target("avx2"))) { return _mm256_set1_epi8(static_cast<char>(byte)); };
+    const __m256i ra = set(Folded ? q.rare.folded : q.rare.a), rb = set(q.rare.b), rf = set(q.rare.fold);
+    const __m256i sa = set(Folded ? q.second.folded : q.second.a), sb = set(q.second.b), sf = set(q.second.fold);
+    const __m256i mark = set(q.mark);
+    const std::size_t rareAt = q.rare.offset, secondAt = q.second.offset;
+    const auto candidates = [&](const char* p) __attribute__((target("avx2"))) {
+        const __m256i one = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + rareAt));
+        const __m256i two = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + secondAt));
+        __m256i hit;
+        if constexpr (Folded)
+            hit = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(one, rf), ra), _mm256_cmpeq_epi8(_mm256_or_si256(two, sf), sa));
+        else
+            hit = _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(one, ra), _mm256_cmpeq_epi8(one, rb)),
+                                   _mm256_or_si256(_mm256_cmpeq_epi8(two, sa), _mm256_cmpeq_epi8(two, sb)));
+        if constexpr (WatchMark) hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(one, mark));
+        return hit;
+    };
+    const char* p = at;
+    for (; lastStart - p >= 63; p += 64) {
+        const __m256i low = candidates(p);
+        const __m256i high = candidates(p + 32);
+        const __m256i any = _mm256_or_si256(low, high);
+        if (_mm256_testz_si256(any, any)) continue;
+        at = p;
+        if (const auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(low))) return mask;
+        at = p + 32;
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(high));
+    }
+    for (; lastStart - p >= 31; p += 32) {
+        if (const auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(candidates(p)))) {
+            at = p;
+            return mask;
+        }
+    }
+    at = p;
     return 0;
 }
 #endif
 
 #if defined(__SSE2__)
-std::uint32_t nextCandidatesSse2(const char*& at, const char* lastStart, const Probes& q) {
-    const __m128i ra = _mm_set1_epi8(static_cast<char>(q.rare.a));
-    const __m128i rb = _mm_set1_epi8(static_cast<char>(q.rare.b));
-    const __m128i sa = _mm_set1_epi8(static_cast<char>(q.second.a));
-    const __m128i sb = _mm_set1_epi8(static_cast<char>(q.second.b));
-    const __m128i mark = _mm_set1_epi8(static_cast<char>(q.mark));
-    for (const char* p = at; lastStart - p >= 15; p += 16) {
-        const __m128i one = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + q.rare.offset));
-        const __m128i two = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + q.second.offset));
-        __m128i hit = _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(one, ra), _mm_cmpeq_epi8(one, rb)),
-                                    _mm_or_si128(_mm_cmpeq_epi8(two, sa), _mm_cmpeq_epi8(two, sb)));
-        if (q.watchMark) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), mark));
+template <bool WatchMark, bool Folded>
+std::uint64_t nextCandidatesSse2(const char*& at, const char* lastStart, const Probes& q) {
+    const auto set = [&](unsigned char byte) { return _mm_set1_epi8(static_cast<char>(byte)); };
+    const __m128i ra = set(Folded ? q.rare.folded : q.rare.a), rb = set(q.rare.b), rf = set(q.rare.fold);
+    const __m128i sa = set(Folded ? q.second.folded : q.second.a), sb = set(q.second.b), sf = set(q.second.fold);
+    const __m128i mark = set(q.mark);
+    const std::size_t rareAt = q.rare.offset, secondAt = q.second.offset;
+    const char* p = at;
+    for (; lastStart - p >= 15; p += 16) {
+        const __m128i one = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + rareAt));
+        const __m128i two = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + secondAt));
+        __m128i hit;
+        if constexpr (Folded)
+            hit = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(one, rf), ra), _mm_cmpeq_epi8(_mm_or_si128(two, sf), sa));
+        else
+            hit = _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(one, ra), _mm_cmpeq_epi8(one, rb)),
+                                _mm_or_si128(_mm_cmpeq_epi8(two, sa), _mm_cmpeq_epi8(two, sb)));
+        if constexpr (WatchMark) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(one, mark));
         if (const auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(hit))) {
             at = p;
             return mask;
         }
-        at = p + 16;
     }
+    at = p;
     return 0;
 }
 #endif
 
-using VectorScan = std::uint32_t (*)(const char*&, const char*, const Probes&);
+using VectorScan = std::uint64_t (*)(const char*&, const char*, const Probes&);
 
-struct Vector {
-    VectorScan scan = nullptr;
+}  // namespace
+
+struct CaseBlindFinder::Vector {
+    // [watch the mark][both probes foldable]
+    VectorScan scans[2][2] = {};
     std::size_t width = 0;
 };
 
-// The widest vector scan this processor runs, chosen once.
-Vector vectorScan() {
+namespace {
+
+using Vector = CaseBlindFinder::Vector;
+
+// The vector scans this processor runs, widest first, found once; the last one is none.
+const std::vector<Vector>& vectorScans() {
+    static const std::vector<Vector> scans = [] {
+        std::vector<Vector> found;
 #if defined(__x86_64__)
-    if (__builtin_cpu_supports("avx2")) return {nextCandidatesAvx2, 32};
+        if (__builtin_cpu_supports("avx512bw"))
+            found.push_back({{{nextCandidatesAvx512<false, false>, nextCandidatesAvx512<false, true>},
+                              {nextCandidatesAvx512<true, false>, nextCandidatesAvx512<true, true>}},
+                             64});
+        if (__builtin_cpu_supports("avx2"))
+            found.push_back({{{nextCandidatesAvx2<false, false>, nextCandidatesAvx2<false, true>},
+                              {nextCandidatesAvx2<true, false>, nextCandidatesAvx2<true, true>}},
+                             32});
 #endif
 #if defined(__SSE2__)
-    return {nextCandidatesSse2, 16};
-#else
-    return {};
+        found.push_back({{{nextCandidatesSse2<false, false>, nextCandidatesSse2<false, true>},
+                          {nextCandidatesSse2<true, false>, nextCandidatesSse2<true, true>}},
+                         16});
 #endif
+        found.push_back({});
+        return found;
+    }();
+    return scans;
+}
+
+// The widest vector scan of at most `widest` bytes (0: any).
+const Vector& vectorScan(std::size_t widest) {
+    for (const Vector& vector : vectorScans())
+        if (widest == 0 || vector.width <= widest) return vector;
+    return vectorScans().back();
 }
 
 }  // namespace
 
-CaseBlindFinder::CaseBlindFinder(std::string_view term) {
+CaseBlindFinder::CaseBlindFinder(std::string_view term, std::size_t widestVector) : vector_(&vectorScan(widestVector)) {
     for (int b = 0; b < 256; ++b)
         upper_[static_cast<std::size_t>(b)] = static_cast<unsigned char>(upcase(static_cast<char>(b)));
     term_.reserve(term.size());
@@ -140,16 +252,26 @@ const char* CaseBlindFinder::search(const char* begin, const char* end, bool wat
     if (m == 0) return begin;
     const auto length = static_cast<std::size_t>(end - begin);
     if (length < m && !watchMark) return end;
+    // The vector scans see a mark only where they load the rare probe's bytes, from its
+    // offset on. A mark before that comes first: the term is longer than the offset.
+    if (watchMark && rare_.offset > 0) {
+        const void* early = std::memchr(begin, mark, std::min(rare_.offset, length));
+        if (early) return static_cast<const char*>(early);
+    }
     const char* p = begin;
     // Start positions at or before it can hold the term; past it only the mark is looked for.
     const char* lastStart = length >= m ? end - m : nullptr;
-    static const Vector vector = vectorScan();
-    if (vector.scan && lastStart) {
-        const Probes probes{rare_, second_, watchMark, mark};
-        while (std::uint32_t mask = vector.scan(p, lastStart, probes)) {
+    const Vector& vector = *vector_;
+    const Probes probes{VectorProbe(rare_), VectorProbe(second_), mark};
+    const VectorScan scan = vector.scans[watchMark][probes.rare.foldable() && probes.second.foldable()];
+    if (scan && lastStart) {
+        while (std::uint64_t mask = scan(p, lastStart, probes)) {
             for (; mask != 0; mask &= mask - 1) {
-                const char* at = p + __builtin_ctz(mask);
-                if ((watchMark && static_cast<unsigned char>(*at) == mark) || matchesAt(at)) return at;
+                const char* at = p + __builtin_ctzll(mask);
+                // A mark, which comes first: every start before `at` is ruled out, and the
+                // term cannot fit between `at` and the mark.
+                if (watchMark && static_cast<unsigned char>(at[rare_.offset]) == mark) return at + rare_.offset;
+                if (matchesAt(at)) return at;
             }
             p += vector.width;
         }

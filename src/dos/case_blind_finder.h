@@ -15,7 +15,9 @@ namespace dos {
 
 class CaseBlindFinder {
 public:
-    explicit CaseBlindFinder(std::string_view term);
+    // `widestVector` bounds the vector scan's width in bytes, so that the narrower scans
+    // can be tried on a processor that has wider ones; 0 takes the widest it has.
+    explicit CaseBlindFinder(std::string_view term, std::size_t widestVector = 0);
 
     std::size_t size() const { return term_.size(); }
     bool holds(char ch) const { return term_.find(ch) != std::string::npos; }
@@ -34,6 +36,7 @@ public:
         std::size_t offset = 0;
         unsigned char a = 0, b = 0;
     };
+    struct Vector;  // a vector scan for candidates and its width
 
 private:
     const char* search(const char* begin, const char* end, bool watchMark, unsigned char mark) const;
@@ -42,6 +45,7 @@ private:
     std::string term_;                        // upper-cased
     std::array<unsigned char, 256> upper_{};  // the program's upper-casing as a table
     Probe rare_, second_;
+    const Vector* vector_;
 };
 
 }  // namespace dos

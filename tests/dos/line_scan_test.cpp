@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,14 +24,20 @@ void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.name; }
 
 class CaseBlindMatch : public ::testing::TestWithParam<MatchCase> {};
 
+// The vector scans of every width this processor has, and the byte-wise search (1).
+constexpr std::size_t kVectorWidths[] = {64, 32, 16, 1};
+
 TEST_P(CaseBlindMatch, FollowsTheProgramsUpperCasing) {
     const MatchCase& c = GetParam();
     const std::string text = dos::cp437(c.text);
-    const dos::CaseBlindFinder finder(dos::cp437(c.term));
-    EXPECT_EQ(finder.foundIn(text), c.found);
-    // The vector scan and the byte-wise tail must agree wherever the text stands.
-    const std::string padded = std::string(37, '.') + text + std::string(21, '.');
-    EXPECT_EQ(finder.foundIn(padded), c.found);
+    for (const std::size_t width : kVectorWidths) {
+        const dos::CaseBlindFinder finder(dos::cp437(c.term), width);
+        EXPECT_EQ(finder.foundIn(text), c.found) << "vector width " << width;
+        // The vector scan and the byte-wise tail must agree wherever the text stands.
+        for (const std::size_t pad : {37, 101, 150})
+            EXPECT_EQ(finder.foundIn(std::string(pad, '.') + text + std::string(21, '.')), c.found)
+                << "vector width " << width << ", after " << pad;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,20 +57,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The search for the term or the end-of-text mark, whichever comes first, with the text at
-// every place relative to the vector width, so the vector scan and the byte-wise tail both
-// meet the term and the mark.
+// every place relative to the vector width and the rounds of two vectors, so the vector
+// scans and the byte-wise tail all meet the term and the mark.
 TEST(CaseBlindFinder, FindsTheTermOrTheMarkWhicheverComesFirst) {
     struct Case {
+        const char* term;  // "zip" is looked for by its first byte, "akisoft" by its third
         const char* text;
         std::size_t expected;  // where the find stops; the text's size for nothing
     };
-    const dos::CaseBlindFinder finder("zip");
-    for (const Case& c : {Case{"a ZIP b \x1A", 2}, Case{"a \x1A ZIP", 2}, Case{"zi\x1Ap zip", 2}, Case{"nothing", 7},
-                          Case{"\x1A", 0}, Case{"z\x1A", 1}, Case{"zi", 2}}) {
-        for (std::size_t pad = 0; pad < 70; pad += 3) {
-            const std::string text = std::string(pad, '.') + c.text;
-            const char* at = finder.findOrMark(text.data(), text.data() + text.size(), '\x1A');
-            EXPECT_EQ(static_cast<std::size_t>(at - text.data()), pad + c.expected) << c.text << " after " << pad;
+    const Case cases[] = {{"zip", "a ZIP b \x1A", 2},      {"zip", "a \x1A ZIP", 2},   {"zip", "zi\x1Ap zip", 2},
+                          {"zip", "nothing", 7},           {"zip", "\x1A", 0},         {"zip", "z\x1A", 1},
+                          {"zip", "zi", 2},                {"akisoft", "\x1A akisoft", 0}, {"akisoft", "a\x1A", 1},
+                          {"akisoft", "AKISOFT\x1A", 0},   {"akisoft", "akis\x1Aoft", 4},  {"akisoft", "x AkiSoft", 2},
+                          {"grösse", "GRÖSSE \x1A", 0},    {"grösse", "GR\x1AÖSSE", 2}};
+    for (const std::size_t width : kVectorWidths) {
+        for (const Case& c : cases) {
+            const dos::CaseBlindFinder finder(dos::cp437(c.term), width);
+            const std::string body = dos::cp437(c.text);
+            const bool nothing = c.expected == body.size();
+            for (std::size_t pad = 0; pad < 270; pad += 3) {
+                const std::string text = std::string(pad, '.') + body + std::string(150 + pad % 7, '.');
+                const char* at = finder.findOrMark(text.data(), text.data() + text.size(), '\x1A');
+                EXPECT_EQ(static_cast<std::size_t>(at - text.data()), nothing ? text.size() : pad + c.expected)
+                    << c.term << " in " << c.text << " after " << pad << ", vector width " << width;
+            }
         }
     }
 }
