@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -61,7 +61,7 @@ int run(const std::optional<std::filesystem::path>& directory) {
 
 // Everything is destroyed, the terminal restored, before these messages go out.
 int fail(const std::string& utf8Message) {
-    std::cerr << "cdarchiv: " << utf8Message << '\n';
+    std::fprintf(stderr, "cdarchiv: %s\n", utf8Message.c_str());
     return EXIT_FAILURE;
 }
 

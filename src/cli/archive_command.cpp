@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -75,11 +74,11 @@ public:
 
     void show(const std::string& utf8) {
         if (!shown_) return;
-        std::cerr << "\r\x1b[K" << utf8 << std::flush;
+        printErr("\r\x1b[K" + utf8);
         written_ = true;
     }
     void clear() {
-        if (written_) std::cerr << "\r\x1b[K" << std::flush;
+        if (written_) printErr("\r\x1b[K");
         written_ = false;
     }
 
@@ -214,7 +213,7 @@ int archiveDiscs(const Call& call, const Store& store) {
     bool all = true;
     for (const DiscRequest& request : requests) {
         try {
-            std::cout << archiveOne(request, call, store, locked) << std::flush;
+            printOut(archiveOne(request, call, store, locked));
         } catch (const Refused& e) {
             say(request.disc + ": nicht archiviert: " + e.what());
             all = false;

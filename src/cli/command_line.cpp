@@ -1,5 +1,4 @@
 #include <exception>
-#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,8 +61,7 @@ constexpr std::string_view kUsage =
     "Discs archiviert, Datei nicht auf der Disc; 2 falscher Aufruf oder Dateien nicht lesbar.\n";
 
 int print(std::string_view text) {
-    std::cout << text << std::flush;
-    if (std::cout) return kFound;
+    if (printOut(text)) return kFound;
     say("Fehler beim Schreiben der Ausgabe.");
     return kFailed;
 }

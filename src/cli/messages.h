@@ -1,5 +1,7 @@
 #pragma once
-// What the command line tells on stderr: "cdarchiv: " and a UTF-8 text, one line each.
+// What the command line tells on stderr: "cdarchiv: " and a UTF-8 text, one line each;
+// and the plain texts it writes to stdout and stderr. (Through C's streams: the C++ ones
+// would set up their locale at every start, --version included.)
 
 #include <stdexcept>
 #include <string>
@@ -16,6 +18,10 @@ public:
 };
 
 void say(std::string_view utf8Message);
+// Writes the text to stdout at once; false when it could not.
+bool printOut(std::string_view utf8);
+// Writes the text to stderr at once.
+void printErr(std::string_view utf8);
 // A text in German quotes.
 std::string inQuotes(std::string_view utf8);
 // "Fehler beim Lesen: NAME: reason", in UTF-8.

@@ -10,6 +10,12 @@
 #if defined(__x86_64__) || defined(__SSE2__)
 #include <immintrin.h>
 #endif
+#if defined(__x86_64__) && __has_include(<sys/platform/x86.h>)
+// The header is written for C, whose _Bool GCC also knows in C++ and clang does not.
+#define _Bool bool
+#include <sys/platform/x86.h>
+#undef _Bool
+#endif
 
 namespace dos {
 
@@ -189,16 +195,37 @@ namespace {
 
 using Vector = CaseBlindFinder::Vector;
 
+#if defined(__x86_64__)
+// Whether the processor and the system run these instructions, as the C library found when
+// it loaded the program: the compiler's own check asks the processor again at every start,
+// which costs a virtual machine a trip to its host even when nothing is searched.
+bool avx512bwUsable() {
+#if __has_include(<sys/platform/x86.h>)
+    return CPU_FEATURE_ACTIVE(AVX512BW);
+#else
+    return __builtin_cpu_supports("avx512bw");
+#endif
+}
+
+bool avx2Usable() {
+#if __has_include(<sys/platform/x86.h>)
+    return CPU_FEATURE_ACTIVE(AVX2);
+#else
+    return __builtin_cpu_supports("avx2");
+#endif
+}
+#endif
+
 // The vector scans this processor runs, widest first, found once; the last one is none.
 const std::vector<Vector>& vectorScans() {
     static const std::vector<Vector> scans = [] {
         std::vector<Vector> found;
 #if defined(__x86_64__)
-        if (__builtin_cpu_supports("avx512bw"))
+        if (avx512bwUsable())
             found.push_back({{{nextCandidatesAvx512<false, false>, nextCandidatesAvx512<false, true>},
                               {nextCandidatesAvx512<true, false>, nextCandidatesAvx512<true, true>}},
                              64});
-        if (__builtin_cpu_supports("avx2"))
+        if (avx2Usable())
             found.push_back({{{nextCandidatesAvx2<false, false>, nextCandidatesAvx2<false, true>},
                               {nextCandidatesAvx2<true, false>, nextCandidatesAvx2<true, true>}},
                              32});

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +10,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -55,10 +55,18 @@ private:
 
 constexpr std::string_view kTemporaryPrefix = ".cdarchiv-tmp-";
 
+// A few random bytes from the kernel; std::random_device would first ask the processor
+// whether it has a random number instruction, which is slow in a virtual machine.
+unsigned randomSeed() {
+    unsigned seed = 0;
+    if (::getrandom(&seed, sizeof seed, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof seed)) seed = static_cast<unsigned>(::getpid());
+    return seed;
+}
+
 // A name no DOS file can have (it starts with a dot), unique in the directory.
 std::string temporaryName() {
     static std::atomic<unsigned> counter{0};
-    static const unsigned seed = std::random_device{}();
+    static const unsigned seed = randomSeed();
     return std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" + std::to_string(seed) + "-" + std::to_string(counter++);
 }
 

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cctype>
-#include <cmath>
 #include <optional>
 
 #include "pc/pc.h"
@@ -15,17 +14,19 @@ namespace {
 constexpr double kMiddleC = 264.0;
 // The scale in just intonation, from C: C D E F G A B.
 constexpr std::array<double, 7> kNaturalRatios{1.0, 9.0 / 8, 5.0 / 4, 4.0 / 3, 3.0 / 2, 5.0 / 3, 15.0 / 8};
-// A sharp raises and a flat lowers by the just semitone.
-constexpr double kSemitone = 16.0 / 15;
+// A flat lowers and a sharp raises by the just semitone.
+constexpr std::array<double, 3> kSemitoneRatios{15.0 / 16, 1.0, 16.0 / 15};
 // The twelve notes of N, from C: the naturals and the sharps between them.
 constexpr std::array<int, 12> kNoteOfSemitone{0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6};
 constexpr std::array<bool, 12> kSharpOfSemitone{false, true, false, true, false, false, true, false, true, false, true, false};
 
 constexpr int kHighestOctave = 6;
 
+// `semitones` is -1 (flat), 0 or 1 (sharp).
 double pitch(int octave, int natural, int semitones) {
-    return kMiddleC * std::pow(2.0, octave - 2) * kNaturalRatios[static_cast<std::size_t>(natural)] *
-           std::pow(kSemitone, semitones);
+    const double octaveRatio = static_cast<double>(1 << octave) / 4;  // octave 2 is 1
+    return kMiddleC * octaveRatio * kNaturalRatios[static_cast<std::size_t>(natural)] *
+           kSemitoneRatios[static_cast<std::size_t>(semitones + 1)];
 }
 
 class MusicParser {
