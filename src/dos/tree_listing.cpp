@@ -20,8 +20,6 @@ namespace dos {
 
 namespace {
 
-constexpr std::size_t kOutputBuffer = 256 * 1024;
-
 // A subdirectory that cannot be read (no permission, gone or replaced by a link meanwhile,
 // a damaged sector) is skipped and counted; any other failure ends the listing.
 bool skippable(const Error& e) {
@@ -76,9 +74,7 @@ bool hidden(std::string_view name) { return name.empty() || name[0] == '.'; }
 class TreeLister {
 public:
     TreeLister(const Drive& drive, char letter, Writer& out, const TreeListingMemory& memory)
-        : drive_(drive), out_(out), memory_(memory), line_{letter, ':'}, lines_(memory.sortedAtOnce) {
-        buffer_.reserve(kOutputBuffer + treeListingLine + 2);
-    }
+        : drive_(drive), out_(out), memory_(memory), line_{letter, ':'}, lines_(memory.sortedAtOnce) {}
 
     TreeListingResult run() {
         if (const auto root = drive_.stat({}); root && root->node != 0) entered_.insert(root->node);
@@ -99,7 +95,6 @@ public:
                 line_.resize(level.lineLength);
             }
         }
-        flush();
         return result_;
     }
 
@@ -227,23 +222,18 @@ private:
         if (result_.unreadableFolders++ == 0) result_.firstUnreadable = line;
     }
 
+    // Writes line_ as a line; the writer gathers the lines into large writes.
     void emit() {
-        buffer_ += line_;
-        buffer_ += "\r\n";
+        line_ += "\r\n";
+        out_.write(line_.data(), line_.size());
+        line_.resize(line_.size() - 2);
         ++result_.lines;
-        if (buffer_.size() >= kOutputBuffer) flush();
-    }
-
-    void flush() {
-        out_.write(buffer_.data(), buffer_.size());
-        buffer_.clear();
     }
 
     const Drive& drive_;
     Writer& out_;
     const TreeListingMemory memory_;
     std::string line_;  // the line of the directory being listed, "E:\\GAMES"
-    std::string buffer_;
     ListingBatch lines_;  // of the directory being listed
     std::vector<Level> stack_;
     NodeSet entered_;

@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::uint8_t directoryFlag = 1, symlinkFlag = 2, nodeFlag = 4;
 constexpr std::size_t nodeBytes = sizeof(std::uint64_t);
+constexpr std::size_t largeBuffer = 64 * 1024;
 
 std::uint64_t prefixOf(std::string_view name) {
     std::uint64_t prefix = 0;
@@ -41,13 +42,14 @@ std::size_t bytesOf(const WalkEntry& entry) {
     return entry.name.size() + entry.place.size() + (entry.node != 0 ? nodeBytes : 0);
 }
 
-// Lets a buffer grow by doubling, but never past `capacity` elements; past half of it, it
-// takes all of it at once, so that the old buffer and the new one are never both large.
+// Lets a buffer grow by doubling, but never past `capacity` elements; past half of it, or
+// past 64 KiB, it takes all of it at once, so that the old buffer and the new one are never
+// both large. (What is taken and not yet filled is never touched: it costs no memory.)
 template <typename T>
 void makeRoom(std::vector<T>& buffer, std::size_t needed, std::size_t capacity) {
     if (needed <= buffer.capacity()) return;
     const std::size_t doubled = std::max(needed, 2 * buffer.capacity());
-    buffer.reserve(doubled > capacity / 2 ? capacity : doubled);
+    buffer.reserve(doubled > capacity / 2 || doubled * sizeof(T) > largeBuffer ? capacity : doubled);
 }
 
 }  // namespace
@@ -67,12 +69,41 @@ bool ListingBatch::next(OpenDirectory& directory, const EntryFilter& take) {
     return finish();
 }
 
-bool ListingBatch::takeFrom(const ListingBatch& whole, const EntryFilter& take) {
+bool ListingBatch::takeFrom(ListingBatch& whole, const EntryFilter& take) {
     restart();
+    const std::size_t filled = whole.items_.size() * sizeof(Item) + whole.bytes_.size();
+    whole.keepOnly(take);
+    if (worthTakingOver(whole, filled)) {
+        items_ = std::move(whole.items_);
+        bytes_ = std::move(whole.bytes_);
+        whole.items_ = {};
+        whole.bytes_ = {};
+        whole.restart();
+        last_ = true;
+        return !items_.empty();
+    }
     begin();
-    for (std::size_t i = 0; i < whole.size(); ++i)
-        if (const WalkEntry entry = whole[i]; take(entry)) offer(entry, whole.items_[i].position);
+    for (std::size_t i = 0; i < whole.size(); ++i) offer(whole[i], whole.items_[i].position);
     return finish();
+}
+
+// Keeps, in their order, the entries `take` accepts; their names stay where they are.
+void ListingBatch::keepOnly(const EntryFilter& take) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (take((*this)[i])) items_[kept++] = items_[i];
+    items_.resize(kept);
+}
+
+// Whether `whole`, which had filled `filled` bytes of storage before it kept only the
+// entries taken, hands that storage over: copying is cheaper for a small batch; storage
+// filled mostly by entries left out would hold that much more on this level; and what is
+// taken over stays within what this batch may hold.
+bool ListingBatch::worthTakingOver(const ListingBatch& whole, std::size_t filled) const {
+    std::size_t kept = whole.items_.size() * sizeof(Item);
+    for (const Item& item : whole.items_) kept += storedBytes(item);
+    return filled >= largeBuffer && 2 * kept >= filled && filled <= itemCapacity_ * sizeof(Item) + byteCapacity_ &&
+           whole.items_.size() <= itemCapacity_;
 }
 
 void ListingBatch::restart() {
@@ -153,12 +184,16 @@ void ListingBatch::compactNames() {
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.at < b.at; });
     std::size_t to = 0;
     for (Item& item : items_) {
-        const std::size_t length = item.nameLength + item.placeLength + (item.flags & nodeFlag ? nodeBytes : 0);
+        const std::size_t length = storedBytes(item);
         std::memmove(bytes_.data() + to, bytes_.data() + item.at, length);
         item.at = static_cast<std::uint32_t>(to);
         to += length;
     }
     bytes_.resize(to);
+}
+
+std::size_t ListingBatch::storedBytes(const Item& item) {
+    return item.nameLength + item.placeLength + (item.flags & nodeFlag ? nodeBytes : 0);
 }
 
 bool ListingBatch::before(const Item& a, const Item& b) const {

@@ -34,8 +34,11 @@ public:
     bool next(OpenDirectory& directory, const EntryFilter& take);
     // The first batch of the entries of `whole` that `take` accepts, when `whole` is the
     // directory's first batch and its last: the directory need not be read again (later
-    // batches come from next()). False when none is taken.
-    bool takeFrom(const ListingBatch& whole, const EntryFilter& take);
+    // batches come from next()). False when none is taken. `whole` keeps only those entries;
+    // a large one whose entries nearly all stay and fit here hands its storage over instead
+    // of having it copied, and starts again empty, so that a wide directory's entries are
+    // never held twice.
+    bool takeFrom(ListingBatch& whole, const EntryFilter& take);
     // Starts again before the first entry of the next directory.
     void restart();
 
@@ -70,8 +73,11 @@ private:
     bool finish();
 
     bool fits(const WalkEntry& entry) const;
+    void keepOnly(const EntryFilter& take);
+    bool worthTakingOver(const ListingBatch& whole, std::size_t filled) const;
     void dropLastEighth();
     void compactNames();
+    static std::size_t storedBytes(const Item& item);  // its name, place and node
     std::string_view nameOf(const Item& item) const { return {bytes_.data() + item.at, item.nameLength}; }
     Key keyOf(const Item& item) const { return {item.prefix, std::string(nameOf(item)), item.position}; }
     bool before(const Item& a, const Item& b) const;

@@ -209,6 +209,28 @@ TEST_F(TreeListing, AWideFolderListedInPartsIsListedAlike) {
     EXPECT_EQ(result, wholeResult);
 }
 
+// A folder of thousands of subdirectories: the entries sorted for its lines become the
+// subdirectories to enter without a copy; the listing is the one made when they are copied
+// and read again in parts.
+TEST_F(TreeListing, AFolderOfManySubdirectoriesIsListedAlikeHandedOverOrCopied) {
+    constexpr int folders = 4000;
+    const fs::path many = cd() / "viele";
+    fs::create_directories(many);
+    for (int i = 0; i < folders; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, i % 2 ? "Ordner%04d" : "ORDNER%04d", i);
+        fs::create_directory(many / name);
+    }
+    rig::writeFile(many / "Ordner0007" / "datei.txt", "d");
+    rig::writeFile(many / "zuletzt.txt", "z");
+
+    const std::string handedOver = write();
+    EXPECT_EQ(result.lines, 9u + 1 + folders + 1 + 1);
+    const std::string seam = rig::crlf({"E:\\viele\\Ordner3999", "E:\\viele\\zuletzt.txt", "E:\\viele\\Ordner0007\\datei.txt"});
+    EXPECT_NE(handedOver.find(seam), std::string::npos);
+    EXPECT_EQ(write({5 << 20, 16 << 10}), handedOver);
+}
+
 // 150,000 entries in one folder: the listing holds at most the part it sorts at once, never
 // all of the folder's names.
 TEST_F(TreeListing, AWideFolderIsListedInBoundedMemory) {
