@@ -13,11 +13,8 @@ namespace cli {
 
 namespace {
 
+// Text as large as this goes out as it is rather than through the buffer.
 constexpr std::size_t kBlock = 64 * 1024;
-
-}  // namespace
-
-namespace {
 
 std::string printable(std::string_view cp437) {
     std::string out;
@@ -25,56 +22,65 @@ std::string printable(std::string_view cp437) {
     return out;
 }
 
-void appendTab(std::string& out, const Hit& hit) {
-    appendPrintable(out, archiveLabel(hit.box, hit.archiveName));
-    out += '\t';
-    appendPrintable(out, hit.line);
-    out += '\n';
+}  // namespace
+
+ArchiveHits::ArchiveHits(HitForm form, const Box& box, std::string_view archiveName) : form_(form) {
+    const std::string label = printable(archiveLabel(box, archiveName));
+    if (form == HitForm::Tab) {
+        head_ = label + '\t';
+        return;
+    }
+    head_ = "{\"archive\":";
+    appendJsonString(head_, label);
+    if (!box.label.empty()) {
+        head_ += ",\"box\":";
+        appendJsonString(head_, box.label);
+    }
+    head_ += ",\"line\":";
 }
 
-void appendJson(std::string& out, const Hit& hit) {
-    out += "{\"archive\":";
-    appendJsonString(out, printable(archiveLabel(hit.box, hit.archiveName)));
-    if (!hit.box.label.empty()) {
-        out += ",\"box\":";
-        appendJsonString(out, hit.box.label);
+void ArchiveHits::append(std::string& out, std::string_view line, std::optional<std::string_view> entry) const {
+    out += head_;
+    if (form_ == HitForm::Tab) {
+        appendPrintable(out, line);
+        out += '\n';
+        return;
     }
-    out += ",\"line\":";
-    appendJsonString(out, printable(hit.line));
-    if (hit.entry) {
+    appendJsonString(out, printable(line));
+    if (entry) {
         out += ",\"entry\":";
-        if (hit.entry->empty())
+        if (entry->empty())
             out += "null";
         else
-            appendJsonString(out, printable(*hit.entry));
+            appendJsonString(out, printable(*entry));
     }
     out += "}\n";
 }
 
-}  // namespace
-
 void appendHit(std::string& out, HitForm form, const Hit& hit) {
-    if (form == HitForm::Json)
-        appendJson(out, hit);
-    else
-        appendTab(out, hit);
+    ArchiveHits(form, hit.box, hit.archiveName).append(out, hit.line, hit.entry);
 }
 
 void HitWriter::lines(std::string_view text, std::size_t hits) {
-    buffer_.append(text);
     hits_ += hits;
+    if (buffer_.empty() && text.size() >= kBlock) return write(text);
+    buffer_.append(text);
     if (buffer_.size() >= kBlock) flush();
 }
 
 void HitWriter::flush() {
+    write(buffer_);
+    buffer_.clear();
+}
+
+void HitWriter::write(std::string_view bytes) {
     std::size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) throw OutputError("Fehler beim Schreiben der Ausgabe: " + pc::cp437ToUtf8(dos::reasonFor(errno)));
         done += static_cast<std::size_t>(n);
     }
-    buffer_.clear();
 }
 
 }  // namespace cli

@@ -37,6 +37,20 @@ enum class HitForm { Tab, Json };
 // Appends one answer line for a hit.
 void appendHit(std::string& out, HitForm form, const Hit& hit);
 
+// The answer lines of one archive's hits: what stands before each line (the archive's
+// printable name, the box) is worked out once, not for each of millions of hits.
+class ArchiveHits {
+public:
+    ArchiveHits(HitForm form, const Box& box, std::string_view archiveName);
+
+    // Appends the answer line for a found line of the archive, as appendHit does.
+    void append(std::string& out, std::string_view line, std::optional<std::string_view> entry) const;
+
+private:
+    HitForm form_;
+    std::string head_;  // the line's start up to the found line
+};
+
 class HitWriter {
 public:
     explicit HitWriter(int fd) : fd_(fd) {}
@@ -48,6 +62,8 @@ public:
     bool wroteAny() const { return hits_ > 0; }
 
 private:
+    void write(std::string_view bytes);
+
     int fd_;
     std::string buffer_;
     std::size_t hits_ = 0;

@@ -1,6 +1,8 @@
 #include "cli/printable.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "pc/code_page.h"
 
@@ -36,14 +38,32 @@ const PrintableTable& printable() {
 
 bool isPlainAscii(char ch) { return static_cast<unsigned char>(ch) >= 0x20 && static_cast<unsigned char>(ch) < 0x7F; }
 
+// Eight bytes at once are plain ASCII (0x20 to 0x7E) when none has its high bit, each
+// reaches the high bit with 0x60 added (is at least 0x20) and none with 1 added (is below
+// 0x7F). Below 0x80 no sum carries into the next byte.
+bool eightPlainAscii(const char* bytes) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    if (word & kHighBits) return false;
+    return ((word + 0x6060606060606060) & kHighBits) == kHighBits && ((word + 0x0101010101010101) & kHighBits) == 0;
+}
+
+// The end of the run of plain ASCII that starts at `from`.
+std::size_t plainRunEnd(std::string_view text, std::size_t from) {
+    std::size_t end = from;
+    while (end + 8 <= text.size() && eightPlainAscii(text.data() + end)) end += 8;
+    while (end < text.size() && isPlainAscii(text[end])) ++end;
+    return end;
+}
+
 }  // namespace
 
 // Runs of plain ASCII, most of any catalogue, are appended whole.
 void appendPrintable(std::string& out, std::string_view cp437) {
     const PrintableTable& table = printable();
     for (std::size_t i = 0; i < cp437.size();) {
-        std::size_t run = i;
-        while (run < cp437.size() && isPlainAscii(cp437[run])) ++run;
+        const std::size_t run = plainRunEnd(cp437, i);
         out.append(cp437.substr(i, run - i));
         if (run == cp437.size()) break;
         out += table[static_cast<unsigned char>(cp437[run])];

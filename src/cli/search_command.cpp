@@ -118,6 +118,8 @@ private:
 bool searchTexts(const std::vector<ArchiveText>& texts, const std::string& term, HitForm form, bool entries, HitWriter& out) {
     std::vector<dos::ScannedFile> files;
     for (const ArchiveText& text : texts) files.push_back({text.file, text.fileName});
+    std::vector<ArchiveHits> archives;
+    for (const ArchiveText& text : texts) archives.emplace_back(form, text.box, text.archiveName);
     AnswerLines answer(texts, out);
     EntryNames entryNames(texts);
     dos::ParallelScanOptions options;
@@ -125,10 +127,9 @@ bool searchTexts(const std::vector<ArchiveText>& texts, const std::string& term,
     dos::scanFilesInOrder(
         files, term,
         [&](std::size_t index, const dos::FoundLine& line, std::string& lines) {
-            const ArchiveText& text = texts[index];
             std::optional<std::string> entry;
             if (entries) entry = entryNames.of(index, line);
-            appendHit(lines, form, {text.box, text.archiveName, line.start, entry ? std::optional<std::string_view>(*entry) : std::nullopt});
+            archives[index].append(lines, line.start, entry ? std::optional<std::string_view>(*entry) : std::nullopt);
         },
         answer, options);
     out.flush();

@@ -131,6 +131,7 @@ struct Work {
 struct Stretch {
     std::size_t file;
     bool lastOfFile;
+    std::uint64_t length;  // its bytes in the file, for the next stretches' cut
     std::deque<Block> waiting;
     bool done = false;
     bool marked = false;  // the end-of-text mark ended the file's text in it
@@ -142,8 +143,9 @@ struct Stretch {
 class HandOver {
 public:
     HandOver(const std::vector<ScannedFile>& files, const ParallelScanOptions& options)
-        : files_(files), options_(options) {
+        : files_(files), options_(options), threads_(scanThreads(options)) {
         options_.stretchBytes = std::max<std::uint64_t>(1, options_.stretchBytes);
+        options_.shortestStretch = std::clamp<std::uint64_t>(options_.shortestStretch, 1, options_.stretchBytes);
         options_.blocksPerStretch = std::max<std::size_t>(1, options_.blocksPerStretch);
         options_.stretchesAhead = std::max<std::size_t>(1, options_.stretchesAhead);
     }
@@ -153,17 +155,20 @@ public:
     std::optional<Work> nextWork() {
         std::unique_lock lock(mutex_);
         for (;;) {
-            forThreads_.wait(lock, [&] { return stopped_ || allStarted() || stretches_.size() < options_.stretchesAhead; });
+            forWork_.wait(lock, [&] { return stopped_ || allStarted() || stretches_.size() < options_.stretchesAhead; });
             if (stopped_ || allStarted()) return std::nullopt;
-            if (openFile_.reader && openFile_.next < openFile_.stretches) break;
+            if (openFile_.reader && !openFile_.allCut) break;
             openNextFile();
         }
-        const std::uint64_t k = openFile_.next++;
-        const bool last = openFile_.next == openFile_.stretches;
-        stretches_.push_back(Stretch{openFile_.index, last, {}, false, false, nullptr});
+        const std::uint64_t begin = openFile_.next;
+        const std::uint64_t length = stretchLength();
+        const bool last = openFile_.whole || openFile_.size - begin <= length;
+        const std::uint64_t end = last ? openFile_.size : begin + length;
+        openFile_.next = end;
+        openFile_.allCut = last;
+        stretches_.push_back(Stretch{openFile_.index, last, end - begin, {}, false, false, nullptr});
         if (stretches_.size() == 1) forCaller_.notify_one();
-        return Work{first_ + stretches_.size() - 1, openFile_.index, openFile_.reader, k * options_.stretchBytes,
-                    last ? openFile_.size : (k + 1) * options_.stretchBytes, last};
+        return Work{first_ + stretches_.size() - 1, openFile_.index, openFile_.reader, begin, end, last};
     }
 
     // Hands the block over and gives it an empty one to go on with; false when the scan is
@@ -172,11 +177,12 @@ public:
         std::unique_lock lock(mutex_);
         while (!stopped_ && !hasRoom(number)) {
             ++waitingForRoom_;
-            (number == first_ ? forFirst_ : forThreads_).wait(lock);
+            (number == first_ ? forFirst_ : forRoom_).wait(lock);
             --waitingForRoom_;
         }
         if (stopped_) return false;
         held_ += block.bytes.capacity();
+        handedBytes_ += block.bytes.size();
         std::deque<Block>& waiting = at(number).waiting;
         waiting.push_back(std::exchange(block, Block{spareBytes(), 0, 0}));
         // The caller is woken once the blocks fill the room of the stretch it takes, not
@@ -188,6 +194,7 @@ public:
     void finish(std::size_t number, bool marked, std::exception_ptr error) {
         const std::lock_guard lock(mutex_);
         Stretch& stretch = at(number);
+        scannedBytes_ += stretch.length;
         stretch.done = true;
         stretch.marked = marked;
         stretch.error = std::move(error);
@@ -207,7 +214,7 @@ public:
         // The thread of this stretch is woken when it has room again, the others once half
         // the bytes are free, not at every block.
         if (wasFull) forFirst_.notify_one();
-        if (waitingForRoom_ > 0 && held_ <= options_.heldBytes / 2) forThreads_.notify_all();
+        if (waitingForRoom_ > 0 && held_ <= options_.heldBytes / 2) forRoom_.notify_all();
         return block;
     }
 
@@ -220,17 +227,22 @@ public:
     // Ends the first stretch, which is done; returns what it was.
     Stretch taken() {
         const std::lock_guard lock(mutex_);
+        // One thread may start a stretch more; the thread of the next stretch, now the one
+        // being taken, may have room. Waking every thread at every stretch would cost more
+        // than the scan of short or empty files.
+        if (stretches_.size() == options_.stretchesAhead) forWork_.notify_one();
         Stretch stretch = std::move(stretches_.front());
         stretches_.pop_front();
         ++first_;
-        forThreads_.notify_all();
+        if (waitingForRoom_ > 0) forRoom_.notify_all();
         return stretch;
     }
 
     void stop() {
         const std::lock_guard lock(mutex_);
         stopped_ = true;
-        forThreads_.notify_all();
+        forWork_.notify_all();
+        forRoom_.notify_all();
         forFirst_.notify_all();
     }
 
@@ -238,11 +250,26 @@ private:
     struct OpenFile {
         std::size_t index = 0;
         std::shared_ptr<Reader> reader;
-        std::uint64_t size = 0, stretches = 0, next = 0;
+        std::uint64_t size = 0;
+        bool whole = false;     // scanned as one stretch
+        std::uint64_t next = 0;  // where its next stretch begins
+        bool allCut = false;    // its last stretch is started
     };
 
-    bool allStarted() const {
-        return nextFile_ == files_.size() && (!openFile_.reader || openFile_.next == openFile_.stretches);
+    bool allStarted() const { return nextFile_ == files_.size() && (!openFile_.reader || openFile_.allCut); }
+
+    // Stretches are cut so that what the threads find ahead of the stretch being taken fits
+    // the held bytes twice over: then no thread waits for room while the caller waits for
+    // the stretch it takes. Where hits are rare that is the longest stretch; where nearly
+    // every line is one, far shorter. Until a stretch is done there is no measure of how
+    // much a stretch finds, and the shortest are cut.
+    std::uint64_t stretchLength() const {
+        if (scannedBytes_ == 0) return options_.shortestStretch;
+        const double share = static_cast<double>(options_.heldBytes) / (2.0 * threads_);
+        const double found = static_cast<double>(handedBytes_) / static_cast<double>(scannedBytes_);
+        const double fits = found > 0 ? share / found : static_cast<double>(options_.stretchBytes);
+        if (fits >= static_cast<double>(options_.stretchBytes)) return options_.stretchBytes;
+        return std::max(options_.shortestStretch, static_cast<std::uint64_t>(fits));
     }
 
     Stretch& at(std::size_t number) { return stretches_[number - first_]; }
@@ -275,26 +302,29 @@ private:
             const ScannedFile& file = files_[index];
             std::shared_ptr<Reader> reader = openHostFileNoLink(file.path, file.name);
             const std::uint64_t size = reader->size();
-            const std::uint64_t stretch = options_.stretchBytes;
             // A reader without a host file behind it is scanned whole, by one thread.
-            const std::uint64_t count = reader->hostDescriptor() < 0 ? 1 : std::max<std::uint64_t>(1, (size + stretch - 1) / stretch);
-            openFile_ = OpenFile{index, std::move(reader), size, count, 0};
+            const bool whole = reader->hostDescriptor() < 0;
+            openFile_ = OpenFile{index, std::move(reader), size, whole, 0, false};
         } catch (...) {
-            stretches_.push_back(Stretch{index, true, {}, true, false, std::current_exception()});
+            stretches_.push_back(Stretch{index, true, 0, {}, true, false, std::current_exception()});
             if (stretches_.size() == 1) forCaller_.notify_one();
         }
     }
 
     const std::vector<ScannedFile>& files_;
     ParallelScanOptions options_;
+    const unsigned threads_;
     std::mutex mutex_;
-    std::condition_variable forThreads_;  // the scanning threads wait on it
+    std::condition_variable forWork_;     // threads wait on it for a stretch to start
+    std::condition_variable forRoom_;     // and for room for their blocks
     std::condition_variable forFirst_;    // the thread of the stretch being taken waits on it
     std::condition_variable forCaller_;   // the caller waits on it for the first stretch
     std::deque<Stretch> stretches_;  // started and not yet taken whole, in order
     std::size_t first_ = 0;          // the number of stretches_.front()
     std::size_t held_ = 0;           // the bytes of all waiting blocks
     std::size_t waitingForRoom_ = 0;  // threads in put() waiting
+    std::uint64_t scannedBytes_ = 0;  // of the stretches done
+    std::uint64_t handedBytes_ = 0;   // in the blocks their threads handed over
     static constexpr std::size_t kMostSpares = 8;
     static constexpr std::size_t kLineSlack = 4096;  // room for the line that fills a block
     std::vector<std::string> spares_;

@@ -54,12 +54,13 @@ struct ParallelScanOptions {
     // others are only counted. A caller that keeps no more lines than this loses nothing.
     std::uint64_t formattedLines = UINT64_MAX;
     unsigned threads = 8;                      // at most this many stretches are read at once
-    std::uint64_t stretchBytes = 1024 * 1024;  // a file is cut into stretches of about this
+    std::uint64_t stretchBytes = 1024 * 1024;  // a file is cut into stretches of at most this,
+    std::uint64_t shortestStretch = 128 * 1024;  // and at least this, where hits are many
     std::size_t scanBuffer = 128 * 1024;       // each thread's read buffer (see scanLines)
     std::size_t blockBytes = 64 * 1024;        // a block is handed on once it holds this much
     std::uint64_t blockLines = 4096;           // or this many lines
     std::size_t blocksPerStretch = 2;          // the stretch handed on waits while this many wait
-    std::size_t heldBytes = 2 * 1024 * 1024;   // the others wait while their blocks hold this
+    std::size_t heldBytes = 4 * 1024 * 1024;   // the others wait while their blocks hold this
     std::size_t stretchesAhead = 64;           // stretches started, the one handed on included
 };
 

@@ -56,12 +56,11 @@ std::string discRecord(std::string_view archiveName) { return dos::trimRight(arc
 
 std::filesystem::path path(const std::filesystem::path& dir, std::string_view name) { return dos::entryPath(dir, name); }
 
-bool exists(const std::filesystem::path& dir, std::string_view name) {
-    const std::string wanted = dos::upcase(name);
-    for (const std::string& entry : dos::findInDirectory(dir, "*.*"))
-        if (dos::upcase(entry) == wanted) return true;
-    return false;
-}
+bool exists(const std::filesystem::path& dir, std::string_view name) { return exists(dos::DirectoryNames(dir), name); }
+
+std::filesystem::path path(const dos::DirectoryNames& dir, std::string_view name) { return dir.entryPath(name); }
+
+bool exists(const dos::DirectoryNames& dir, std::string_view name) { return dir.holds(name); }
 
 bool anyMatches(const std::filesystem::path& dir, std::string_view pattern) { return dos::existsInDirectory(dir, pattern); }
 
@@ -87,7 +86,11 @@ bool slotTaken(const std::filesystem::path& dir, int slot) { return anyMatches(d
 
 bool anyNameFile(const std::filesystem::path& dir) { return anyMatches(dir, "!*.*"); }
 
-std::string readSlotName(const std::filesystem::path& dir, int slot) {
+std::string readSlotName(const std::filesystem::path& dir, int slot) { return readSlotName(dos::DirectoryNames(dir), slot); }
+
+bool nameFileExists(const dos::DirectoryNames& dir, int slot) { return dir.anyMatches(nameFile(slot)); }
+
+std::string readSlotName(const dos::DirectoryNames& dir, int slot) {
     if (!nameFileExists(dir, slot)) return {};
     const std::filesystem::path file = path(dir, nameFile(slot));
     // A directory, pipe or link of that name takes the slot but names no archive; it is

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "dos/directory_names.h"
+
 namespace frame::files {
 
 // The configuration files, one line each.
@@ -85,6 +87,11 @@ bool anyNameFile(const std::filesystem::path& dir);
 // characters); empty when slot k has no name file or only an entry of that name that is no
 // regular file.
 std::string readSlotName(const std::filesystem::path& dir, int slot);
+// The same questions of a directory read once, for a run of them.
+std::filesystem::path path(const dos::DirectoryNames& dir, std::string_view name);
+bool exists(const dos::DirectoryNames& dir, std::string_view name);
+bool nameFileExists(const dos::DirectoryNames& dir, int slot);
+std::string readSlotName(const dos::DirectoryNames& dir, int slot);
 // Creates or replaces the name file of slot k with that one line. Throws dos::Error.
 void writeSlotName(const std::filesystem::path& dir, int slot, std::string_view name);
 // The host path of a CD's listing.

@@ -6,6 +6,11 @@
 namespace search {
 
 std::vector<SearchedCatalogue> searchedCatalogues(const std::filesystem::path& dir) {
+    return searchedCatalogues(dos::DirectoryNames(dir));
+}
+
+// The directory is read once for all eight slots.
+std::vector<SearchedCatalogue> searchedCatalogues(const dos::DirectoryNames& dir) {
     std::vector<SearchedCatalogue> found;
     for (int slot = 1; slot <= frame::files::kSlots; ++slot) {
         if (!frame::files::nameFileExists(dir, slot)) continue;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "dos/directory_names.h"
+
 namespace search {
 
 struct SearchedCatalogue {
@@ -16,5 +18,6 @@ struct SearchedCatalogue {
 
 // Reads the name files of `dir` (the program directory). Throws dos::Error.
 std::vector<SearchedCatalogue> searchedCatalogues(const std::filesystem::path& dir);
+std::vector<SearchedCatalogue> searchedCatalogues(const dos::DirectoryNames& dir);
 
 }  // namespace search

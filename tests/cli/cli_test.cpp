@@ -34,6 +34,27 @@ INSTANTIATE_TEST_SUITE_P(
                       PrintableCase{"box_drawing", "\xcd\xba", "═║"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Plain ASCII is looked at many bytes at once: each byte at the edges of the plain range, at
+// every place of a long line, comes out as it does alone.
+TEST(Printable, ALongLineShowsEachByteAsItShowsAlone) {
+    const auto alone = [](char ch) {
+        std::string out;
+        cli::appendPrintable(out, std::string_view(&ch, 1));
+        return out;
+    };
+    for (const char odd : {'\x00', '\x09', '\x1f', '\x20', '\x7e', '\x7f', '\x80', '\xff'}) {
+        for (std::size_t at = 0; at < 24; ++at) {
+            std::string line(24, 'x');
+            line[at] = odd;
+            std::string expected;
+            for (const char ch : line) expected += alone(ch);
+            std::string out;
+            cli::appendPrintable(out, line);
+            EXPECT_EQ(out, expected) << "byte " << int(static_cast<unsigned char>(odd)) << " at " << at;
+        }
+    }
+}
+
 class PrintableArgument : public ::testing::TestWithParam<PrintableCase> {};
 
 TEST_P(PrintableArgument, KeepsTheTextAndDefusesControls) {

@@ -108,19 +108,22 @@ TEST(ParallelLineScan, HandsOnWhatOneScanAfterAnotherFindsWhateverTheStretchesBl
     ASSERT_GT(expected[0].found, 150u);
     ASSERT_EQ(expected[1].cut, 1u);
     struct Shape {
-        std::uint64_t stretch;
+        std::uint64_t stretch, shortest;
         std::size_t block;
         std::uint64_t blockLines;
         std::size_t perStretch, held, ahead;
         unsigned threads;
     };
-    // A held limit of 1 lets only the stretch being taken hand blocks over.
-    for (const Shape& shape : {Shape{1, 1, 1, 1, 1, 1, 4}, Shape{7, 10, 3, 1, 1, 2, 3}, Shape{64, 1, 100, 2, 200, 3, 2},
-                               Shape{333, 100, 5, 1, 1000, 1, 1}, Shape{50, 1, 1, 1, 1, 64, 8},
-                               Shape{1 << 20, 64 * 1024, 4096, 2, 2 << 20, 64, 8}}) {
+    // A held limit of 1 lets only the stretch being taken hand blocks over. Where the
+    // shortest stretch is shorter, stretches are cut shorter as hits turn up.
+    for (const Shape& shape : {Shape{1, 1, 1, 1, 1, 1, 1, 4}, Shape{7, 7, 10, 3, 1, 1, 2, 3}, Shape{64, 64, 1, 100, 2, 200, 3, 2},
+                               Shape{333, 333, 100, 5, 1, 1000, 1, 1}, Shape{50, 50, 1, 1, 1, 1, 64, 8},
+                               Shape{900, 3, 16, 2, 1, 160, 8, 4}, Shape{5000, 100, 64, 8, 2, 4000, 64, 8},
+                               Shape{1 << 20, 128 * 1024, 64 * 1024, 4096, 2, 4 << 20, 64, 8}}) {
         dos::ParallelScanOptions options;
         options.hold = 40;
         options.stretchBytes = shape.stretch;
+        options.shortestStretch = shape.shortest;
         options.blockBytes = shape.block;
         options.blockLines = shape.blockLines;
         options.blocksPerStretch = shape.perStretch;
