@@ -1,7 +1,9 @@
 #include "cli/hit_writer.h"
 
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "cli/json_output.h"
@@ -61,25 +63,38 @@ void appendHit(std::string& out, HitForm form, const Hit& hit) {
     ArchiveHits(form, hit.box, hit.archiveName).append(out, hit.line, hit.entry);
 }
 
+// Small pieces gather in the buffer; a large one goes out behind them in the same call.
 void HitWriter::lines(std::string_view text, std::size_t hits) {
     hits_ += hits;
-    if (buffer_.empty() && text.size() >= kBlock) return write(text);
-    buffer_.append(text);
-    if (buffer_.size() >= kBlock) flush();
-}
-
-void HitWriter::flush() {
-    write(buffer_);
+    if (buffer_.size() + text.size() < kBlock) {
+        buffer_.append(text);
+        return;
+    }
+    write(buffer_, text);
     buffer_.clear();
 }
 
-void HitWriter::write(std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+void HitWriter::flush() {
+    write(buffer_, {});
+    buffer_.clear();
+}
+
+void HitWriter::write(std::string_view first, std::string_view second) {
+    iovec pieces[2] = {{const_cast<char*>(first.data()), first.size()}, {const_cast<char*>(second.data()), second.size()}};
+    iovec* next = pieces;
+    std::size_t left = first.size() + second.size();
+    while (left > 0) {
+        const ssize_t n = ::writev(fd_, next, static_cast<int>(pieces + 2 - next));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) throw OutputError("Fehler beim Schreiben der Ausgabe: " + pc::cp437ToUtf8(dos::reasonFor(errno)));
-        done += static_cast<std::size_t>(n);
+        left -= static_cast<std::size_t>(n);
+        for (auto done = static_cast<std::size_t>(n); done > 0;) {  // past what was written
+            const std::size_t part = std::min(done, next->iov_len);
+            next->iov_base = static_cast<char*>(next->iov_base) + part;
+            next->iov_len -= part;
+            done -= part;
+            if (next->iov_len == 0 && next < pieces + 1) ++next;
+        }
     }
 }
 

@@ -62,7 +62,7 @@ public:
     bool wroteAny() const { return hits_ > 0; }
 
 private:
-    void write(std::string_view bytes);
+    void write(std::string_view first, std::string_view second);
 
     int fd_;
     std::string buffer_;

@@ -133,6 +133,9 @@ struct Stretch {
     bool lastOfFile;
     std::uint64_t length;  // its bytes in the file, for the next stretches' cut
     std::deque<Block> waiting;
+    // While its thread waits for room: what wakes it. Whoever makes room wakes just that
+    // thread; waking all at once costs more than a scan of short files or dense hits.
+    std::condition_variable* roomWaiter = nullptr;
     bool done = false;
     bool marked = false;  // the end-of-text mark ended the file's text in it
     std::exception_ptr error;
@@ -166,18 +169,20 @@ public:
         const std::uint64_t end = last ? openFile_.size : begin + length;
         openFile_.next = end;
         openFile_.allCut = last;
-        stretches_.push_back(Stretch{openFile_.index, last, end - begin, {}, false, false, nullptr});
+        stretches_.push_back(Stretch{openFile_.index, last, end - begin, {}, nullptr, false, false, nullptr});
         if (stretches_.size() == 1) forCaller_.notify_one();
         return Work{first_ + stretches_.size() - 1, openFile_.index, openFile_.reader, begin, end, last};
     }
 
-    // Hands the block over and gives it an empty one to go on with; false when the scan is
-    // stopped.
-    bool put(std::size_t number, Block& block) {
+    // Hands the block over and gives it an empty one to go on with, waiting on `wake`, the
+    // thread's own, for room; false when the scan is stopped.
+    bool put(std::size_t number, Block& block, std::condition_variable& wake) {
         std::unique_lock lock(mutex_);
         while (!stopped_ && !hasRoom(number)) {
             ++waitingForRoom_;
-            (number == first_ ? forFirst_ : forRoom_).wait(lock);
+            at(number).roomWaiter = &wake;
+            wake.wait(lock);
+            at(number).roomWaiter = nullptr;
             --waitingForRoom_;
         }
         if (stopped_) return false;
@@ -201,27 +206,26 @@ public:
         if (number == first_) forCaller_.notify_one();
     }
 
-    // The next block of the first stretch not yet taken whole; none once it is done.
-    std::optional<Block> take() {
+    // The blocks waiting in the first stretch not yet taken whole, all of them; none once
+    // it is done and they are taken.
+    std::deque<Block> take() {
         std::unique_lock lock(mutex_);
         forCaller_.wait(lock, [&] { return !stretches_.empty() && (!stretches_.front().waiting.empty() || stretches_.front().done); });
-        Stretch& stretch = stretches_.front();
-        if (stretch.waiting.empty()) return std::nullopt;
-        const bool wasFull = stretch.waiting.size() >= options_.blocksPerStretch;
-        Block block = std::move(stretch.waiting.front());
-        stretch.waiting.pop_front();
-        held_ -= block.bytes.capacity();
-        // The thread of this stretch is woken when it has room again, the others once half
-        // the bytes are free, not at every block.
-        if (wasFull) forFirst_.notify_one();
-        if (waitingForRoom_ > 0 && held_ <= options_.heldBytes / 2) forRoom_.notify_all();
-        return block;
+        std::deque<Block> blocks = std::exchange(stretches_.front().waiting, {});
+        for (const Block& block : blocks) held_ -= block.bytes.capacity();
+        // The thread of this stretch has room again; the others are woken once half the
+        // bytes are free, not at every block.
+        wakeIfRoom(first_);
+        if (waitingForRoom_ > 0 && held_ <= options_.heldBytes / 2)
+            for (std::size_t number = first_ + 1; number < first_ + stretches_.size(); ++number) wakeIfRoom(number);
+        return blocks;
     }
 
-    // The bytes of a block taken, for a thread to fill again.
-    void recycle(std::string bytes) {
+    // The bytes of blocks taken, for the threads to fill again.
+    void recycle(std::deque<Block>& blocks) {
         const std::lock_guard lock(mutex_);
-        if (spares_.size() < kMostSpares) spares_.push_back(std::move(bytes));
+        for (Block& block : blocks)
+            if (spares_.size() < kMostSpares) spares_.push_back(std::move(block.bytes));
     }
 
     // Ends the first stretch, which is done; returns what it was.
@@ -234,7 +238,7 @@ public:
         Stretch stretch = std::move(stretches_.front());
         stretches_.pop_front();
         ++first_;
-        if (waitingForRoom_ > 0) forRoom_.notify_all();
+        if (!stretches_.empty()) wakeIfRoom(first_);
         return stretch;
     }
 
@@ -242,8 +246,7 @@ public:
         const std::lock_guard lock(mutex_);
         stopped_ = true;
         forWork_.notify_all();
-        forRoom_.notify_all();
-        forFirst_.notify_all();
+        for (Stretch& stretch : stretches_) wake(stretch);
     }
 
 private:
@@ -273,6 +276,13 @@ private:
     }
 
     Stretch& at(std::size_t number) { return stretches_[number - first_]; }
+
+    void wake(Stretch& stretch) {
+        if (stretch.roomWaiter) std::exchange(stretch.roomWaiter, nullptr)->notify_one();
+    }
+    void wakeIfRoom(std::size_t number) {
+        if (at(number).roomWaiter && hasRoom(number)) wake(at(number));
+    }
 
     // Blocks are filled again rather than allocated anew, so the memory of the threads'
     // allocators does not grow with the blocks that passed through them.
@@ -306,7 +316,7 @@ private:
             const bool whole = reader->hostDescriptor() < 0;
             openFile_ = OpenFile{index, std::move(reader), size, whole, 0, false};
         } catch (...) {
-            stretches_.push_back(Stretch{index, true, 0, {}, true, false, std::current_exception()});
+            stretches_.push_back(Stretch{index, true, 0, {}, nullptr, true, false, std::current_exception()});
             if (stretches_.size() == 1) forCaller_.notify_one();
         }
     }
@@ -316,8 +326,6 @@ private:
     const unsigned threads_;
     std::mutex mutex_;
     std::condition_variable forWork_;     // threads wait on it for a stretch to start
-    std::condition_variable forRoom_;     // and for room for their blocks
-    std::condition_variable forFirst_;    // the thread of the stretch being taken waits on it
     std::condition_variable forCaller_;   // the caller waits on it for the first stretch
     std::deque<Stretch> stretches_;  // started and not yet taken whole, in order
     std::size_t first_ = 0;          // the number of stretches_.front()
@@ -363,18 +371,25 @@ private:
 
 HitBlock view(const Block& block) { return HitBlock{block.bytes, block.lines, block.cutLines}; }
 
-// Scans one stretch into `buffer`, the thread's own; false when the scan was stopped.
+// What a scanning thread has of its own: its read buffer, and what wakes it when it waits
+// for room for its blocks.
+struct ThreadOwn {
+    std::vector<char> buffer;
+    std::condition_variable wake;
+};
+
+// Scans one stretch; false when the scan was stopped.
 bool scanStretch(const Work& work, const ScannedFile& file, const CaseBlindFinder& term, const HitFormatter& format,
-                 const ParallelScanOptions& options, HandOver& handOver, std::vector<char>& buffer) {
+                 const ParallelScanOptions& options, HandOver& handOver, ThreadOwn& own) {
     BlockFiller filler(work.file, format, options);
     bool going = true, marked = false;
     std::exception_ptr error;
     try {
         const auto scan = [&](Reader& reader) {
             return scanLines(reader, term, [&](const FoundLine& line) {
-                if (filler.add(line)) going = handOver.put(work.number, filler.block());
+                if (filler.add(line)) going = handOver.put(work.number, filler.block(), own.wake);
                 return going;
-            }, options.hold, buffer);
+            }, options.hold, own.buffer);
         };
         const int fd = work.reader->hostDescriptor();
         if (fd < 0) {
@@ -383,7 +398,7 @@ bool scanStretch(const Work& work, const ScannedFile& file, const CaseBlindFinde
             StretchReader stretch(fd, file.name, work.begin, work.end, work.last);
             marked = scan(stretch);
         }
-        if (going && !filler.empty()) going = handOver.put(work.number, filler.block());
+        if (going && !filler.empty()) going = handOver.put(work.number, filler.block(), own.wake);
     } catch (...) {
         error = std::current_exception();
     }
@@ -453,9 +468,9 @@ void scanFilesInOrder(const std::vector<ScannedFile>& files, std::string_view te
     Threads threads(handOver);
     for (unsigned i = scanThreads(options); i > 0; --i) {
         threads.start([&] {
-            std::vector<char> buffer(options.scanBuffer);
+            ThreadOwn own{std::vector<char>(options.scanBuffer), {}};
             while (const std::optional<Work> work = handOver.nextWork())
-                if (!scanStretch(*work, files[work->file], finder, format, options, handOver, buffer)) return;
+                if (!scanStretch(*work, files[work->file], finder, format, options, handOver, own)) return;
         });
     }
     for (std::size_t index = 0; index < files.size(); ++index) {
@@ -465,9 +480,10 @@ void scanFilesInOrder(const std::vector<ScannedFile>& files, std::string_view te
         bool ended = false;
         std::exception_ptr error;
         for (bool last = false; !last;) {
-            while (std::optional<Block> block = handOver.take()) {
-                if (!ended) hits.block(index, view(*block));
-                handOver.recycle(std::move(block->bytes));
+            for (std::deque<Block> blocks; !(blocks = handOver.take()).empty();) {
+                if (!ended)
+                    for (const Block& block : blocks) hits.block(index, view(block));
+                handOver.recycle(blocks);
             }
             const Stretch stretch = handOver.taken();
             last = stretch.lastOfFile;
