@@ -180,7 +180,8 @@ bool IsoDirectoryReader::readEntry(const unsigned char* record, std::size_t leng
         entry.directory = false;
         entry.extent.size = 0;
     }
-    return !entry.name.empty() && entry.name != "." && entry.name != "..";
+    const std::string_view shown = entry.name;
+    return !shown.empty() && shown != "." && shown != "..";
 }
 
 void IsoDirectoryReader::readSystemUse(const unsigned char* area, std::size_t length, RockRidge& rr, int hops) const {
