@@ -196,22 +196,19 @@ namespace {
 using Vector = CaseBlindFinder::Vector;
 
 #if defined(__x86_64__)
-// Whether the processor and the system run these instructions, as the C library found when
+struct VectorSupport {
+    bool avx512bw = false;
+    bool avx2 = false;
+};
+
+// Which of these instructions the processor and the system run, as the C library found when
 // it loaded the program: the compiler's own check asks the processor again at every start,
 // which costs a virtual machine a trip to its host even when nothing is searched.
-bool avx512bwUsable() {
+VectorSupport vectorSupport() {
 #if __has_include(<sys/platform/x86.h>)
-    return CPU_FEATURE_ACTIVE(AVX512BW);
+    return {CPU_FEATURE_ACTIVE(AVX512BW), CPU_FEATURE_ACTIVE(AVX2)};
 #else
-    return __builtin_cpu_supports("avx512bw");
-#endif
-}
-
-bool avx2Usable() {
-#if __has_include(<sys/platform/x86.h>)
-    return CPU_FEATURE_ACTIVE(AVX2);
-#else
-    return __builtin_cpu_supports("avx2");
+    return {__builtin_cpu_supports("avx512bw") != 0, __builtin_cpu_supports("avx2") != 0};
 #endif
 }
 #endif
@@ -221,11 +218,12 @@ const std::vector<Vector>& vectorScans() {
     static const std::vector<Vector> scans = [] {
         std::vector<Vector> found;
 #if defined(__x86_64__)
-        if (avx512bwUsable())
+        const VectorSupport support = vectorSupport();
+        if (support.avx512bw)
             found.push_back({{{nextCandidatesAvx512<false, false>, nextCandidatesAvx512<false, true>},
                               {nextCandidatesAvx512<true, false>, nextCandidatesAvx512<true, true>}},
                              64});
-        if (avx2Usable())
+        if (support.avx2)
             found.push_back({{{nextCandidatesAvx2<false, false>, nextCandidatesAvx2<false, true>},
                               {nextCandidatesAvx2<true, false>, nextCandidatesAvx2<true, true>}},
                              32});
