@@ -133,6 +133,7 @@ struct Stretch {
     bool lastOfFile;
     std::uint64_t length;  // its bytes in the file, for the next stretches' cut
     std::deque<Block> waiting;
+    std::size_t heldBytes = 0;  // of the waiting blocks
     // While its thread waits for room: what wakes it. Whoever makes room wakes just that
     // thread; waking all at once costs more than a scan of short files or dense hits.
     std::condition_variable* roomWaiter = nullptr;
@@ -169,7 +170,7 @@ public:
         const std::uint64_t end = last ? openFile_.size : begin + length;
         openFile_.next = end;
         openFile_.allCut = last;
-        stretches_.push_back(Stretch{openFile_.index, last, end - begin, {}, nullptr, false, false, nullptr});
+        stretches_.push_back(Stretch{openFile_.index, last, end - begin, {}, 0, nullptr, false, false, nullptr});
         if (stretches_.size() == 1) forCaller_.notify_one();
         return Work{first_ + stretches_.size() - 1, openFile_.index, openFile_.reader, begin, end, last};
     }
@@ -186,7 +187,7 @@ public:
             --waitingForRoom_;
         }
         if (stopped_) return false;
-        held_ += block.bytes.capacity();
+        at(number).heldBytes += block.bytes.capacity();
         handedBytes_ += block.bytes.size();
         std::deque<Block>& waiting = at(number).waiting;
         waiting.push_back(std::exchange(block, Block{spareBytes(), 0, 0}));
@@ -212,12 +213,9 @@ public:
         std::unique_lock lock(mutex_);
         forCaller_.wait(lock, [&] { return !stretches_.empty() && (!stretches_.front().waiting.empty() || stretches_.front().done); });
         std::deque<Block> blocks = std::exchange(stretches_.front().waiting, {});
-        for (const Block& block : blocks) held_ -= block.bytes.capacity();
-        // The thread of this stretch has room again; the others are woken once half the
-        // bytes are free, not at every block.
+        stretches_.front().heldBytes = 0;
         wakeIfRoom(first_);
-        if (waitingForRoom_ > 0 && held_ <= options_.heldBytes / 2)
-            for (std::size_t number = first_ + 1; number < first_ + stretches_.size(); ++number) wakeIfRoom(number);
+        if (waitingForRoom_ > 0) wakeTheNextWithRoom();
         return blocks;
     }
 
@@ -283,6 +281,17 @@ private:
     void wakeIfRoom(std::size_t number) {
         if (at(number).roomWaiter && hasRoom(number)) wake(at(number));
     }
+    // The threads of the stretches after the first that wait, up to those whose blocks and
+    // the blocks before them fill half the held bytes: they go on for a while before they
+    // wait again, and are not woken at every block taken.
+    void wakeTheNextWithRoom() {
+        std::size_t held = stretches_.front().heldBytes;
+        for (std::size_t i = 1; i < stretches_.size(); ++i) {
+            held += stretches_[i].heldBytes;
+            if (held > options_.heldBytes / 2) return;
+            wake(stretches_[i]);
+        }
+    }
 
     // Blocks are filled again rather than allocated anew, so the memory of the threads'
     // allocators does not grow with the blocks that passed through them.
@@ -298,10 +307,14 @@ private:
         return bytes;
     }
 
-    // The stretch being taken may have a few blocks waiting; the others together only so
-    // many bytes.
+    // The stretch being taken may have a few blocks waiting; the others only so many bytes
+    // together with those before them. The room goes to the stretches taken next: a thread
+    // far ahead never fills it while the one behind the stretch being taken waits.
     bool hasRoom(std::size_t number) {
-        return number == first_ ? at(number).waiting.size() < options_.blocksPerStretch : held_ < options_.heldBytes;
+        if (number == first_) return at(number).waiting.size() < options_.blocksPerStretch;
+        std::size_t held = 0;
+        for (std::size_t n = first_; n <= number; ++n) held += at(n).heldBytes;
+        return held < options_.heldBytes;
     }
 
     // A file that cannot be opened is one stretch, done, with the error.
@@ -316,7 +329,7 @@ private:
             const bool whole = reader->hostDescriptor() < 0;
             openFile_ = OpenFile{index, std::move(reader), size, whole, 0, false};
         } catch (...) {
-            stretches_.push_back(Stretch{index, true, 0, {}, nullptr, true, false, std::current_exception()});
+            stretches_.push_back(Stretch{index, true, 0, {}, 0, nullptr, true, false, std::current_exception()});
             if (stretches_.size() == 1) forCaller_.notify_one();
         }
     }
@@ -329,7 +342,6 @@ private:
     std::condition_variable forCaller_;   // the caller waits on it for the first stretch
     std::deque<Stretch> stretches_;  // started and not yet taken whole, in order
     std::size_t first_ = 0;          // the number of stretches_.front()
-    std::size_t held_ = 0;           // the bytes of all waiting blocks
     std::size_t waitingForRoom_ = 0;  // threads in put() waiting
     std::uint64_t scannedBytes_ = 0;  // of the stretches done
     std::uint64_t handedBytes_ = 0;   // in the blocks their threads handed over
