@@ -127,6 +127,15 @@ struct Work {
     bool last;
 };
 
+// What a scanning thread has of its own: its read buffer, and what wakes it when it waits
+// for room for its blocks. The caller, which scans a stretch now and then, never waits for
+// room: it is the one that makes it.
+struct ThreadOwn {
+    std::vector<char> buffer;
+    std::condition_variable wake;
+    bool waitsForRoom = true;
+};
+
 // A stretch started and not yet taken whole: what its thread has handed over.
 struct Stretch {
     std::size_t file;
@@ -161,28 +170,18 @@ public:
         for (;;) {
             forWork_.wait(lock, [&] { return stopped_ || allStarted() || stretches_.size() < options_.stretchesAhead; });
             if (stopped_ || allStarted()) return std::nullopt;
-            if (openFile_.reader && !openFile_.allCut) break;
-            openNextFile();
+            if (std::optional<Work> work = workNow()) return work;
         }
-        const std::uint64_t begin = openFile_.next;
-        const std::uint64_t length = stretchLength();
-        const bool last = openFile_.whole || openFile_.size - begin <= length;
-        const std::uint64_t end = last ? openFile_.size : begin + length;
-        openFile_.next = end;
-        openFile_.allCut = last;
-        stretches_.push_back(Stretch{openFile_.index, last, end - begin, {}, 0, nullptr, false, false, nullptr});
-        if (stretches_.size() == 1) forCaller_.notify_one();
-        return Work{first_ + stretches_.size() - 1, openFile_.index, openFile_.reader, begin, end, last};
     }
 
-    // Hands the block over and gives it an empty one to go on with, waiting on `wake`, the
-    // thread's own, for room; false when the scan is stopped.
-    bool put(std::size_t number, Block& block, std::condition_variable& wake) {
+    // Hands the block over and gives it an empty one to go on with, waiting for room unless
+    // it is the caller's; false when the scan is stopped.
+    bool put(std::size_t number, Block& block, ThreadOwn& own) {
         std::unique_lock lock(mutex_);
-        while (!stopped_ && !hasRoom(number)) {
+        while (!stopped_ && own.waitsForRoom && !hasRoom(number)) {
             ++waitingForRoom_;
-            at(number).roomWaiter = &wake;
-            wake.wait(lock);
+            at(number).roomWaiter = &own.wake;
+            own.wake.wait(lock);
             at(number).roomWaiter = nullptr;
             --waitingForRoom_;
         }
@@ -208,10 +207,22 @@ public:
     }
 
     // The blocks waiting in the first stretch not yet taken whole, all of them; none once
-    // it is done and they are taken.
-    std::deque<Block> take() {
+    // it is done and they are taken. While there are none yet and hits are rare, the caller
+    // scans a stretch with `scanHere` rather than wait idle: with few hits it has little
+    // else to do, and it is one thread more for the scan.
+    std::deque<Block> take(const std::function<void(const Work&)>& scanHere) {
         std::unique_lock lock(mutex_);
-        forCaller_.wait(lock, [&] { return !stretches_.empty() && (!stretches_.front().waiting.empty() || stretches_.front().done); });
+        while (stretches_.empty() || (stretches_.front().waiting.empty() && !stretches_.front().done)) {
+            std::optional<Work> work;
+            if (hitsAreRare()) work = workNow();
+            if (!work) {
+                forCaller_.wait(lock);
+                continue;
+            }
+            lock.unlock();
+            scanHere(*work);
+            lock.lock();
+        }
         std::deque<Block> blocks = std::exchange(stretches_.front().waiting, {});
         stretches_.front().heldBytes = 0;
         wakeIfRoom(first_);
@@ -258,6 +269,31 @@ private:
     };
 
     bool allStarted() const { return nextFile_ == files_.size() && (!openFile_.reader || openFile_.allCut); }
+
+    // A stretch to scan now, if one is near enough to the one being taken; opens each file
+    // as its first stretch is due. The lock is held.
+    std::optional<Work> workNow() {
+        while (!stopped_ && !allStarted() && stretches_.size() < options_.stretchesAhead) {
+            if (openFile_.reader && !openFile_.allCut) return cutStretch();
+            openNextFile();
+        }
+        return std::nullopt;
+    }
+
+    // Under a hundredth of what was scanned was handed on: found lines are few.
+    bool hitsAreRare() const { return scannedBytes_ > 0 && handedBytes_ < scannedBytes_ / 100; }
+
+    Work cutStretch() {
+        const std::uint64_t begin = openFile_.next;
+        const std::uint64_t length = stretchLength();
+        const bool last = openFile_.whole || openFile_.size - begin <= length;
+        const std::uint64_t end = last ? openFile_.size : begin + length;
+        openFile_.next = end;
+        openFile_.allCut = last;
+        stretches_.push_back(Stretch{openFile_.index, last, end - begin, {}, 0, nullptr, false, false, nullptr});
+        if (stretches_.size() == 1) forCaller_.notify_one();
+        return Work{first_ + stretches_.size() - 1, openFile_.index, openFile_.reader, begin, end, last};
+    }
 
     // Stretches are cut so that what the threads find ahead of the stretch being taken fits
     // the held bytes twice over: then no thread waits for room while the caller waits for
@@ -383,13 +419,6 @@ private:
 
 HitBlock view(const Block& block) { return HitBlock{block.bytes, block.lines, block.cutLines}; }
 
-// What a scanning thread has of its own: its read buffer, and what wakes it when it waits
-// for room for its blocks.
-struct ThreadOwn {
-    std::vector<char> buffer;
-    std::condition_variable wake;
-};
-
 // Scans one stretch; false when the scan was stopped.
 bool scanStretch(const Work& work, const ScannedFile& file, const CaseBlindFinder& term, const HitFormatter& format,
                  const ParallelScanOptions& options, HandOver& handOver, ThreadOwn& own) {
@@ -399,7 +428,7 @@ bool scanStretch(const Work& work, const ScannedFile& file, const CaseBlindFinde
     try {
         const auto scan = [&](Reader& reader) {
             return scanLines(reader, term, [&](const FoundLine& line) {
-                if (filler.add(line)) going = handOver.put(work.number, filler.block(), own.wake);
+                if (filler.add(line)) going = handOver.put(work.number, filler.block(), own);
                 return going;
             }, options.hold, own.buffer);
         };
@@ -410,7 +439,7 @@ bool scanStretch(const Work& work, const ScannedFile& file, const CaseBlindFinde
             StretchReader stretch(fd, file.name, work.begin, work.end, work.last);
             marked = scan(stretch);
         }
-        if (going && !filler.empty()) going = handOver.put(work.number, filler.block(), own.wake);
+        if (going && !filler.empty()) going = handOver.put(work.number, filler.block(), own);
     } catch (...) {
         error = std::current_exception();
     }
@@ -480,11 +509,13 @@ void scanFilesInOrder(const std::vector<ScannedFile>& files, std::string_view te
     Threads threads(handOver);
     for (unsigned i = scanThreads(options); i > 0; --i) {
         threads.start([&] {
-            ThreadOwn own{std::vector<char>(options.scanBuffer), {}};
+            ThreadOwn own{std::vector<char>(options.scanBuffer), {}, true};
             while (const std::optional<Work> work = handOver.nextWork())
                 if (!scanStretch(*work, files[work->file], finder, format, options, handOver, own)) return;
         });
     }
+    ThreadOwn callerOwn{{}, {}, false};
+    const auto scanHere = [&](const Work& work) { scanStretch(work, files[work.file], finder, format, options, handOver, callerOwn); };
     for (std::size_t index = 0; index < files.size(); ++index) {
         hits.started(index);
         // After a stretch whose text ended at the mark, or failed, the file's later
@@ -492,7 +523,7 @@ void scanFilesInOrder(const std::vector<ScannedFile>& files, std::string_view te
         bool ended = false;
         std::exception_ptr error;
         for (bool last = false; !last;) {
-            for (std::deque<Block> blocks; !(blocks = handOver.take()).empty();) {
+            for (std::deque<Block> blocks; !(blocks = handOver.take(scanHere)).empty();) {
                 if (!ended)
                     for (const Block& block : blocks) hits.block(index, view(block));
                 handOver.recycle(blocks);

@@ -134,6 +134,31 @@ TEST(ParallelLineScan, HandsOnWhatOneScanAfterAnotherFindsWhateverTheStretchesBl
     }
 }
 
+// Where hits are rare the caller scans stretches too, and one it takes may turn out full of
+// hits: what it hands over keeps its place all the same.
+TEST(ParallelLineScan, StretchesTheCallerScansKeepTheirPlace) {
+    rig::TempDir dir;
+    std::string rare, thenDense;
+    for (int i = 0; i < 4000; ++i) rare += "Zeile " + std::to_string(i) + (i % 997 == 0 ? " zip\r\n" : " nichts\r\n");
+    for (int i = 0; i < 3000; ++i) thenDense += i < 2000 ? "nichts hier\r\n" : "zip " + std::to_string(i) + "\r\n";
+    std::vector<dos::ScannedFile> files;
+    for (int i = 1; i <= 6; ++i) {
+        const std::string name = "CD" + std::to_string(i) + ".DAT";
+        rig::writeFile(dir.path() / name, i % 3 == 0 ? thenDense : rare);
+        files.push_back({dir.path() / name, name});
+    }
+    const auto expected = oneAfterAnother(files, "zip", dos::kLineHold);
+    for (const std::size_t held : {std::size_t{1}, std::size_t{64}, std::size_t{1} << 20}) {
+        dos::ParallelScanOptions options;
+        options.stretchBytes = 2000;
+        options.shortestStretch = 500;
+        options.blockBytes = 32;
+        options.heldBytes = held;
+        options.threads = 2;
+        EXPECT_EQ(inParallel(files, "zip", options), expected) << "held " << held;
+    }
+}
+
 TEST(ParallelLineScan, TheEndOfTextMarkEndsAFileInWhicheverStretchItStands) {
     rig::TempDir dir;
     std::string text;
