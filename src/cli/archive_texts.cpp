@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <exception>
 #include <functional>
 #include <thread>
 
 #include "dos/cp437.h"
 #include "dos/directory_names.h"
+#include "dos/errors.h"
 #include "frame/program_files.h"
 #include "search/searched_catalogues.h"
 
@@ -25,16 +27,27 @@ ArchiveText textOf(const Box& box, const dos::DirectoryNames& names, std::string
 
 using BoxTexts = std::function<std::vector<ArchiveText>(const Box& box, const dos::DirectoryNames& names)>;
 
-// The texts of every box, in box order; what reading a box threw goes on to the caller,
-// that of the first such box as one box after another would have it.
+[[noreturn]] void failToRead(const Box& box, int error) {
+    throw dos::Error(dos::op::read(), dos::utf8ToCp437("Programmverzeichnis " + box.dir.string()), dos::reasonFor(error), error);
+}
+
+// The texts of every box, in box order. A box that cannot be read fails the whole call, and
+// before any error in reading a box's files, as when the boxes were looked at first and
+// read after; of each kind the first box's in box order.
 std::vector<ArchiveText> textsOf(const std::vector<Box>& boxes, const BoxTexts& ofBox) {
     std::vector<std::vector<ArchiveText>> perBox(boxes.size());
+    std::vector<int> unreadable(boxes.size());
     std::vector<std::exception_ptr> errors(boxes.size());
     std::atomic<std::size_t> next{0};
     const auto readBoxes = [&] {
         for (std::size_t i; (i = next++) < boxes.size();) {
+            const dos::DirectoryNames names(boxes[i].dir);
+            // A box not made yet (nothing archived yet) has nothing to search.
+            if (names.openError() == ENOENT) continue;
+            unreadable[i] = names.openError();
+            if (unreadable[i] != 0) continue;
             try {
-                perBox[i] = ofBox(boxes[i], dos::DirectoryNames(boxes[i].dir));
+                perBox[i] = ofBox(boxes[i], names);
             } catch (...) {
                 errors[i] = std::current_exception();
             }
@@ -47,6 +60,8 @@ std::vector<ArchiveText> textsOf(const std::vector<Box>& boxes, const BoxTexts& 
         for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(readBoxes);
         readBoxes();
     }
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        if (unreadable[i] != 0) failToRead(boxes[i], unreadable[i]);
     std::vector<ArchiveText> found;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         if (errors[i]) std::rethrow_exception(errors[i]);

@@ -19,7 +19,8 @@ struct ArchiveText {
 };
 
 // Both read the name files "!1" to "!8" of each box; slots whose name file or text file is
-// missing are left out. Throw dos::Error.
+// missing are left out, and boxes not made yet; nothing is created. Throw dos::Error, also
+// for a box that cannot be read.
 std::vector<ArchiveText> catalogues(const std::vector<Box>& boxes);
 std::vector<ArchiveText> listings(const std::vector<Box>& boxes);
 

@@ -5,7 +5,6 @@
 #include <exception>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "cli/archive_texts.h"
@@ -18,8 +17,6 @@
 #include "dos/errors.h"
 #include "dos/line_scan.h"
 #include "dos/line_scan_parallel.h"
-
-namespace fs = std::filesystem;
 
 namespace cli {
 
@@ -37,23 +34,6 @@ std::string termOf(const Call& call) {
     if (call.action == Action::Search) term = dos::removeBlanks(term);
     if (term.empty()) throw WrongCall("der Suchtext ist leer.");
     return term;
-}
-
-// The boxes that are there, each readable; nothing is created in them. A box not made yet
-// (nothing archived yet) has nothing to search.
-std::vector<Box> readableBoxes(const std::vector<Box>& boxes) {
-    std::vector<Box> readable;
-    for (const Box& box : boxes) {
-        std::error_code error;
-        fs::directory_iterator probe(box.dir, error);
-        if (error == std::errc::no_such_file_or_directory) continue;
-        if (error) {
-            throw dos::Error(dos::op::read(), dos::utf8ToCp437("Programmverzeichnis " + box.dir.string()),
-                             dos::reasonFor(error.value()), error.value());
-        }
-        readable.push_back(box);
-    }
-    return readable;
 }
 
 // The answer lines of the files' hits, in box and slot order, and a word on each file that
@@ -140,7 +120,7 @@ bool searchTexts(const std::vector<ArchiveText>& texts, const std::string& term,
 
 int search(const Call& call, const Store& store) {
     const std::string term = termOf(call);
-    const std::vector<Box> boxes = readableBoxes(store.boxes());
+    const std::vector<Box> boxes = store.boxes();
     const bool catalogueSearch = call.action == Action::Search;
     const std::vector<ArchiveText> texts = catalogueSearch ? catalogues(boxes) : listings(boxes);
     HitWriter out(STDOUT_FILENO);

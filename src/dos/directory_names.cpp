@@ -16,6 +16,7 @@ namespace dos {
 
 DirectoryNames::DirectoryNames(const fs::path& dir) : dir_(dir) {
     HostDirectory entries(dir);
+    openError_ = entries.openError();
     if (!entries.isOpen()) return;
     while (const dirent* entry = entries.next()) {
         std::string hostName = entry->d_name;

@@ -18,6 +18,8 @@ public:
     explicit DirectoryNames(const std::filesystem::path& dir);
 
     const std::filesystem::path& dir() const { return dir_; }
+    // The errno value when the directory could not be opened, else 0.
+    int openError() const { return openError_; }
     // Any entry shown as it is matches the find-first pattern.
     bool anyMatches(std::string_view pattern) const;
     // An entry shown as it is has this name, case-blind; '*' and '?' are plain characters.
@@ -33,6 +35,7 @@ private:
     };
     std::filesystem::path dir_;
     std::vector<Entry> entries_;  // in directory order
+    int openError_ = 0;
 };
 
 }  // namespace dos
