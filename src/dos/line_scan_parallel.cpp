@@ -514,7 +514,7 @@ void scanFilesInOrder(const std::vector<ScannedFile>& files, std::string_view te
                 if (!scanStretch(*work, files[work->file], finder, format, options, handOver, own)) return;
         });
     }
-    ThreadOwn callerOwn{{}, {}, false};
+    ThreadOwn callerOwn{std::vector<char>(options.scanBuffer), {}, false};
     const auto scanHere = [&](const Work& work) { scanStretch(work, files[work.file], finder, format, options, handOver, callerOwn); };
     for (std::size_t index = 0; index < files.size(); ++index) {
         hits.started(index);

@@ -5,7 +5,8 @@
 // thread finds ahead of the stretch being handed on waits in blocks, all of them together
 // bounded in size; a thread that finds more waits until the blocks are taken, and no
 // thread starts a stretch far ahead of the one handed on, so memory stays bounded however
-// many files and hits there are.
+// many files and hits there are. (The caller, which scans a stretch now and then where
+// hits are rare, never waits: what one stretch of it finds is held whatever the bound.)
 
 #include <cstddef>
 #include <cstdint>
@@ -53,7 +54,8 @@ struct ParallelScanOptions {
     // Of the lines found in one stretch only the first this many go to the formatter; the
     // others are only counted. A caller that keeps no more lines than this loses nothing.
     std::uint64_t formattedLines = UINT64_MAX;
-    unsigned threads = 8;                      // at most this many stretches are read at once
+    // The threads started; where hits are rare, the caller scans stretches besides them.
+    unsigned threads = 8;
     std::uint64_t stretchBytes = 1024 * 1024;  // a file is cut into stretches of at most this,
     std::uint64_t shortestStretch = 128 * 1024;  // and at least this, where hits are many
     std::size_t scanBuffer = 128 * 1024;       // each thread's read buffer (see scanLines)
