@@ -15,7 +15,7 @@ namespace cli {
 
 namespace {
 
-// Text as large as this goes out as it is rather than through the buffer.
+// What the buffer gathers before it goes out.
 constexpr std::size_t kBlock = 64 * 1024;
 
 std::string printable(std::string_view cp437) {
@@ -80,21 +80,14 @@ void HitWriter::flush() {
 }
 
 void HitWriter::write(std::string_view first, std::string_view second) {
-    iovec pieces[2] = {{const_cast<char*>(first.data()), first.size()}, {const_cast<char*>(second.data()), second.size()}};
-    iovec* next = pieces;
-    std::size_t left = first.size() + second.size();
-    while (left > 0) {
-        const ssize_t n = ::writev(fd_, next, static_cast<int>(pieces + 2 - next));
+    while (!first.empty() || !second.empty()) {
+        iovec pieces[2] = {{const_cast<char*>(first.data()), first.size()}, {const_cast<char*>(second.data()), second.size()}};
+        const ssize_t n = ::writev(fd_, pieces, 2);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) throw OutputError("Fehler beim Schreiben der Ausgabe: " + pc::cp437ToUtf8(dos::reasonFor(errno)));
-        left -= static_cast<std::size_t>(n);
-        for (auto done = static_cast<std::size_t>(n); done > 0;) {  // past what was written
-            const std::size_t part = std::min(done, next->iov_len);
-            next->iov_base = static_cast<char*>(next->iov_base) + part;
-            next->iov_len -= part;
-            done -= part;
-            if (next->iov_len == 0 && next < pieces + 1) ++next;
-        }
+        const std::size_t ofFirst = std::min(static_cast<std::size_t>(n), first.size());
+        first.remove_prefix(ofFirst);
+        second.remove_prefix(static_cast<std::size_t>(n) - ofFirst);
     }
 }
 

@@ -62,6 +62,7 @@ public:
     bool wroteAny() const { return hits_ > 0; }
 
 private:
+    // Both, one after the other, in as few calls as the system allows.
     void write(std::string_view first, std::string_view second);
 
     int fd_;
