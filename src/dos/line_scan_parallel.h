@@ -62,7 +62,8 @@ struct ParallelScanOptions {
     std::size_t blockBytes = 64 * 1024;        // a block is handed on once it holds this much
     std::uint64_t blockLines = 4096;           // or this many lines
     std::size_t blocksPerStretch = 2;          // the stretch handed on waits while this many wait
-    std::size_t heldBytes = 2 * 1024 * 1024;   // the others wait while their blocks hold this
+    // Each other stretch waits while its blocks and those of the stretches before it hold this.
+    std::size_t heldBytes = 2 * 1024 * 1024;
     std::size_t stretchesAhead = 64;           // stretches started, the one handed on included
 };
 
