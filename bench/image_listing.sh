@@ -39,6 +39,12 @@ image() {
     rm -rf "$tree"
 }
 
+# Every run writes to free names, as F8 does: replacing a file costs a file system such as
+# ext4 a forced write of the new data (renaming over an old listing, or a redirection
+# truncating the old output), which F8 never pays. The outputs of both are removed, untimed,
+# before each turn.
+free_names() { rm -f "$work/LISTE" "$work/ours.out" "$work/isoinfo.txt"; }
+
 # row IMAGE OPTIONS LABEL RUNS GOAL: ours against `isoinfo -f OPTIONS` on IMAGE.
 row() {
     local image=$1 options=$2 label=$3 runs=$4 goal=$5
@@ -47,7 +53,7 @@ row() {
     local ours=("$driver" "$image" "$work/LISTE")
     local peer=(isoinfo -f $options -i "$image")
     "${ours[@]}" > /dev/null && "${peer[@]}" > /dev/null  # warm the cache
-    alternate "$runs" "$work/ours.out" "$work/isoinfo.txt" ours peer
+    before_ours=free_names alternate "$runs" "$work/ours.out" "$work/isoinfo.txt" ours peer
     lines=$(sed -E 's/.*lines=([0-9]+).*/\1/' "$work/ours.out")
     [ "$lines" = "$entries" ] || { echo "image listing: $lines lines for $entries entries" >&2; exit 1; }
     pair_row "image listing, $entries entries$label, whole process" "isoinfo -f $options" "$goal"
