@@ -6,8 +6,8 @@
 # listings of 20 MB each (paths made from the same file's names), for a rare and a common
 # term, against `rg -F -i TERM FILES` with its default threads; both answers must hold the
 # same lines. Then --search against the floor of reading the same catalogues, eight `dd` at
-# once; the threads the search starts; the peak memory with millions of hits and on 8 x 5 MB
-# against 8 x 50 MB.
+# once; the threads the search starts; the peak memory with millions of hits, on 8 x 5 MB
+# against 8 x 50 MB, and where rare hits turn dense.
 set -euo pipefail
 source "$(dirname "$0")/lib.bash"
 
@@ -98,3 +98,17 @@ small_peak=$peak_kib
 peak --search zip "$work/big"
 printf '| cdarchiv --search "zip" peak memory, 8 x 5 MB against 8 x 50 MB | | | | %s MiB against %s MiB | same within 1 MiB |\n' \
     "$(mib "$small_peak")" "$(mib "$peak_kib")"
+
+# Hits rare for 40 MB, then on every line of two bytes for 20 MB, in eight archives with
+# names of eight letters: the most output per byte read, arriving where the search expected
+# few hits. The eight catalogues are links of one file, which does not matter for memory.
+mkdir -p "$work/dense"
+awk 'BEGIN { for (i = 0; i < 500000; i++) printf "Zeile ohne Treffer, nur ein wenig Text %06d\r\n", i
+             for (i = 0; i < 10485760; i++) printf "a\n" }' >"$work/dense/LONGNAM1.DAT"
+for slot in 1 2 3 4 5 6 7 8; do
+    printf 'LONGNAM%s\r\n' "$slot" >"$work/dense/!$slot"
+    [ "$slot" = 1 ] || ln "$work/dense/LONGNAM1.DAT" "$work/dense/LONGNAM$slot.DAT"
+done
+peak --search a "$work/dense"
+printf '| cdarchiv --search "a", %s hits, rare for 40 MB then on every line, 8 x 62 MB, peak memory | | | | %s MiB | < 16 MiB |\n' \
+    "$(printf "%'d" "$hits")" "$(mib "$peak_kib")"

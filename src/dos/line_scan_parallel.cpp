@@ -214,7 +214,7 @@ public:
         std::unique_lock lock(mutex_);
         while (stretches_.empty() || (stretches_.front().waiting.empty() && !stretches_.front().done)) {
             std::optional<Work> work;
-            if (hitsAreRare()) work = workNow();
+            if (hitsAreRare()) work = workNow(true);
             if (!work) {
                 forCaller_.wait(lock);
                 continue;
@@ -271,10 +271,16 @@ private:
     bool allStarted() const { return nextFile_ == files_.size() && (!openFile_.reader || openFile_.allCut); }
 
     // A stretch to scan now, if one is near enough to the one being taken; opens each file
-    // as its first stretch is due. The lock is held.
-    std::optional<Work> workNow() {
+    // as its first stretch is due. The lock is held. A `shortOnly` stretch is the caller's:
+    // as it never waits for room, what it finds is held whatever the bound, so it is cut no
+    // longer than the shortest, and a file scanned whole is left to the threads. Where the
+    // hits turn dense after all, that holds them to a few hundred KiB.
+    std::optional<Work> workNow(bool shortOnly = false) {
         while (!stopped_ && !allStarted() && stretches_.size() < options_.stretchesAhead) {
-            if (openFile_.reader && !openFile_.allCut) return cutStretch();
+            if (openFile_.reader && !openFile_.allCut) {
+                if (shortOnly && openFile_.whole) return std::nullopt;
+                return cutStretch(shortOnly ? options_.shortestStretch : stretchLength());
+            }
             openNextFile();
         }
         return std::nullopt;
@@ -283,9 +289,8 @@ private:
     // Under a hundredth of what was scanned was handed on: found lines are few.
     bool hitsAreRare() const { return scannedBytes_ > 0 && handedBytes_ < scannedBytes_ / 100; }
 
-    Work cutStretch() {
+    Work cutStretch(std::uint64_t length) {
         const std::uint64_t begin = openFile_.next;
-        const std::uint64_t length = stretchLength();
         const bool last = openFile_.whole || openFile_.size - begin <= length;
         const std::uint64_t end = last ? openFile_.size : begin + length;
         openFile_.next = end;

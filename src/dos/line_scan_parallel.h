@@ -6,7 +6,8 @@
 // bounded in size; a thread that finds more waits until the blocks are taken, and no
 // thread starts a stretch far ahead of the one handed on, so memory stays bounded however
 // many files and hits there are. (The caller, which scans a stretch now and then where
-// hits are rare, never waits: what one stretch of it finds is held whatever the bound.)
+// hits are rare, never waits: what one stretch of it finds is held whatever the bound, so
+// its stretches are the shortest.)
 
 #include <cstddef>
 #include <cstdint>

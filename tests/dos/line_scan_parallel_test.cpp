@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -157,6 +158,52 @@ TEST(ParallelLineScan, StretchesTheCallerScansKeepTheirPlace) {
         options.threads = 2;
         EXPECT_EQ(inParallel(files, "zip", options), expected) << "held " << held;
     }
+}
+
+// The caller, which never waits for room, scans only the shortest stretches: where hits
+// were rare and then come on every line, what it finds in one stretch stays small, and what
+// waits to be handed on stays near the held bytes.
+TEST(ParallelLineScan, WhatWaitsToBeHandedOnStaysBoundedWhenRareHitsTurnDense) {
+    rig::TempDir dir;
+    std::string text;
+    for (int i = 0; i < 60000; ++i) text += "Zeile ohne Treffer, nur ein wenig Text\r\n";
+    for (int i = 0; i < 40000; ++i) text += "zip\n";
+    std::vector<dos::ScannedFile> files;
+    for (int i = 1; i <= 4; ++i) {
+        const std::string name = "CD" + std::to_string(i) + ".DAT";
+        rig::writeFile(dir.path() / name, text);
+        files.push_back({dir.path() / name, name});
+    }
+    dos::ParallelScanOptions options;
+    options.stretchBytes = 256 * 1024;
+    options.shortestStretch = 1024;
+    options.blockBytes = 256;
+    options.heldBytes = 4096;
+    options.threads = 2;
+    // Formatted and not yet handed on, at its most.
+    std::atomic<std::int64_t> formatted{0}, handedOn{0}, mostWaiting{0};
+    const auto format = [&](std::size_t, const dos::FoundLine& line, std::string& out) {
+        const std::size_t before = out.size();
+        formatLine(0, line, out);
+        const std::int64_t waiting = formatted += static_cast<std::int64_t>(out.size() - before);
+        std::int64_t most = mostWaiting.load();
+        while (waiting - handedOn.load() > most && !mostWaiting.compare_exchange_weak(most, waiting - handedOn.load())) {
+        }
+    };
+    class Counter final : public dos::OrderedHits {
+    public:
+        explicit Counter(std::atomic<std::int64_t>& handedOn) : handedOn_(handedOn) {}
+        void block(std::size_t, const dos::HitBlock& block) override { handedOn_ += static_cast<std::int64_t>(block.bytes.size()); }
+        void ended(std::size_t, std::exception_ptr) override {}
+
+    private:
+        std::atomic<std::int64_t>& handedOn_;
+    } counter(handedOn);
+    dos::scanFilesInOrder(files, "zip", format, counter, options);
+    EXPECT_EQ(handedOn.load(), 4 * 40000 * 5);
+    // The held bytes, a block or two per thread and stretch on the way, and the caller's
+    // shortest stretch: far below a long stretch full of hits (about 320 KiB here).
+    EXPECT_LT(mostWaiting.load(), 32 * 1024);
 }
 
 TEST(ParallelLineScan, TheEndOfTextMarkEndsAFileInWhicheverStretchItStands) {
