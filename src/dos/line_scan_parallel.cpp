@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -225,10 +226,14 @@ public:
         }
         std::deque<Block> blocks = std::exchange(stretches_.front().waiting, {});
         stretches_.front().heldBytes = 0;
+        for (const Block& block : blocks) takenLines_ += block.lines;
+        if (takenLines_ >= options_.formattedLines) enoughFormatted_ = true;
         wakeIfRoom(first_);
         if (waitingForRoom_ > 0) wakeTheNextWithRoom();
         return blocks;
     }
+
+    const std::atomic<bool>& enoughFormatted() const { return enoughFormatted_; }
 
     // The bytes of blocks taken, for the threads to fill again.
     void recycle(std::deque<Block>& blocks) {
@@ -335,8 +340,10 @@ private:
     }
 
     // Blocks are filled again rather than allocated anew, so the memory of the threads'
-    // allocators does not grow with the blocks that passed through them.
+    // allocators does not grow with the blocks that passed through them. Once nothing more
+    // is formatted, a block only counts lines and needs no room.
     std::string spareBytes() {
+        if (enoughFormatted_) return {};
         if (spares_.empty()) {
             std::string bytes;
             bytes.reserve(options_.blockBytes + kLineSlack);
@@ -384,6 +391,8 @@ private:
     std::deque<Stretch> stretches_;  // started and not yet taken whole, in order
     std::size_t first_ = 0;          // the number of stretches_.front()
     std::size_t waitingForRoom_ = 0;  // threads in put() waiting
+    std::uint64_t takenLines_ = 0;    // found lines the caller was handed
+    std::atomic<bool> enoughFormatted_ = false;  // they hold all the formatted lines it keeps
     std::uint64_t scannedBytes_ = 0;  // of the stretches done
     std::uint64_t handedBytes_ = 0;   // in the blocks their threads handed over
     static constexpr std::size_t kMostSpares = 8;
@@ -397,12 +406,14 @@ private:
 // Gathers the found lines of one stretch into blocks.
 class BlockFiller {
 public:
-    BlockFiller(std::size_t file, const HitFormatter& format, const ParallelScanOptions& options)
-        : file_(file), format_(format), options_(options) {}
+    // `enough`: set once the caller was handed all the formatted lines it keeps.
+    BlockFiller(std::size_t file, const HitFormatter& format, const ParallelScanOptions& options,
+                const std::atomic<bool>& enough)
+        : file_(file), format_(format), options_(options), enough_(enough) {}
 
     // True when the block is full and is to be handed on.
     bool add(const FoundLine& line) {
-        if (found_++ < options_.formattedLines) format_(file_, line, block_.bytes);
+        if (found_++ < options_.formattedLines && !enough_.load(std::memory_order_relaxed)) format_(file_, line, block_.bytes);
         ++block_.lines;
         if (!line.whole) ++block_.cutLines;
         return block_.bytes.size() >= options_.blockBytes || block_.lines >= options_.blockLines;
@@ -418,6 +429,7 @@ private:
     const std::size_t file_;
     const HitFormatter& format_;
     const ParallelScanOptions& options_;
+    const std::atomic<bool>& enough_;
     Block block_;
     std::uint64_t found_ = 0;
 };
@@ -427,7 +439,7 @@ HitBlock view(const Block& block) { return HitBlock{block.bytes, block.lines, bl
 // Scans one stretch; false when the scan was stopped.
 bool scanStretch(const Work& work, const ScannedFile& file, const CaseBlindFinder& term, const HitFormatter& format,
                  const ParallelScanOptions& options, HandOver& handOver, ThreadOwn& own) {
-    BlockFiller filler(work.file, format, options);
+    BlockFiller filler(work.file, format, options, handOver.enoughFormatted());
     bool going = true, marked = false;
     std::exception_ptr error;
     try {
@@ -456,14 +468,18 @@ bool scanStretch(const Work& work, const ScannedFile& file, const CaseBlindFinde
 // block on as it is full.
 void scanOnThisThread(const std::vector<ScannedFile>& files, const CaseBlindFinder& term, const HitFormatter& format,
                       OrderedHits& hits, const ParallelScanOptions& options) {
+    std::atomic<bool> enough = false;
+    std::uint64_t handedLines = 0;
     for (std::size_t index = 0; index < files.size(); ++index) {
         hits.started(index);
-        BlockFiller filler(index, format, options);
+        BlockFiller filler(index, format, options, enough);
         bool handing = false;  // an exception now is the caller's own and ends the scan
         const auto handOn = [&] {  // the block is filled again once the caller has it
             handing = true;
             hits.block(index, view(filler.block()));
             handing = false;
+            handedLines += filler.block().lines;
+            if (handedLines >= options.formattedLines) enough = true;
             filler.clear();
         };
         std::exception_ptr error;

@@ -52,8 +52,10 @@ public:
 
 struct ParallelScanOptions {
     std::size_t hold = kLineHold;  // found lines are cut to this
-    // Of the lines found in one stretch only the first this many go to the formatter; the
-    // others are only counted. A caller that keeps no more lines than this loses nothing.
+    // Only the first this many found lines of the whole scan are needed formatted: of the
+    // lines of one stretch no more than this many go to the formatter, and none once this
+    // many were handed on; the others are only counted. A caller that keeps no more lines
+    // than this, over all files, loses nothing.
     std::uint64_t formattedLines = UINT64_MAX;
     // The threads started; where hits are rare, the caller scans stretches besides them.
     unsigned threads = 8;

@@ -264,6 +264,48 @@ TEST(ParallelLineScan, OnlyTheFirstLinesOfAStretchAreFormattedButAllAreCounted) 
     EXPECT_EQ(results[0].found, 4u);
 }
 
+// Once the caller holds the first lines it keeps, later stretches are only counted; the
+// first lines of the whole scan are all there, in order, on one thread or many.
+TEST(ParallelLineScan, TheFirstLinesOfTheWholeScanAreFormattedAndTheRestCounted) {
+    rig::TempDir dir;
+    std::vector<dos::ScannedFile> files;
+    std::string expected;
+    for (int f = 1; f <= 3; ++f) {
+        std::string text;
+        for (int i = 0; i < 2000; ++i) {
+            const std::string line = "zip " + std::to_string(f) + "-" + std::to_string(i);
+            text += line + "\r\n";
+            expected += line + "|\n";
+        }
+        const std::string name = "CD" + std::to_string(f) + ".DAT";
+        rig::writeFile(dir.path() / name, text);
+        files.push_back({dir.path() / name, name});
+    }
+    for (const std::uint64_t kept : {std::uint64_t{5}, std::uint64_t{2500}}) {
+        for (const unsigned threads : {1u, 4u}) {
+            dos::ParallelScanOptions options;
+            options.formattedLines = kept;
+            options.stretchBytes = 4096;
+            options.shortestStretch = 1024;
+            options.blockBytes = 256;
+            options.threads = threads;
+            std::string lines;
+            std::uint64_t found = 0;
+            for (const FileResult& result : inParallel(files, "zip", options)) {
+                lines += result.lines;
+                found += result.found;
+            }
+            EXPECT_EQ(found, 6000u);
+            const std::size_t firstLines = [&] {
+                std::size_t end = 0;
+                for (std::uint64_t n = 0; n < kept; ++n) end = expected.find('\n', end) + 1;
+                return end;
+            }();
+            EXPECT_EQ(lines.substr(0, firstLines), expected.substr(0, firstLines)) << kept << " kept, " << threads << " threads";
+        }
+    }
+}
+
 // Throws when the first block arrives, while the threads still have much to hand over.
 class FailingHits final : public dos::OrderedHits {
 public:
