@@ -1,5 +1,7 @@
 // cdarchiv: wires the real back ends together, runs the program, restores the terminal.
 
+#include <malloc.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -76,6 +78,12 @@ std::string terminalProblem(const pc::TerminalError& e) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // Pieces of 128 KiB and more come from the system and go back to it when freed. The C
+    // library would otherwise raise that bound to the largest piece freed so far, and the
+    // search threads, which format found lines of up to 64 KiB (three times that in UTF-8)
+    // and free them again, would each keep such pieces in their own heaps: over 16 MiB
+    // with every line a hit.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // A write past the file-size limit must fail like a full disk (and get its notice, or
     // its message on the command line), not kill the program.
     std::signal(SIGXFSZ, SIG_IGN);
