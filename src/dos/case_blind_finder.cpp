@@ -44,9 +44,9 @@ using Probe = CaseBlindFinder::Probe;
 // letters a-z) or not at all, setting that bit makes one compare do for both.
 struct VectorProbe {
     std::size_t offset;
-    unsigned char a, b;  // the two bytes
-    unsigned char fold;  // the bit they differ in, or 0
-    unsigned char folded;  // either byte with that bit set
+    unsigned char a, b;    // the two bytes
+    unsigned char fold;    // the bits they differ in: one, or none, where foldable
+    unsigned char folded;  // then either byte with that bit set
 
     explicit VectorProbe(const Probe& probe)
         : offset(probe.offset), a(probe.a), b(probe.b), fold(static_cast<unsigned char>(probe.a ^ probe.b)),
