@@ -80,6 +80,13 @@ std::vector<FileResult> inParallel(const std::vector<dos::ScannedFile>& files, c
     return recorder.results;
 }
 
+// Writes the catalogue CDn.DAT into the folder, as the scan is given it.
+dos::ScannedFile writeCatalogue(const rig::TempDir& dir, std::size_t number, const std::string& text) {
+    const std::string name = "CD" + std::to_string(number) + ".DAT";
+    rig::writeFile(dir.path() / name, text);
+    return {dir.path() / name, name};
+}
+
 // Catalogues of every kind of line end, lines at and across every stretch end, long lines,
 // a file without a line end at its end, an empty file, one with nothing found.
 std::vector<dos::ScannedFile> catalogues(const rig::TempDir& dir) {
@@ -94,11 +101,7 @@ std::vector<dos::ScannedFile> catalogues(const rig::TempDir& dir) {
     for (int i = 0; i < 200; ++i) shortLines += i % 2 ? "zip\r\n" : "z\n";
     texts.push_back(shortLines + "\x1A");
     std::vector<dos::ScannedFile> files;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const std::string name = "CD" + std::to_string(i + 1) + ".DAT";
-        rig::writeFile(dir.path() / name, texts[i]);
-        files.push_back({dir.path() / name, name});
-    }
+    for (std::size_t i = 0; i < texts.size(); ++i) files.push_back(writeCatalogue(dir, i + 1, texts[i]));
     return files;
 }
 
@@ -143,11 +146,7 @@ TEST(ParallelLineScan, StretchesTheCallerScansKeepTheirPlace) {
     for (int i = 0; i < 4000; ++i) rare += "Zeile " + std::to_string(i) + (i % 997 == 0 ? " zip\r\n" : " nichts\r\n");
     for (int i = 0; i < 3000; ++i) thenDense += i < 2000 ? "nichts hier\r\n" : "zip " + std::to_string(i) + "\r\n";
     std::vector<dos::ScannedFile> files;
-    for (int i = 1; i <= 6; ++i) {
-        const std::string name = "CD" + std::to_string(i) + ".DAT";
-        rig::writeFile(dir.path() / name, i % 3 == 0 ? thenDense : rare);
-        files.push_back({dir.path() / name, name});
-    }
+    for (std::size_t i = 1; i <= 6; ++i) files.push_back(writeCatalogue(dir, i, i % 3 == 0 ? thenDense : rare));
     const auto expected = oneAfterAnother(files, "zip", dos::kLineHold);
     for (const std::size_t held : {std::size_t{1}, std::size_t{64}, std::size_t{1} << 20}) {
         dos::ParallelScanOptions options;
@@ -169,11 +168,7 @@ TEST(ParallelLineScan, WhatWaitsToBeHandedOnStaysBoundedWhenRareHitsTurnDense) {
     for (int i = 0; i < 60000; ++i) text += "Zeile ohne Treffer, nur ein wenig Text\r\n";
     for (int i = 0; i < 40000; ++i) text += "zip\n";
     std::vector<dos::ScannedFile> files;
-    for (int i = 1; i <= 4; ++i) {
-        const std::string name = "CD" + std::to_string(i) + ".DAT";
-        rig::writeFile(dir.path() / name, text);
-        files.push_back({dir.path() / name, name});
-    }
+    for (std::size_t i = 1; i <= 4; ++i) files.push_back(writeCatalogue(dir, i, text));
     dos::ParallelScanOptions options;
     options.stretchBytes = 256 * 1024;
     options.shortestStretch = 1024;
@@ -277,9 +272,7 @@ TEST(ParallelLineScan, TheFirstLinesOfTheWholeScanAreFormattedAndTheRestCounted)
             text += line + "\r\n";
             expected += line + "|\n";
         }
-        const std::string name = "CD" + std::to_string(f) + ".DAT";
-        rig::writeFile(dir.path() / name, text);
-        files.push_back({dir.path() / name, name});
+        files.push_back(writeCatalogue(dir, static_cast<std::size_t>(f), text));
     }
     for (const std::uint64_t kept : {std::uint64_t{5}, std::uint64_t{2500}}) {
         for (const unsigned threads : {1u, 4u}) {
@@ -318,11 +311,7 @@ TEST(ParallelLineScan, AFailureOfTheCallerStopsTheThreadsAndReachesTheCaller) {
     std::string text;
     for (int i = 0; i < 5000; ++i) text += "zip\r\n";
     std::vector<dos::ScannedFile> files;
-    for (int i = 1; i <= 8; ++i) {
-        const std::string name = "CD" + std::to_string(i) + ".DAT";
-        rig::writeFile(dir.path() / name, text);
-        files.push_back({dir.path() / name, name});
-    }
+    for (std::size_t i = 1; i <= 8; ++i) files.push_back(writeCatalogue(dir, i, text));
     for (unsigned threads : {1u, 8u}) {
         dos::ParallelScanOptions options;
         options.stretchBytes = 1000;
