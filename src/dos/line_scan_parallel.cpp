@@ -165,19 +165,23 @@ public:
     }
 
     // The next stretch to scan, once it is near enough to the one being taken; none when
-    // all are started or the scan is stopped. Opens each file as its first stretch is due.
+    // all are started or the scan is stopped. Opens the files a few ahead of their first
+    // stretch.
     std::optional<Work> nextWork() {
         std::unique_lock lock(mutex_);
         for (;;) {
-            forWork_.wait(lock, [&] { return stopped_ || allStarted() || stretches_.size() < options_.stretchesAhead; });
             if (stopped_ || allStarted()) return std::nullopt;
-            if (std::optional<Work> work = workNow()) return work;
+            if (std::optional<Work> work = workNow(lock)) return work;
+            if (stopped_ || allStarted()) return std::nullopt;
+            ++waitingForWork_;
+            forWork_.wait(lock);
+            --waitingForWork_;
         }
     }
 
-    // Hands the block over and gives it an empty one to go on with, waiting for room unless
-    // it is the caller's; false when the scan is stopped.
-    bool put(std::size_t number, Block& block, ThreadOwn& own) {
+    // Hands the block over and, if `more` is to be found, gives it an empty one to go on
+    // with; waits for room unless it is the caller's. False when the scan is stopped.
+    bool put(std::size_t number, Block& block, bool more, ThreadOwn& own) {
         std::unique_lock lock(mutex_);
         while (!stopped_ && own.waitsForRoom && !hasRoom(number)) {
             ++waitingForRoom_;
@@ -190,10 +194,14 @@ public:
         at(number).heldBytes += block.bytes.capacity();
         handedBytes_ += block.bytes.size();
         std::deque<Block>& waiting = at(number).waiting;
-        waiting.push_back(std::exchange(block, Block{spareBytes(), 0, 0}));
+        waiting.push_back(std::exchange(block, Block{more ? spareBytes() : std::string(), 0, 0}));
         // The caller is woken once the blocks fill the room of the stretch it takes, not
         // for each block.
         if (number == first_ && waiting.size() >= options_.blocksPerStretch) forCaller_.notify_one();
+        const bool fresh = more && !enoughFormatted_ && block.bytes.capacity() == 0;
+        lock.unlock();
+        // Outside the lock: with one heap for all threads, an allocation may wait for it.
+        if (fresh) block.bytes.reserve(options_.blockBytes + kLineSlack);
         return true;
     }
 
@@ -215,7 +223,7 @@ public:
         std::unique_lock lock(mutex_);
         while (stretches_.empty() || (stretches_.front().waiting.empty() && !stretches_.front().done)) {
             std::optional<Work> work;
-            if (hitsAreRare()) work = workNow(true);
+            if (hitsAreRare()) work = workNow(lock, true);
             if (!work) {
                 forCaller_.wait(lock);
                 continue;
@@ -264,29 +272,40 @@ public:
     }
 
 private:
+    // A file whose stretches are not all started, from the time a thread began to open it.
     struct OpenFile {
         std::size_t index = 0;
+        bool opened = false;  // the opening is over, with a reader or an error
         std::shared_ptr<Reader> reader;
+        std::exception_ptr error;
         std::uint64_t size = 0;
-        bool whole = false;     // scanned as one stretch
+        bool whole = false;      // scanned as one stretch
         std::uint64_t next = 0;  // where its next stretch begins
-        bool allCut = false;    // its last stretch is started
     };
 
-    bool allStarted() const { return nextFile_ == files_.size() && (!openFile_.reader || openFile_.allCut); }
+    bool allStarted() const { return nextFile_ == files_.size() && filesAhead_.empty(); }
 
-    // A stretch to scan now, if one is near enough to the one being taken; opens each file
-    // as its first stretch is due. The lock is held. A `shortOnly` stretch is the caller's:
-    // as it never waits for room, what it finds is held whatever the bound, so it is cut no
-    // longer than the shortest, and a file scanned whole is left to the threads. Where the
-    // hits turn dense after all, that holds them to a few hundred KiB.
-    std::optional<Work> workNow(bool shortOnly = false) {
-        while (!stopped_ && !allStarted() && stretches_.size() < options_.stretchesAhead) {
-            if (openFile_.reader && !openFile_.allCut) {
-                if (shortOnly && openFile_.whole) return std::nullopt;
-                return cutStretch(shortOnly ? options_.shortestStretch : stretchLength());
+    // A stretch to scan now, if one is near enough to the one being taken. The lock is held,
+    // and let go while a file is opened: opening takes several system calls, which the other
+    // threads need not wait for. A `shortOnly` stretch is the caller's: it opens no file,
+    // and as it never waits for room, what it finds is held whatever the bound, so it is cut
+    // no longer than the shortest, and a file scanned whole is left to the threads. Where
+    // the hits turn dense after all, that holds them to a few hundred KiB.
+    std::optional<Work> workNow(std::unique_lock<std::mutex>& lock, bool shortOnly = false) {
+        while (!stopped_ && stretches_.size() < options_.stretchesAhead) {
+            if (!shortOnly && nextFile_ < files_.size() && filesAhead_.size() < kFilesAhead) {
+                openNextFile(lock);
+                continue;
             }
-            openNextFile();
+            if (filesAhead_.empty() || !filesAhead_.front().opened) return std::nullopt;
+            OpenFile& file = filesAhead_.front();
+            if (file.error) {
+                addStretch(Stretch{file.index, true, 0, {}, 0, nullptr, true, false, file.error});
+                filesAhead_.pop_front();
+                continue;
+            }
+            if (shortOnly && file.whole) return std::nullopt;
+            return cutStretch(file, shortOnly ? options_.shortestStretch : stretchLength());
         }
         return std::nullopt;
     }
@@ -294,15 +313,21 @@ private:
     // Under a hundredth of what was scanned was handed on: found lines are few.
     bool hitsAreRare() const { return scannedBytes_ > 0 && handedBytes_ < scannedBytes_ / 100; }
 
-    Work cutStretch(std::uint64_t length) {
-        const std::uint64_t begin = openFile_.next;
-        const bool last = openFile_.whole || openFile_.size - begin <= length;
-        const std::uint64_t end = last ? openFile_.size : begin + length;
-        openFile_.next = end;
-        openFile_.allCut = last;
-        stretches_.push_back(Stretch{openFile_.index, last, end - begin, {}, 0, nullptr, false, false, nullptr});
+    // The file's next stretch; its last leaves the file to the stretches' readers.
+    Work cutStretch(OpenFile& file, std::uint64_t length) {
+        const std::uint64_t begin = file.next;
+        const bool last = file.whole || file.size - begin <= length;
+        const std::uint64_t end = last ? file.size : begin + length;
+        file.next = end;
+        addStretch(Stretch{file.index, last, end - begin, {}, 0, nullptr, false, false, nullptr});
+        Work work{first_ + stretches_.size() - 1, file.index, file.reader, begin, end, last};
+        if (last) filesAhead_.pop_front();
+        return work;
+    }
+
+    void addStretch(Stretch stretch) {
+        stretches_.push_back(std::move(stretch));
         if (stretches_.size() == 1) forCaller_.notify_one();
-        return Work{first_ + stretches_.size() - 1, openFile_.index, openFile_.reader, begin, end, last};
     }
 
     // Stretches are cut so that what the threads find ahead of the stretch being taken fits
@@ -340,15 +365,11 @@ private:
     }
 
     // Blocks are filled again rather than allocated anew, so the memory of the threads'
-    // allocators does not grow with the blocks that passed through them. Once nothing more
-    // is formatted, a block only counts lines and needs no room.
+    // allocators does not grow with the blocks that passed through them. None spare: put()
+    // makes room for a new one. Once nothing more is formatted, a block only counts lines
+    // and needs no room.
     std::string spareBytes() {
-        if (enoughFormatted_) return {};
-        if (spares_.empty()) {
-            std::string bytes;
-            bytes.reserve(options_.blockBytes + kLineSlack);
-            return bytes;
-        }
+        if (enoughFormatted_ || spares_.empty()) return {};
         std::string bytes = std::move(spares_.back());
         spares_.pop_back();
         bytes.clear();
@@ -365,21 +386,29 @@ private:
         return held < options_.heldBytes;
     }
 
-    // A file that cannot be opened is one stretch, done, with the error.
-    void openNextFile() {
-        const std::size_t index = nextFile_++;
-        openFile_ = OpenFile{};
+    // Opens the next file with the lock let go. Files are taken in order, and several may
+    // be opened at once; stretches are cut from the first only, once it is opened. A file
+    // that cannot be opened is one stretch, done, with the error.
+    void openNextFile(std::unique_lock<std::mutex>& lock) {
+        OpenFile opening;
+        opening.index = nextFile_++;
+        filesAhead_.push_back(opening);
+        lock.unlock();
         try {
-            const ScannedFile& file = files_[index];
-            std::shared_ptr<Reader> reader = openHostFileNoLink(file.path, file.name);
-            const std::uint64_t size = reader->size();
+            const ScannedFile& file = files_[opening.index];
+            opening.reader = openHostFileNoLink(file.path, file.name);
+            opening.size = opening.reader->size();
             // A reader without a host file behind it is scanned whole, by one thread.
-            const bool whole = reader->hostDescriptor() < 0;
-            openFile_ = OpenFile{index, std::move(reader), size, whole, 0, false};
+            opening.whole = opening.reader->hostDescriptor() < 0;
         } catch (...) {
-            stretches_.push_back(Stretch{index, true, 0, {}, 0, nullptr, true, false, std::current_exception()});
-            if (stretches_.size() == 1) forCaller_.notify_one();
+            opening.reader.reset();
+            opening.error = std::current_exception();
         }
+        opening.opened = true;
+        lock.lock();
+        // Only the first files ahead leave, and only once opened: this one is still there.
+        filesAhead_[opening.index - filesAhead_.front().index] = std::move(opening);
+        if (waitingForWork_ > 0) forWork_.notify_all();
     }
 
     const std::vector<ScannedFile>& files_;
@@ -398,8 +427,10 @@ private:
     static constexpr std::size_t kMostSpares = 8;
     static constexpr std::size_t kLineSlack = 4096;  // room for the line that fills a block
     std::vector<std::string> spares_;
-    std::size_t nextFile_ = 0;
-    OpenFile openFile_;
+    std::size_t nextFile_ = 0;         // the next file to open
+    std::deque<OpenFile> filesAhead_;  // opened or being opened, not all cut, in order
+    static constexpr std::size_t kFilesAhead = 4;
+    std::size_t waitingForWork_ = 0;  // threads in nextWork() waiting
     bool stopped_ = false;
 };
 
@@ -445,7 +476,7 @@ bool scanStretch(const Work& work, const ScannedFile& file, const CaseBlindFinde
     try {
         const auto scan = [&](Reader& reader) {
             return scanLines(reader, term, [&](const FoundLine& line) {
-                if (filler.add(line)) going = handOver.put(work.number, filler.block(), own);
+                if (filler.add(line)) going = handOver.put(work.number, filler.block(), true, own);
                 return going;
             }, options.hold, own.buffer);
         };
@@ -456,7 +487,7 @@ bool scanStretch(const Work& work, const ScannedFile& file, const CaseBlindFinde
             StretchReader stretch(fd, file.name, work.begin, work.end, work.last);
             marked = scan(stretch);
         }
-        if (going && !filler.empty()) going = handOver.put(work.number, filler.block(), own);
+        if (going && !filler.empty()) going = handOver.put(work.number, filler.block(), false, own);
     } catch (...) {
         error = std::current_exception();
     }

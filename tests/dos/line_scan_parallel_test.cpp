@@ -249,6 +249,34 @@ TEST(ParallelLineScan, AFileThatCannotBeReadIsAnErrorAndTheOthersAreStillScanned
     EXPECT_EQ(results[3].lines, "zip vier|\n");
 }
 
+// Files are opened a few ahead, several at once, and whichever opening ends first: what
+// each holds, and each that cannot be read, still comes in the files' order.
+TEST(ParallelLineScan, FilesOpenedAheadKeepTheirOrderAndTheirErrors) {
+    rig::TempDir dir;
+    std::vector<dos::ScannedFile> files;
+    for (std::size_t i = 1; i <= 40; ++i) {
+        if (i % 5 == 0) {
+            std::filesystem::create_directory(dir.path() / ("CD" + std::to_string(i) + ".DAT"));
+            files.push_back({dir.path() / ("CD" + std::to_string(i) + ".DAT"), "CD" + std::to_string(i) + ".DAT"});
+        } else if (i % 7 == 0) {
+            files.push_back({dir.path() / "FEHLT.DAT", "FEHLT.DAT"});
+        } else {
+            std::string text;
+            for (std::size_t line = 0; line < i * 3; ++line) text += "zip " + std::to_string(i) + "." + std::to_string(line) + "\r\n";
+            files.push_back(writeCatalogue(dir, i, text));
+        }
+    }
+    const auto expected = oneAfterAnother(files, "zip", dos::kLineHold);
+    for (const unsigned threads : {2u, 4u, 8u}) {
+        dos::ParallelScanOptions options;
+        options.stretchBytes = 40;
+        options.shortestStretch = 20;
+        options.blockBytes = 16;
+        options.threads = threads;
+        EXPECT_EQ(inParallel(files, "zip", options), expected) << threads << " threads";
+    }
+}
+
 TEST(ParallelLineScan, OnlyTheFirstLinesOfAStretchAreFormattedButAllAreCounted) {
     rig::TempDir dir;
     rig::writeFile(dir.path() / "CD1.DAT", "zip 1\r\nzip 2\r\nzip 3\r\nzip 4\r\n");
