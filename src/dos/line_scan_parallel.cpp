@@ -13,6 +13,7 @@
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "dos/case_blind_finder.h"
 #include "dos/errors.h"
@@ -142,7 +143,7 @@ struct Stretch {
     std::size_t file;
     bool lastOfFile;
     std::uint64_t length;  // its bytes in the file, for the next stretches' cut
-    std::deque<Block> waiting;
+    std::vector<Block> waiting;
     std::size_t heldBytes = 0;  // of the waiting blocks
     // While its thread waits for room: what wakes it. Whoever makes room wakes just that
     // thread; waking all at once costs more than a scan of short files or dense hits.
@@ -179,47 +180,41 @@ public:
         }
     }
 
-    // Hands the block over and, if `more` is to be found, gives it an empty one to go on
-    // with; waits for room unless it is the caller's. False when the scan is stopped.
-    bool put(std::size_t number, Block& block, bool more, ThreadOwn& own) {
+    // Hands the full block over and gives it an empty one to go on with; waits for room
+    // unless it is the caller's. False when the scan is stopped.
+    bool put(std::size_t number, Block& block, ThreadOwn& own) {
         std::unique_lock lock(mutex_);
-        while (!stopped_ && own.waitsForRoom && !hasRoom(number)) {
-            ++waitingForRoom_;
-            at(number).roomWaiter = &own.wake;
-            own.wake.wait(lock);
-            at(number).roomWaiter = nullptr;
-            --waitingForRoom_;
-        }
-        if (stopped_) return false;
-        at(number).heldBytes += block.bytes.capacity();
-        handedBytes_ += block.bytes.size();
-        std::deque<Block>& waiting = at(number).waiting;
-        waiting.push_back(std::exchange(block, Block{more ? spareBytes() : std::string(), 0, 0}));
-        // The caller is woken once the blocks fill the room of the stretch it takes, not
-        // for each block.
-        if (number == first_ && waiting.size() >= options_.blocksPerStretch) forCaller_.notify_one();
-        const bool fresh = more && !enoughFormatted_ && block.bytes.capacity() == 0;
+        if (!waitForRoom(lock, number, own)) return false;
+        add(number, std::exchange(block, Block{spareBytes(), 0, 0}));
+        const bool fresh = !enoughFormatted_ && block.bytes.capacity() == 0;
         lock.unlock();
         // Outside the lock: with one heap for all threads, an allocation may wait for it.
         if (fresh) block.bytes.reserve(options_.blockBytes + kLineSlack);
         return true;
     }
 
-    void finish(std::size_t number, bool marked, std::exception_ptr error) {
-        const std::lock_guard lock(mutex_);
+    // Hands the stretch's last block over, if there is one, and ends the stretch; false
+    // when the scan is stopped.
+    bool finish(std::size_t number, Block* last, bool marked, std::exception_ptr error, ThreadOwn& own) {
+        std::unique_lock lock(mutex_);
+        if (last) {
+            if (!waitForRoom(lock, number, own)) return false;
+            add(number, std::move(*last));
+        }
         Stretch& stretch = at(number);
         scannedBytes_ += stretch.length;
         stretch.done = true;
         stretch.marked = marked;
         stretch.error = std::move(error);
         if (number == first_) forCaller_.notify_one();
+        return true;
     }
 
     // The blocks waiting in the first stretch not yet taken whole, all of them; none once
     // it is done and they are taken. While there are none yet and hits are rare, the caller
     // scans a stretch with `scanHere` rather than wait idle: with few hits it has little
     // else to do, and it is one thread more for the scan.
-    std::deque<Block> take(const std::function<void(const Work&)>& scanHere) {
+    std::vector<Block> take(const std::function<void(const Work&)>& scanHere) {
         std::unique_lock lock(mutex_);
         while (stretches_.empty() || (stretches_.front().waiting.empty() && !stretches_.front().done)) {
             std::optional<Work> work;
@@ -232,7 +227,7 @@ public:
             scanHere(*work);
             lock.lock();
         }
-        std::deque<Block> blocks = std::exchange(stretches_.front().waiting, {});
+        std::vector<Block> blocks = std::exchange(stretches_.front().waiting, {});
         stretches_.front().heldBytes = 0;
         for (const Block& block : blocks) takenLines_ += block.lines;
         if (takenLines_ >= options_.formattedLines) enoughFormatted_ = true;
@@ -244,7 +239,7 @@ public:
     const std::atomic<bool>& enoughFormatted() const { return enoughFormatted_; }
 
     // The bytes of blocks taken, for the threads to fill again.
-    void recycle(std::deque<Block>& blocks) {
+    void recycle(std::vector<Block>& blocks) {
         const std::lock_guard lock(mutex_);
         for (Block& block : blocks)
             if (spares_.size() < kMostSpares) spares_.push_back(std::move(block.bytes));
@@ -282,6 +277,27 @@ private:
         bool whole = false;      // scanned as one stretch
         std::uint64_t next = 0;  // where its next stretch begins
     };
+
+    bool waitForRoom(std::unique_lock<std::mutex>& lock, std::size_t number, ThreadOwn& own) {
+        while (!stopped_ && own.waitsForRoom && !hasRoom(number)) {
+            ++waitingForRoom_;
+            at(number).roomWaiter = &own.wake;
+            own.wake.wait(lock);
+            at(number).roomWaiter = nullptr;
+            --waitingForRoom_;
+        }
+        return !stopped_;
+    }
+
+    void add(std::size_t number, Block block) {
+        Stretch& stretch = at(number);
+        stretch.heldBytes += block.bytes.capacity();
+        handedBytes_ += block.bytes.size();
+        stretch.waiting.push_back(std::move(block));
+        // The caller is woken once the blocks fill the room of the stretch it takes, not
+        // for each block.
+        if (number == first_ && stretch.waiting.size() >= options_.blocksPerStretch) forCaller_.notify_one();
+    }
 
     bool allStarted() const { return nextFile_ == files_.size() && filesAhead_.empty(); }
 
@@ -476,7 +492,7 @@ bool scanStretch(const Work& work, const ScannedFile& file, const CaseBlindFinde
     try {
         const auto scan = [&](Reader& reader) {
             return scanLines(reader, term, [&](const FoundLine& line) {
-                if (filler.add(line)) going = handOver.put(work.number, filler.block(), true, own);
+                if (filler.add(line)) going = handOver.put(work.number, filler.block(), own);
                 return going;
             }, options.hold, own.buffer);
         };
@@ -487,11 +503,10 @@ bool scanStretch(const Work& work, const ScannedFile& file, const CaseBlindFinde
             StretchReader stretch(fd, file.name, work.begin, work.end, work.last);
             marked = scan(stretch);
         }
-        if (going && !filler.empty()) going = handOver.put(work.number, filler.block(), false, own);
     } catch (...) {
         error = std::current_exception();
     }
-    if (going) handOver.finish(work.number, marked, error);
+    if (going) going = handOver.finish(work.number, error || filler.empty() ? nullptr : &filler.block(), marked, error, own);
     return going;
 }
 
@@ -575,7 +590,7 @@ void scanFilesInOrder(const std::vector<ScannedFile>& files, std::string_view te
         bool ended = false;
         std::exception_ptr error;
         for (bool last = false; !last;) {
-            for (std::deque<Block> blocks; !(blocks = handOver.take(scanHere)).empty();) {
+            for (std::vector<Block> blocks; !(blocks = handOver.take(scanHere)).empty();) {
                 if (!ended)
                     for (const Block& block : blocks) hits.block(index, view(block));
                 handOver.recycle(blocks);
