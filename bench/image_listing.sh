@@ -4,9 +4,9 @@
 # image in the same run, at 2,000, 20,000 and 200,000 files, and on an image whose one folder
 # holds 1,000,000 files (written by bench/wide_image.py, without Rock Ridge: `isoinfo -f`).
 # Whole process against whole process (our driver's start-up included, like isoinfo's), warm
-# cache, by turns, 11 runs each (5 at the largest sizes). Goals: at most isoinfo's time; peak
-# memory the same within 1 MiB from the smallest to the largest image, under 16 MiB for the
-# wide folder.
+# cache, by turns, 31 runs each (a run of a few milliseconds needs many for a steady median;
+# 5 at the largest sizes). Goals: at most isoinfo's time; peak memory the same within 1 MiB
+# from the smallest to the largest image, under 16 MiB for the wide folder.
 set -euo pipefail
 source "$(dirname "$0")/lib.bash"
 
@@ -62,7 +62,7 @@ row() {
 peaks=()
 for areas in 2 20 200; do
     image "$areas"
-    runs=11
+    runs=31
     [ "$areas" -eq 200 ] && runs=5
     row "$work/cd.iso" -R "" "$runs" "<= 1.0"
     peaks+=("$ours_kib")
