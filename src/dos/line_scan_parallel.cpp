@@ -216,16 +216,18 @@ public:
     // else to do, and it is one thread more for the scan.
     std::vector<Block> take(const std::function<void(const Work&)>& scanHere) {
         std::unique_lock lock(mutex_);
-        while (stretches_.empty() || (stretches_.front().waiting.empty() && !stretches_.front().done)) {
+        while (!firstHasBlocksOrIsDone()) {
             std::optional<Work> work;
             if (hitsAreRare()) work = workNow(lock, true);
-            if (!work) {
+            if (work) {
+                lock.unlock();
+                scanHere(*work);
+                lock.lock();
+            } else if (!firstHasBlocksOrIsDone()) {
+                // Looking for a stretch, the caller may have met a file that cannot be opened
+                // and made it the first stretch, done: nothing would wake it for that one.
                 forCaller_.wait(lock);
-                continue;
             }
-            lock.unlock();
-            scanHere(*work);
-            lock.lock();
         }
         std::vector<Block> blocks = std::exchange(stretches_.front().waiting, {});
         stretches_.front().heldBytes = 0;
@@ -297,6 +299,10 @@ private:
         // The caller is woken once the blocks fill the room of the stretch it takes, not
         // for each block.
         if (number == first_ && stretch.waiting.size() >= options_.blocksPerStretch) forCaller_.notify_one();
+    }
+
+    bool firstHasBlocksOrIsDone() const {
+        return !stretches_.empty() && (!stretches_.front().waiting.empty() || stretches_.front().done);
     }
 
     bool allStarted() const { return nextFile_ == files_.size() && filesAhead_.empty(); }

@@ -277,6 +277,32 @@ TEST(ParallelLineScan, FilesOpenedAheadKeepTheirOrderAndTheirErrors) {
     }
 }
 
+// Where hits are rare the caller takes stretches itself, and so meets files that cannot be
+// opened as often as the threads do: each is handed on with its error and the scan goes on,
+// however few stretches may be started ahead.
+TEST(ParallelLineScan, FilesThatCannotBeOpenedAfterRareHitsAreHandedOnAndTheScanGoesOn) {
+    rig::TempDir dir;
+    std::string nothing;
+    for (int i = 0; i < 100; ++i) nothing += "nichts zu finden\r\n";
+    std::vector<dos::ScannedFile> files{writeCatalogue(dir, 1, nothing)};
+    for (std::size_t i = 2; i <= 30; ++i) {
+        const std::string name = "CD" + std::to_string(i) + ".DAT";
+        std::filesystem::create_directory(dir.path() / name);
+        files.push_back({dir.path() / name, name});
+    }
+    files.push_back(writeCatalogue(dir, 31, "zip am Ende\r\n"));
+    files.push_back({dir.path() / "FEHLT.DAT", "FEHLT.DAT"});
+    const auto expected = oneAfterAnother(files, "zip", dos::kLineHold);
+    for (const std::size_t ahead : {1, 2, 64}) {
+        for (const unsigned threads : {2u, 8u}) {
+            dos::ParallelScanOptions options;
+            options.stretchesAhead = ahead;
+            options.threads = threads;
+            EXPECT_EQ(inParallel(files, "zip", options), expected) << ahead << " ahead, " << threads << " threads";
+        }
+    }
+}
+
 TEST(ParallelLineScan, OnlyTheFirstLinesOfAStretchAreFormattedButAllAreCounted) {
     rig::TempDir dir;
     rig::writeFile(dir.path() / "CD1.DAT", "zip 1\r\nzip 2\r\nzip 3\r\nzip 4\r\n");
