@@ -185,8 +185,8 @@ public:
     bool put(std::size_t number, Block& block, ThreadOwn& own) {
         std::unique_lock lock(mutex_);
         if (!waitForRoom(lock, number, own)) return false;
+        const bool fresh = !enoughFormatted_ && spares_.empty();
         add(number, std::exchange(block, Block{spareBytes(), 0, 0}));
-        const bool fresh = !enoughFormatted_ && block.bytes.capacity() == 0;
         lock.unlock();
         // Outside the lock: with one heap for all threads, an allocation may wait for it.
         if (fresh) block.bytes.reserve(options_.blockBytes + kLineSlack);

@@ -303,6 +303,29 @@ TEST(ParallelLineScan, FilesThatCannotBeOpenedAfterRareHitsAreHandedOnAndTheScan
     }
 }
 
+// A block is filled in room made for a whole block before its first line, a block the
+// caller gave back or a new one, rather than grown line by line: only the first block of a
+// stretch starts without it.
+TEST(ParallelLineScan, EveryBlockAfterAStretchsFirstStartsWithRoomForAWholeBlock) {
+    rig::TempDir dir;
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += "zip " + std::to_string(i) + " ein Treffer auf jeder Zeile\r\n";
+    const std::vector<dos::ScannedFile> files{writeCatalogue(dir, 1, text)};
+    dos::ParallelScanOptions options;
+    options.blockBytes = 1024;
+    options.threads = 2;
+    std::vector<std::size_t> roomAtStart;  // one scanning thread: the file is one stretch
+    const auto format = [&](std::size_t index, const dos::FoundLine& line, std::string& out) {
+        if (out.empty()) roomAtStart.push_back(out.capacity());
+        formatLine(index, line, out);
+    };
+    Recorder recorder(files.size());
+    dos::scanFilesInOrder(files, "zip", format, recorder, options);
+    ASSERT_EQ(recorder.results[0].found, 2000u);
+    ASSERT_GT(roomAtStart.size(), 2u);
+    for (std::size_t i = 1; i < roomAtStart.size(); ++i) EXPECT_GE(roomAtStart[i], options.blockBytes) << "block " << i;
+}
+
 TEST(ParallelLineScan, OnlyTheFirstLinesOfAStretchAreFormattedButAllAreCounted) {
     rig::TempDir dir;
     rig::writeFile(dir.path() / "CD1.DAT", "zip 1\r\nzip 2\r\nzip 3\r\nzip 4\r\n");
