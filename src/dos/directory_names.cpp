@@ -43,14 +43,10 @@ fs::path DirectoryNames::entryPath(std::string_view name) const {
     const std::string direct = cp437ToUtf8(name);
     const auto spelledSo = [&](const Entry& entry) { return entry.hostName == direct; };
     if (std::any_of(entries_.begin(), entries_.end(), spelledSo)) return dir_ / direct;
-    const Entry* caseBlindMatch = nullptr;
-    for (const Entry& entry : entries_) {
-        if (!entry.asItIs) continue;
-        if (sameName(entry.shown, name, false)) return dir_ / entry.hostName;
-        if (sameName(entry.shown, name, true) && (!caseBlindMatch || entry.hostName < caseBlindMatch->hostName))
-            caseBlindMatch = &entry;
-    }
-    return dir_ / (caseBlindMatch ? caseBlindMatch->hostName : direct);
+    HostNameChoice choice(name);
+    for (const Entry& entry : entries_)
+        if (entry.asItIs && choice.offer(entry.hostName, entry.shown)) break;
+    return dir_ / choice.chosen().value_or(direct);
 }
 
 }  // namespace dos

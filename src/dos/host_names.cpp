@@ -63,6 +63,15 @@ bool sameName(std::string_view entryName, std::string_view wanted, bool caseBlin
     return true;
 }
 
+bool HostNameChoice::offer(std::string_view hostName, std::string_view shown) {
+    if (sameName(shown, name_, false)) {
+        chosen_ = std::string(hostName);
+        return true;
+    }
+    if (sameName(shown, name_, true) && (!chosen_ || hostName < *chosen_)) chosen_ = std::string(hostName);
+    return false;
+}
+
 std::optional<std::string> findHostNameAt(int dirFd, std::string_view name, Reach reach) {
     if (!isPlainName(name)) return std::nullopt;
     const std::string direct = cp437ToUtf8(name);
@@ -71,15 +80,14 @@ std::optional<std::string> findHostNameAt(int dirFd, std::string_view name, Reac
 
     HostDirectory entries(dirFd);
     if (!entries.isOpen()) return std::nullopt;
-    std::optional<std::string> caseBlindMatch;
+    HostNameChoice choice(name);
     while (const dirent* entry = entries.next()) {
         const std::string_view hostName = entry->d_name;
         const std::string shown = shownName(hostName);
         if (reach == Reach::NamesAsTheyAre && !shownAsItIs(hostName, shown)) continue;
-        if (sameName(shown, name, false)) return std::string(hostName);
-        if (sameName(shown, name, true) && (!caseBlindMatch || hostName < *caseBlindMatch)) caseBlindMatch = std::string(hostName);
+        if (choice.offer(hostName, shown)) break;
     }
-    return caseBlindMatch;
+    return choice.chosen();
 }
 
 std::optional<std::string> findHostName(const fs::path& dir, std::string_view name) {

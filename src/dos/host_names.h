@@ -31,6 +31,21 @@ bool isPlainName(std::string_view name);
 // the program's upper-casing; a '?' only for a '?'.
 bool sameName(std::string_view entryName, std::string_view wanted, bool caseBlind);
 
+// Chooses, among the entries of a directory offered one by one, the host name a code page
+// 437 name means: the one entry shown alike, else the first (by host name) of the entries
+// equal case-blind.
+class HostNameChoice {
+public:
+    explicit HostNameChoice(std::string_view name) : name_(name) {}
+    // True once the entry shown alike is offered: no later one can change the choice.
+    bool offer(std::string_view hostName, std::string_view shown);
+    const std::optional<std::string>& chosen() const { return chosen_; }
+
+private:
+    std::string_view name_;
+    std::optional<std::string> chosen_;
+};
+
 // Which entries a lookup may reach.
 enum class Reach {
     AnyEntry,      // reading: every entry, by its shown name
