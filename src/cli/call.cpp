@@ -1,34 +1,42 @@
 #include "cli/call.h"
 
-#include <array>
-
 #include "cli/messages.h"
+#include "cli/options.h"
 
 namespace cli {
 
 namespace {
 
-struct Command {
-    std::string_view option;
-    Action action;
-    std::size_t fewest, most;  // operands
-};
-
-constexpr std::array<Command, 8> kCommands = {{
-    {"--search", Action::Search, 1, 1},
-    {"--locate", Action::Locate, 1, 1},
-    {"--archive", Action::Archive, 1, SIZE_MAX},
-    {"--copy", Action::Copy, 2, 3},
-    {"--help", Action::Help, 0, 0},
-    {"-h", Action::Help, 0, 0},
-    {"--version", Action::Version, 0, 0},
-    {"-V", Action::Version, 0, 0},
-}};
-
-const Command* commandNamed(std::string_view option) {
-    for (const Command& command : kCommands)
-        if (command.option == option) return &command;
+const CommandSpec* commandNamed(std::string_view name) {
+    if (name.empty()) return nullptr;
+    for (const CommandSpec& command : commands())
+        if (command.name == name || command.alias == name) return &command;
     return nullptr;
+}
+
+const OptionSpec* optionNamed(std::string_view name) {
+    for (const OptionSpec& option : options())
+        if (option.name == name) return &option;
+    return nullptr;
+}
+
+bool isShortName(std::string_view arg) {
+    for (const CommandSpec& command : commands())
+        if (!command.alias.empty() && command.alias == arg) return true;
+    return false;
+}
+
+// "--search und --locate", "--archive": the commands an option goes with.
+std::string commandList(Actions actions) {
+    std::vector<std::string_view> names;
+    for (const CommandSpec& command : commands())
+        if (!command.name.empty() && (actions & only(command.action))) names.push_back(command.name);
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) list += i + 1 == names.size() ? " und " : ", ";
+        list += names[i];
+    }
+    return list;
 }
 
 // Goes through the arguments once; an option's value is the next argument or follows "=".
@@ -39,7 +47,7 @@ public:
     Call parse() {
         for (next_ = 0; next_ < args_.size();) take(args_[next_++]);
         if (command_ && call_.operands.size() < command_->fewest)
-            throw WrongCall(std::string(command_->option) + " braucht " +
+            throw WrongCall(std::string(command_->name) + " braucht " +
                             (command_->fewest == 1 ? "ein Argument." : std::to_string(command_->fewest) + " Argumente."));
         if (command_ && call_.operands.size() > command_->most)
             throw WrongCall("zu viele Argumente ab " + inQuotes(call_.operands[command_->most]) + ".");
@@ -50,25 +58,17 @@ public:
 private:
     void take(std::string_view arg) {
         const std::size_t equals = arg.find('=');
-        const bool shortOption = arg == "-h" || arg == "-V";
-        const std::string_view option = arg.starts_with("--") ? arg.substr(0, equals) : shortOption ? arg : std::string_view();
+        const std::string_view name = arg.starts_with("--") ? arg.substr(0, equals) : isShortName(arg) ? arg : std::string_view();
         std::optional<std::string_view> attached;
-        if (equals != std::string_view::npos && !option.empty()) attached.emplace(arg.substr(equals + 1));
-        if (option == "--dir" || option == "--shelf") {
-            std::optional<std::filesystem::path>& place = option == "--dir" ? call_.dir : call_.shelf;
-            if (place) throw WrongCall(std::string(option) + " steht zweimal da.");
-            const std::string_view value = valueOf(option, attached);
-            if (value.empty()) throw WrongCall(std::string(option) + " braucht ein Verzeichnis.");
-            place = std::filesystem::path(value);
-        } else if (option == "--json" || option == "--no-catalogue") {
-            if (attached) throw WrongCall(std::string(option) + " nimmt keinen Wert.");
-            (option == "--json" ? call_.json : call_.noCatalogue) = true;
-        } else if (const Command* command = commandNamed(option)) {
-            if (command_) throw WrongCall(std::string(command_->option) + " und " + std::string(option) + " zugleich geht nicht.");
+        if (equals != std::string_view::npos && !name.empty()) attached.emplace(arg.substr(equals + 1));
+        if (const OptionSpec* option = optionNamed(name)) {
+            takeOption(*option, attached);
+        } else if (const CommandSpec* command = commandNamed(name)) {
+            if (command_) throw WrongCall(std::string(command_->name) + " und " + std::string(name) + " zugleich geht nicht.");
             command_ = command;
             call_.action = command->action;
             if (attached) call_.operands.emplace_back(*attached);
-        } else if (!option.empty()) {
+        } else if (!name.empty()) {
             throw WrongCall("unbekannte Option " + inQuotes(arg) + ".");
         } else if (command_) {
             call_.operands.emplace_back(arg);
@@ -77,9 +77,23 @@ private:
         }
     }
 
-    std::string_view valueOf(std::string_view option, const std::optional<std::string_view>& attached) {
+    void takeOption(const OptionSpec& option, const std::optional<std::string_view>& attached) {
+        const std::string name(option.name);
+        std::string_view value;
+        if (option.valueName.empty()) {
+            if (attached) throw WrongCall(name + " nimmt keinen Wert.");
+        } else {
+            value = valueOf(option, attached);
+            if (value.empty()) throw WrongCall(name + " braucht " + std::string(option.valueNeed) + ".");
+        }
+        if (!option.note(call_, value)) throw WrongCall(name + " steht zweimal da.");
+        taken_.push_back(&option);
+    }
+
+    std::string_view valueOf(const OptionSpec& option, const std::optional<std::string_view>& attached) {
         if (attached) return *attached;
-        if (next_ == args_.size()) throw WrongCall(std::string(option) + " braucht ein Verzeichnis.");
+        if (next_ == args_.size())
+            throw WrongCall(std::string(option.name) + " braucht " + std::string(option.valueNeed) + ".");
         return args_[next_++];
     }
 
@@ -87,19 +101,20 @@ private:
     void checkOptions() const {
         const Action action = call_.action;
         if (call_.dir && call_.shelf) throw WrongCall("--dir und --shelf zugleich geht nicht.");
-        if (call_.json && action != Action::Search && action != Action::Locate)
-            throw WrongCall("--json gilt nur für --search und --locate.");
-        if (call_.noCatalogue && action != Action::Archive) throw WrongCall("--no-catalogue gilt nur für --archive.");
         if (call_.shelf && action == Action::FullScreen)
             throw WrongCall("das Programm im Vollbild arbeitet auf einer Kiste: --dir REGAL/01.");
         if ((call_.dir || call_.shelf) && (action == Action::Help || action == Action::Version))
-            throw WrongCall(std::string(command_->option) + " nimmt kein Verzeichnis.");
+            throw WrongCall(std::string(command_->name) + " nimmt kein Verzeichnis.");
+        for (const OptionSpec* option : taken_)
+            if (!(option->goesWith & only(action)))
+                throw WrongCall(std::string(option->name) + " gilt nur für " + commandList(option->goesWith) + ".");
     }
 
     const std::vector<std::string_view>& args_;
     std::size_t next_ = 0;
     Call call_;
-    const Command* command_ = nullptr;
+    const CommandSpec* command_ = nullptr;
+    std::vector<const OptionSpec*> taken_;
 };
 
 }  // namespace

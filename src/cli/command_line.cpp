@@ -9,6 +9,7 @@
 #include "cli/copy_command.h"
 #include "cli/hit_writer.h"
 #include "cli/messages.h"
+#include "cli/options.h"
 #include "cli/printable.h"
 #include "cli/search_command.h"
 #include "cli/shelf.h"
@@ -21,23 +22,8 @@ namespace cli {
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "Aufruf:\n"
-    "  cdarchiv [--dir VERZ]                 das Programm im Vollbild\n"
-    "  cdarchiv --search BEGRIFF             die Kataloge aller Archive nach BEGRIFF durchsuchen\n"
-    "  cdarchiv --locate TEXT                die Pfadlisten aller Archive nach TEXT durchsuchen\n"
-    "  cdarchiv --archive DISC [NAME] ...    Discs archivieren wie mit <F8>\n"
-    "  cdarchiv --copy ARCHIV PFAD [ZIEL]    eine Datei von der Disc eines Archivs kopieren\n"
-    "  cdarchiv --help, -h                   diese Hilfe\n"
-    "  cdarchiv --version, -V                die Version\n"
-    "\n"
-    "Optionen:\n"
-    "  --dir VERZ       dieses Programmverzeichnis (wie CDARCHIV_DIR)\n"
-    "  --shelf REGAL    ein Regal: seine Kisten 01, 02, ... sind Programmverzeichnisse mit je\n"
-    "                   8 Archiven (wie CDARCHIV_SHELF); Archive heißen dann KISTE/NAME\n"
-    "  --json           --search und --locate: ein JSON-Objekt je Treffer\n"
-    "  --no-catalogue   --archive: keinen Katalog erstellen\n"
-    "\n"
+// What --help says after the lists of commands and options.
+constexpr std::string_view kUsageNotes =
     "Jeder Treffer steht auf einer Zeile: der Archivname, ein Tabulator, dann die ganze\n"
     "Katalogzeile oder der Pfad. Die Archive kommen in der Reihenfolge ihrer Nummern, die\n"
     "Zeilen in der Reihenfolge der Datei. Groß- und Kleinschreibung zählen nicht, auch bei\n"
@@ -68,7 +54,7 @@ int print(std::string_view text) {
 
 // The usage, then the places this computer uses.
 std::string helpText(const std::function<fs::path()>& programDirectory) {
-    std::string text(kUsage);
+    std::string text = usageLists() + "\n" + std::string(kUsageNotes);
     try {
         const fs::path dir = programDirectory();
         text += "\nProgrammverzeichnis: " + printableArgument(dir.string()) + "\n";

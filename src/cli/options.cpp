@@ -1,0 +1,84 @@
+#include "cli/options.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+
+namespace cli {
+
+namespace {
+
+constexpr Actions kDiscCommands =
+    only(Action::Search) | only(Action::Locate) | only(Action::Archive) | only(Action::Copy);
+
+constexpr std::array<CommandSpec, 7> kCommands = {{
+    {"", "", Action::FullScreen, 0, 0, "[--dir VERZ]", "das Programm im Vollbild"},
+    {"--search", "", Action::Search, 1, 1, "--search BEGRIFF", "die Kataloge aller Archive nach BEGRIFF durchsuchen"},
+    {"--locate", "", Action::Locate, 1, 1, "--locate TEXT", "die Pfadlisten aller Archive nach TEXT durchsuchen"},
+    {"--archive", "", Action::Archive, 1, SIZE_MAX, "--archive DISC [NAME] ...", "Discs archivieren wie mit <F8>"},
+    {"--copy", "", Action::Copy, 2, 3, "--copy ARCHIV PFAD [ZIEL]", "eine Datei von der Disc eines Archivs kopieren"},
+    {"--help", "-h", Action::Help, 0, 0, "--help, -h", "diese Hilfe"},
+    {"--version", "-V", Action::Version, 0, 0, "--version, -V", "die Version"},
+}};
+
+bool noteDirectory(std::optional<std::filesystem::path>& place, std::string_view value) {
+    if (place) return false;
+    place = std::filesystem::path(value);
+    return true;
+}
+
+bool noteFlag(bool& flag) {
+    flag = true;
+    return true;
+}
+
+constexpr std::array<OptionSpec, 4> kOptions = {{
+    {"--dir", "VERZ", "ein Verzeichnis", only(Action::FullScreen) | kDiscCommands,
+     [](Call& call, std::string_view value) { return noteDirectory(call.dir, value); },
+     "dieses Programmverzeichnis (wie CDARCHIV_DIR)"},
+    {"--shelf", "REGAL", "ein Verzeichnis", kDiscCommands, [](Call& call, std::string_view value) { return noteDirectory(call.shelf, value); },
+     "ein Regal: seine Kisten 01, 02, ... sind Programmverzeichnisse mit je\n"
+     "8 Archiven (wie CDARCHIV_SHELF); Archive heißen dann KISTE/NAME"},
+    {"--json", "", "", only(Action::Search) | only(Action::Locate),
+     [](Call& call, std::string_view) { return noteFlag(call.json); }, "--search und --locate: ein JSON-Objekt je Treffer"},
+    {"--no-catalogue", "", "", only(Action::Archive), [](Call& call, std::string_view) { return noteFlag(call.noCatalogue); },
+     "--archive: keinen Katalog erstellen"},
+}};
+
+// The usage's columns: the command's help after "  cdarchiv SYNOPSIS", the option's after
+// "  --OPTION VALUE".
+constexpr std::size_t kCommandHelpColumn = 40;
+constexpr std::size_t kOptionHelpColumn = 19;
+
+void appendRow(std::string& text, std::string left, std::size_t column, std::string_view help) {
+    left.resize(std::max(column, left.size() + 1), ' ');
+    for (std::size_t start = 0;;) {
+        const std::size_t end = help.find('\n', start);
+        text += left;
+        text += help.substr(start, end - start);
+        text += '\n';
+        if (end == std::string_view::npos) return;
+        left.assign(column, ' ');
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+std::span<const CommandSpec> commands() { return kCommands; }
+std::span<const OptionSpec> options() { return kOptions; }
+
+std::string usageLists() {
+    std::string text = "Aufruf:\n";
+    for (const CommandSpec& command : kCommands)
+        appendRow(text, "  cdarchiv " + std::string(command.synopsis), kCommandHelpColumn, command.help);
+    text += "\nOptionen:\n";
+    for (const OptionSpec& option : kOptions) {
+        std::string left = "  " + std::string(option.name);
+        if (!option.valueName.empty()) left += " " + std::string(option.valueName);
+        appendRow(text, left, kOptionHelpColumn, option.help);
+    }
+    return text;
+}
+
+}  // namespace cli
