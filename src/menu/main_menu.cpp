@@ -6,9 +6,9 @@
 #include "dos/cp437.h"
 #include "dos/errors.h"
 #include "frame/config_files.h"
-#include "frame/menu_buttons.h"
 #include "frame/program_state.h"
 #include "menu/main_menu.h"
+#include "menu/menu_keys.h"
 
 using frame::Programm;
 
@@ -33,16 +33,10 @@ void prepareMenu(Programm& p) {
     } catch (const dos::Error&) {
         // The key loop repeats the lookup at once and tells the user what failed.
     }
-    drawButtonF10(p);
-    drawButtonF9(p);
-    drawButtonF8(p);
-    drawButtonF7(p);
     drawSeparator(p, 9);
     drawSeparator(p, 13);
-    drawButtonF5(p);
-    drawButtonF4(p);
-    drawButtonF2(p);
-    drawButtonEnde(p);
+    for (const MenuKey& entry : menuKeys())
+        if (entry.drawnAtStart) entry.drawButton(p);
 }
 
 }  // namespace menu
