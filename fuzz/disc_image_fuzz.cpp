@@ -1,22 +1,20 @@
-// Cue sheets with their BIN files and Nero images as drives, whatever they hold: never a
-// crash or a hang; a damaged one is simply not ready or gives read errors. The first byte
-// chooses: even, a cue sheet (the text up to the first NUL) and its BIN file "cd.bin" (the
-// bytes after it); odd, a Nero image of the remaining bytes. The drive reaches the cue
-// sheet and Nero footer parsers and the raw sector reader; the parsers also read the bytes
-// straight from memory.
+// Every kind of dump file the drives know (cue sheets with their BIN files, Nero images,
+// plain images) as a drive, whatever it holds: never a crash or a hang; a damaged one is
+// simply not ready or gives read errors. The first byte chooses the kind from the drives'
+// own table of kinds; a kind whose text names the files beside it (a cue sheet) gets the
+// text up to the first NUL, and "cd.bin" the bytes after it, any other kind all the rest.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "disc/cue_sheet.h"
-#include "disc/nero_footer.h"
+#include "disc/dump_kinds.h"
 #include "dos/drive.h"
 #include "dos/errors.h"
 #include "dos/image_drive.h"
@@ -61,15 +59,12 @@ void walk(const dos::Drive& drive) {
     }
 }
 
-void parseInMemory(const std::uint8_t* data, std::size_t size) {
-    (void)disc::readCueSheet(std::string_view(reinterpret_cast<const char*>(data), size));
-    (void)disc::readNeroFooter(
-        [&](std::uint64_t at, std::size_t n, unsigned char* buffer) {
-            if (at > size || n > size - at) return false;
-            std::memcpy(buffer, data + at, n);
-            return true;
-        },
-        size);
+// The kinds of dump that are files, as the drives tell them apart.
+std::vector<const disc::DumpKind*> fileKinds() {
+    std::vector<const disc::DumpKind*> kinds;
+    for (const disc::DumpKind& kind : disc::dumpKinds())
+        if (!kind.device) kinds.push_back(&kind);
+    return kinds;
 }
 
 }  // namespace
@@ -77,18 +72,16 @@ void parseInMemory(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const fs::path scratch = scratchDirectory();
     if (size == 0) return 0;
-    fs::path disc;
-    if (data[0] % 2 == 0) {
+    static const std::vector<const disc::DumpKind*> kinds = fileKinds();
+    const disc::DumpKind& kind = *kinds[data[0] % kinds.size()];
+    const fs::path disc = scratch / ("cd" + std::string(kind.extension.empty() ? ".iso" : kind.extension));
+    if (kind.namesFilesBeside) {
         std::size_t text = 1;
         while (text < size && data[text] != 0) ++text;
-        disc = scratch / "cd.cue";
         writeFile(disc, data + 1, text - 1);
         writeFile(scratch / "cd.bin", data + std::min(text + 1, size), size - std::min(text + 1, size));
-        parseInMemory(data + 1, text - 1);
     } else {
-        disc = scratch / "cd.nrg";
         writeFile(disc, data + 1, size - 1);
-        parseInMemory(data + 1, size - 1);
     }
     dos::ImageDrive drive(disc);
     if (drive.ready()) {

@@ -1,5 +1,8 @@
 #include "disc/cue_sheet.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -138,6 +141,38 @@ std::optional<CueDataTrack> readCueSheet(std::string_view text) {
         }
     }
     return track;
+}
+
+
+namespace {
+
+std::optional<std::string> sheetText(const std::filesystem::path& sheet, const DumpFiles& files) {
+    auto file = files.mapped(sheet);
+    if (!file || file->size > longestCueSheet) return std::nullopt;
+    std::string text(std::size_t(file->size), '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::pread(file->fd.get(), text.data() + got, text.size() - got, off_t(got));
+        if (n <= 0) return std::nullopt;
+        got += std::size_t(n);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::unique_ptr<DataBlocks> openCueSheet(const std::filesystem::path& sheet, const DumpFiles& files) {
+    const auto text = sheetText(sheet, files);
+    const auto track = text ? readCueSheet(*text) : std::nullopt;
+    if (!track) return nullptr;
+    auto bin = files.beside(sheet, track->file);
+    if (!bin) return nullptr;
+    // The track runs to the next one in its file, or to the last whole sector of the file.
+    const std::uint64_t sectorSize = layoutOf(track->format).size;
+    const std::uint64_t end = std::min(track->endSector.value_or(UINT64_MAX), bin->size / sectorSize);
+    if (track->firstSector >= end) return nullptr;
+    const TrackPlace place{track->firstSector * sectorSize, end - track->firstSector, track->format};
+    return std::make_unique<RawSectors>(bin->fd.release(), place);
 }
 
 }  // namespace disc

@@ -6,10 +6,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "disc/data_blocks.h"
+#include "disc/dump_files.h"
 #include "disc/raw_sectors.h"
 
 namespace disc {
@@ -25,5 +29,9 @@ struct CueDataTrack {
 };
 
 std::optional<CueDataTrack> readCueSheet(std::string_view text);
+
+// The first data track of the sheet at `sheet`, read from the BIN file it names beside it;
+// null when the sheet or its file cannot be read.
+std::unique_ptr<DataBlocks> openCueSheet(const std::filesystem::path& sheet, const DumpFiles& files);
 
 }  // namespace disc

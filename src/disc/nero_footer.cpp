@@ -1,5 +1,7 @@
 #include "disc/nero_footer.h"
 
+#include <unistd.h>
+
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -122,6 +124,20 @@ std::optional<TrackPlace> readNeroFooter(const ImageBytes& bytes, std::uint64_t 
     const std::uint64_t room = (footer->firstChunk - track->start) / layoutOf(track->format).size;
     if (track->sectors > room) track->sectors = room;
     return track;
+}
+
+
+std::unique_ptr<DataBlocks> openNeroImage(const std::filesystem::path& image, const DumpFiles& files) {
+    auto file = files.mapped(image);
+    if (!file) return nullptr;
+    const int fd = file->fd.get();
+    const auto track = readNeroFooter(
+        [fd](std::uint64_t at, std::size_t n, unsigned char* buffer) {
+            return at <= std::uint64_t(INT64_MAX) - n && ::pread(fd, buffer, n, off_t(at)) == ssize_t(n);
+        },
+        file->size);
+    if (!track) return nullptr;
+    return std::make_unique<RawSectors>(file->fd.release(), *track);
 }
 
 }  // namespace disc

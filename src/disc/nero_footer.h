@@ -7,9 +7,13 @@
 // chunk (CD text, sessions, media type, ...) is skipped unread, whatever its size.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include "disc/data_blocks.h"
+#include "disc/dump_files.h"
 #include "disc/raw_sectors.h"
 
 namespace disc {
@@ -20,5 +24,8 @@ using ImageBytes = std::function<bool(std::uint64_t at, std::size_t n, unsigned 
 // Where the first track lies in an image of `size` bytes. Its sectors end at the chunks
 // at the latest: those that a damaged footer claims beyond are read errors.
 std::optional<TrackPlace> readNeroFooter(const ImageBytes& bytes, std::uint64_t size);
+
+// The first track of the Nero image at `image`; null when it cannot be read.
+std::unique_ptr<DataBlocks> openNeroImage(const std::filesystem::path& image, const DumpFiles& files);
 
 }  // namespace disc

@@ -96,4 +96,12 @@ bool RawSectors::readBytes(std::uint64_t at, std::size_t n, char* buffer) const 
     return readFile(track_.start + at, n, buffer);
 }
 
+
+std::unique_ptr<DataBlocks> openIsoImage(const std::filesystem::path& image, const DumpFiles& files) {
+    auto file = files.mapped(image);
+    if (!file) return nullptr;
+    const std::uint64_t blocks = (file->size + dataBlockSize - 1) / dataBlockSize;
+    return std::make_unique<RawSectors>(file->fd.release(), TrackPlace{0, blocks, SectorFormat::mode1Plain});
+}
+
 }  // namespace disc

@@ -5,10 +5,13 @@
 // format is read. A sector the file does not hold whole is a read error.
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "disc/data_blocks.h"
+#include "disc/dump_files.h"
 
 namespace disc {
 
@@ -49,5 +52,8 @@ private:
     TrackPlace track_;
     SectorLayout layout_;
 };
+
+// A plain image file of 2048-byte sectors (an ISO 9660 image); null when it cannot be opened.
+std::unique_ptr<DataBlocks> openIsoImage(const std::filesystem::path& image, const DumpFiles& files);
 
 }  // namespace disc

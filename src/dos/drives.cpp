@@ -4,11 +4,11 @@
 
 #include <cctype>
 
+#include "disc/dump_kinds.h"
 #include "disc/optical_device.h"
 #include "dos/errors.h"
 #include "dos/host_drive.h"
 #include "dos/image_drive.h"
-#include "dos/image_kind.h"
 #include "dos/io.h"
 #include "dos/name_chars.h"
 #include "dos/text_file.h"
@@ -168,9 +168,9 @@ std::shared_ptr<Drive> Drives::drive(char letter) const {
 
 std::shared_ptr<Drive> Drives::driveAt(const fs::path& where) const {
     auto& cached = cache_[where.string()];
-    // A disc image or optical drive (see image_kind.h), anything else a host directory. An
+    // A disc image or optical drive (see disc/dump_kinds.h), anything else a host directory. An
     // image file put where a directory was expected (or the other way round) changes the kind.
-    const bool image = imageKindOf(where) != nullptr;
+    const bool image = disc::dumpKindOf(where) != nullptr;
     if (!cached.drive || cached.image != image) {
         cached.image = image;
         cached.drive = image ? std::shared_ptr<Drive>(std::make_shared<ImageDrive>(where)) : std::make_shared<HostDrive>(where);

@@ -6,10 +6,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "disc/dump_kinds.h"
 #include "disc/iso_volume.h"
 #include "dos/errors.h"
 #include "dos/host_names.h"
-#include "dos/image_kind.h"
+#include "dos/image_files.h"
 
 namespace dos {
 
@@ -22,7 +23,7 @@ ImageDrive::FileIdentity identityOf(const struct stat& st) {
 
 std::optional<ImageDrive::FileIdentity> identityOf(const std::filesystem::path& file) {
     struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 || !imageKindOf(file, st)) return std::nullopt;
+    if (::stat(file.c_str(), &st) != 0 || !disc::dumpKindOf(file, st)) return std::nullopt;
     return identityOf(st);
 }
 
@@ -74,8 +75,8 @@ private:
 std::shared_ptr<ImageDrive::Volume> ImageDrive::Volume::open(const std::filesystem::path& image) {
     struct stat st {};
     if (::stat(image.c_str(), &st) != 0) return nullptr;
-    const ImageKind* kind = imageKindOf(image, st);
-    auto blocks = kind ? kind->open(image) : nullptr;
+    const disc::DumpKind* kind = disc::dumpKindOf(image, st);
+    auto blocks = kind ? kind->open(image, dumpFilesByDriveRules()) : nullptr;
     if (!blocks) return nullptr;
     std::shared_ptr<Volume> volume(new Volume(std::move(blocks), identityOf(st)));
     const disc::DataBlocks* source = volume->blocks_.get();

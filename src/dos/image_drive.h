@@ -1,7 +1,7 @@
 #pragma once
 // A CD as a read-only drive, read without mounting it: an ISO 9660 image file, a BIN/CUE
 // dump (its first track in MODE1/2048, MODE1/2352 or MODE2/2352 form 1), a Nero image, or
-// the device of an optical drive (see image_kind.h). Names come from Rock Ridge when the
+// the device of an optical drive (see disc/dump_kinds.h). Names come from Rock Ridge when the
 // disc has it, else from Joliet, else the ISO 9660 names without ";1" and a lone trailing
 // dot; all as code page 437. Files are read in blocks; a block the dump does not hold is a
 // read error. The disc stays open for all reads and is opened again only when the file at

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "dos/errors.h"
+#include "dos/host_directory.h"
 #include "dos/host_names.h"
 #include "dos/io.h"
 
@@ -15,15 +18,13 @@ namespace dos {
 namespace {
 
 // The reader's descriptor, kept beyond the reader.
-std::optional<ImageFile> keep(const std::unique_ptr<Reader>& reader) {
+std::optional<disc::DumpFile> keep(const std::unique_ptr<Reader>& reader) {
     const int fd = ::fcntl(reader->hostDescriptor(), F_DUPFD_CLOEXEC, 0);
     if (fd < 0) return std::nullopt;
-    return ImageFile{OwnedFd(fd), reader->size()};
+    return disc::DumpFile{OwnedFd(fd), reader->size()};
 }
 
-}  // namespace
-
-std::optional<ImageFile> openImageFile(const std::filesystem::path& file) {
+std::optional<disc::DumpFile> openImageFile(const std::filesystem::path& file) {
     try {
         return keep(openHostFile(file, file.filename().string()));
     } catch (const Error&) {
@@ -31,7 +32,7 @@ std::optional<ImageFile> openImageFile(const std::filesystem::path& file) {
     }
 }
 
-std::optional<ImageFile> openFileBeside(const std::filesystem::path& sheet, std::string_view name) {
+std::optional<disc::DumpFile> openFileBeside(const std::filesystem::path& sheet, std::string_view name) {
     if (!isPlainName(name)) return std::nullopt;
     const std::filesystem::path beside = sheet.has_parent_path() ? sheet.parent_path() : ".";
     const OwnedFd dir(::open(beside.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -48,6 +49,21 @@ std::optional<ImageFile> openFileBeside(const std::filesystem::path& sheet, std:
     } catch (const Error&) {
         return std::nullopt;
     }
+}
+
+class DriveRuleFiles : public disc::DumpFiles {
+public:
+    std::optional<disc::DumpFile> mapped(const std::filesystem::path& file) const override { return openImageFile(file); }
+    std::optional<disc::DumpFile> beside(const std::filesystem::path& dump, std::string_view name) const override {
+        return openFileBeside(dump, name);
+    }
+};
+
+}  // namespace
+
+const disc::DumpFiles& dumpFilesByDriveRules() {
+    static const DriveRuleFiles files;
+    return files;
 }
 
 }  // namespace dos
