@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "dos/line_scan_parallel.h"
+#include "scan/parallel_scan.h"
 
 namespace {
 
-class ToStdout final : public dos::OrderedHits {
+class ToStdout final : public scan::OrderedHits {
 public:
-    void block(std::size_t, const dos::HitBlock& block) override {
+    void block(std::size_t, const scan::HitBlock& block) override {
         if (::write(STDOUT_FILENO, block.bytes.data(), block.bytes.size()) != static_cast<ssize_t>(block.bytes.size()))
             std::exit(1);
     }
@@ -34,13 +34,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: scan_bench THREADS BUFFER_KIB TERM FILE...\n");
         return 2;
     }
-    dos::ParallelScanOptions options;
+    scan::ParallelScanOptions options;
     options.threads = static_cast<unsigned>(std::atoi(argv[1]));
     options.scanBuffer = static_cast<std::size_t>(std::atoi(argv[2])) * 1024;
-    std::vector<dos::ScannedFile> files;
+    std::vector<scan::ScannedFile> files;
     for (int i = 4; i < argc; ++i) files.push_back({argv[i], argv[i]});
     ToStdout out;
-    dos::scanFilesInOrder(files, argv[3], [&](std::size_t index, const dos::FoundLine& line, std::string& text) {
+    scan::scanFilesInOrder(files, argv[3], [&](std::size_t index, const scan::FoundLine& line, std::string& text) {
         text += files[index].name;
         text += '\t';
         text.append(line.start);

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/case_blind_finder.h"
+#include "scan/case_blind_finder.h"
 #include "dos/cp437.h"
-#include "dos/line_scan.h"
+#include "scan/line_scan.h"
 #include "support/piece_reader.h"
 
 namespace {
@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rig::PieceReader reader(std::string(text), 1 + size % 13);
     // Each vector scan the processor has, and the byte-wise search, in turn.
     static constexpr std::size_t kVectorWidths[] = {64, 32, 16, 1};
-    const dos::CaseBlindFinder finder(term, kVectorWidths[size % 4]);
-    dos::scanLines(reader, finder, [&](const dos::FoundLine& line) {
+    const scan::CaseBlindFinder finder(term, kVectorWidths[size % 4]);
+    scan::scanLines(reader, finder, [&](const scan::FoundLine& line) {
         scanned.push_back({std::string(line.start), line.whole});
         return true;
     }, hold, 64);

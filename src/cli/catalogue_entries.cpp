@@ -22,9 +22,9 @@ std::string entryNamed(std::string_view line) {
 // The reader keeps as much of a line as the scan reports, so a found line and the line read
 // here are equal, however long.
 CatalogueEntries::CatalogueEntries(const std::filesystem::path& file, const std::string& name)
-    : reader_(dos::openHostFileNoLink(file, name)), lines_(*reader_, dos::kLineHold) {}
+    : reader_(dos::openHostFileNoLink(file, name)), lines_(*reader_, scan::kLineHold) {}
 
-std::string CatalogueEntries::entryOf(const dos::FoundLine& found) {
+std::string CatalogueEntries::entryOf(const scan::FoundLine& found) {
     while (lines_.next(line_)) {
         if (line_.empty() || !isBlank(line_[0])) entry_ = entryNamed(line_);
         if (line_ == found.start) return entry_;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "dos/io.h"
-#include "dos/line_scan.h"
+#include "scan/line_scan.h"
 #include "dos/text_file.h"
 
 namespace cli {
@@ -26,7 +26,7 @@ public:
 
     // `found` is the next line the scan found in this catalogue. Empty when no entry
     // stands above a continuation line. Throws dos::Error.
-    std::string entryOf(const dos::FoundLine& found);
+    std::string entryOf(const scan::FoundLine& found);
 
 private:
     std::unique_ptr<dos::Reader> reader_;

@@ -15,8 +15,8 @@
 #include "cli/printable.h"
 #include "dos/cp437.h"
 #include "dos/errors.h"
-#include "dos/line_scan.h"
-#include "dos/line_scan_parallel.h"
+#include "scan/line_scan.h"
+#include "scan/parallel_scan.h"
 
 namespace cli {
 
@@ -38,11 +38,11 @@ std::string termOf(const Call& call) {
 
 // The answer lines of the files' hits, in box and slot order, and a word on each file that
 // could not be read or had lines cut.
-class AnswerLines final : public dos::OrderedHits {
+class AnswerLines final : public scan::OrderedHits {
 public:
     AnswerLines(const std::vector<ArchiveText>& texts, HitWriter& out) : texts_(texts), out_(out) {}
 
-    void block(std::size_t, const dos::HitBlock& block) override {
+    void block(std::size_t, const scan::HitBlock& block) override {
         out_.lines(block.bytes, block.lines);
         cutLines_ += block.cutLines;
     }
@@ -59,7 +59,7 @@ public:
             std::string shownName;
             appendPrintable(shownName, archiveLabel(texts_[index].box, texts_[index].fileName));
             say(shownName + ": " + std::to_string(cutLines_) +
-                " Zeile(n) länger als " + std::to_string(dos::kLineHold / 1024) + " KiB, nur ihr Anfang ausgegeben.");
+                " Zeile(n) länger als " + std::to_string(scan::kLineHold / 1024) + " KiB, nur ihr Anfang ausgegeben.");
         }
         cutLines_ = 0;
     }
@@ -79,7 +79,7 @@ class EntryNames {
 public:
     explicit EntryNames(const std::vector<ArchiveText>& texts) : texts_(texts) {}
 
-    std::string of(std::size_t index, const dos::FoundLine& line) {
+    std::string of(std::size_t index, const scan::FoundLine& line) {
         if (!catalogue_ || index != index_) {
             catalogue_.emplace(texts_[index].file, texts_[index].fileName);
             index_ = index;
@@ -96,17 +96,17 @@ private:
 // Scans every file, several at once; one that cannot be read is reported and the others
 // are still searched. True when all could be read.
 bool searchTexts(const std::vector<ArchiveText>& texts, const std::string& term, HitForm form, bool entries, HitWriter& out) {
-    std::vector<dos::ScannedFile> files;
+    std::vector<scan::ScannedFile> files;
     for (const ArchiveText& text : texts) files.push_back({text.file, text.fileName});
     std::vector<ArchiveHits> archives;
     for (const ArchiveText& text : texts) archives.emplace_back(form, text.box, text.archiveName);
     AnswerLines answer(texts, out);
     EntryNames entryNames(texts);
-    dos::ParallelScanOptions options;
+    scan::ParallelScanOptions options;
     if (entries) options.threads = 1;
-    dos::scanFilesInOrder(
+    scan::scanFilesInOrder(
         files, term,
-        [&](std::size_t index, const dos::FoundLine& line, std::string& lines) {
+        [&](std::size_t index, const scan::FoundLine& line, std::string& lines) {
             std::optional<std::string> entry;
             if (entries) entry = entryNames.of(index, line);
             archives[index].append(lines, line.start, entry ? std::optional<std::string_view>(*entry) : std::nullopt);

@@ -1,7 +1,7 @@
 #include "copy/loaded_archive.h"
 
 #include "dos/cp437.h"
-#include "dos/line_scan.h"
+#include "scan/line_scan.h"
 #include "dos/text_file.h"
 #include "dos/tree_listing.h"
 #include "frame/message_area.h"
@@ -40,7 +40,7 @@ std::optional<std::string> firstListingLineHolding(Programm& p, const std::strin
     std::optional<std::string> hit;
     const char drive = dos::listingDrive(p.datei(archive), archive);
     if (drive == 0) return hit;
-    dos::scanLines(p.datei(archive), archive, searchText, [&](const dos::FoundLine& line) {
+    scan::scanLines(p.datei(archive), archive, searchText, [&](const scan::FoundLine& line) {
         if (dos::listingLineDrive(line.start) != drive) return true;
         hit.emplace(line.start);
         return false;

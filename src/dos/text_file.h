@@ -27,7 +27,7 @@ std::string readFirstItem(const std::filesystem::path& file);
 std::string readFirstLine(const std::filesystem::path& file);
 
 // The most of one line that the readers below keep; the rest of a longer line is skipped.
-// Searches that must see whole lines scan them instead (dos/line_scan.h).
+// Searches that must see whole lines scan them instead (scan/line_scan.h).
 inline constexpr std::size_t kLongestTextLine = 16 * 1024;
 
 // Streams lines of any length from a reader in bounded memory; CR LF, CR or bare LF; stops

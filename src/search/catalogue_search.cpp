@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "dos/line_scan_parallel.h"
+#include "scan/parallel_scan.h"
 #include "frame/program_state.h"
 #include "search/viewer.h"
 
@@ -25,13 +25,13 @@ std::string_view firstLines(std::string_view lines, std::uint64_t count) {
 
 // Hands the hits of each catalogue, in order, to its result while the run's hits are no
 // more than the viewer takes; counts and shows every hit.
-class HitsToResults final : public dos::OrderedHits {
+class HitsToResults final : public scan::OrderedHits {
 public:
     HitsToResults(CatalogueResults& results, std::uint64_t& hits, SearchWindow& window)
         : results_(results), hits_(hits), window_(window) {}
 
     void started(std::size_t index) override { result_ = &results_.open(index); }
-    void block(std::size_t, const dos::HitBlock& block) override {
+    void block(std::size_t, const scan::HitBlock& block) override {
         const std::uint64_t before = hits_;
         hits_ += block.lines;
         window_.showCount(hits_);
@@ -53,13 +53,13 @@ private:
 
 void searchCatalogues(Programm& p, const std::vector<std::string>& catalogueNames, const std::string& term,
                       CatalogueResults& results, std::uint64_t& hits, SearchWindow& window) {
-    std::vector<dos::ScannedFile> files;
+    std::vector<scan::ScannedFile> files;
     for (const std::string& name : catalogueNames) files.push_back({p.datei(name), name});
     HitsToResults toResults(results, hits, window);
-    dos::ParallelScanOptions options;
+    scan::ParallelScanOptions options;
     options.hold = kResultLineWidth;
     options.formattedLines = kMostResultLines;  // no catalogue's later lines can be written
-    dos::scanFilesInOrder(files, term, [](std::size_t, const dos::FoundLine& line, std::string& out) {
+    scan::scanFilesInOrder(files, term, [](std::size_t, const scan::FoundLine& line, std::string& out) {
         out.append(line.start);
         out.append("\r\n");
     }, toResults, options);

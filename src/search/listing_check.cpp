@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/case_blind_finder.h"
+#include "scan/case_blind_finder.h"
 #include "dos/cp437.h"
 #include "dos/text_file.h"
 #include "search/catalogue_sources.h"
@@ -134,7 +134,7 @@ private:
 
     dos::Reader& listing_;
     const bool archives_;
-    const dos::CaseBlindFinder filesBbs_;
+    const scan::CaseBlindFinder filesBbs_;
     std::vector<char> buffer_;
     std::size_t carried_ = 0;  // bytes of the open line at the buffer's start
 };

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/line_scan.h"
+#include "scan/line_scan.h"
 #include "support/rig.h"
 
 namespace {
@@ -19,7 +19,7 @@ TEST(CatalogueEntries, EachFoundLineNamesItsOwnEntryOrTheOneAboveIt) {
                                     "\"LONG NAME.ZIP\" doom quoted", longLine, "             doom after a long one"}));
     cli::CatalogueEntries entries(file, "PEGASUS.DAT");
     std::vector<std::string> named;
-    dos::scanLines(file, "PEGASUS.DAT", "DOOM", [&](const dos::FoundLine& line) {
+    scan::scanLines(file, "PEGASUS.DAT", "DOOM", [&](const scan::FoundLine& line) {
         named.push_back(entries.entryOf(line));
         return true;
     });

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/case_blind_finder.h"
+#include "scan/case_blind_finder.h"
 #include "dos/io.h"
 
-namespace dos {
+namespace scan {
 
 // A line that holds the term: its first characters, at most the hold, without the line end.
 struct FoundLine {
@@ -31,14 +31,14 @@ inline constexpr std::size_t kLineHold = 64 * 1024;
 
 // The term is not empty; one holding a line end or the end-of-text mark finds nothing.
 // True when the end-of-text mark ended the text. Throws dos::Error when reading fails.
-bool scanLines(Reader& reader, const CaseBlindFinder& term, const FoundLineVisitor& onLine,
+bool scanLines(dos::Reader& reader, const CaseBlindFinder& term, const FoundLineVisitor& onLine,
                std::size_t hold = kLineHold, std::size_t bufferSize = 256 * 1024);
 // The same with a read buffer the caller keeps from one scan to the next; it is made
 // larger where the term and the hold need more.
-bool scanLines(Reader& reader, const CaseBlindFinder& term, const FoundLineVisitor& onLine, std::size_t hold,
+bool scanLines(dos::Reader& reader, const CaseBlindFinder& term, const FoundLineVisitor& onLine, std::size_t hold,
                std::vector<char>& buffer);
 // The same for a host file; `name` is its DOS name for messages. Throws dos::Error.
 void scanLines(const std::filesystem::path& file, const std::string& name, std::string_view term,
                const FoundLineVisitor& onLine, std::size_t hold = kLineHold);
 
-}  // namespace dos
+}  // namespace scan

@@ -1,4 +1,4 @@
-#include "dos/line_scan_parallel.h"
+#include "scan/parallel_scan.h"
 
 #include <unistd.h>
 
@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "dos/case_blind_finder.h"
+#include "scan/case_blind_finder.h"
 #include "dos/errors.h"
 
-namespace dos {
+namespace scan {
 
 namespace {
 
@@ -34,7 +34,7 @@ const char* firstLineEnd(const char* from, std::size_t n) {
 // The lines of an open host file that start in [begin, end): from the first line start at
 // or after `begin` to the line end that closes the last of them (in the last stretch, to
 // the end of the file). A line starts at 0 and after each CR and each LF.
-class StretchReader final : public Reader {
+class StretchReader final : public dos::Reader {
 public:
     StretchReader(int fd, const std::string& name, std::uint64_t begin, std::uint64_t end, bool last)
         : fd_(fd), name_(name), pos_(begin), end_(end), last_(last) {}
@@ -101,7 +101,7 @@ private:
         for (;;) {
             const ssize_t got = ::pread(fd_, buffer, n, static_cast<off_t>(pos_));
             if (got >= 0) return static_cast<std::size_t>(got);
-            if (errno != EINTR) throwSystemError(op::read(), name_, errno);
+            if (errno != EINTR) dos::throwSystemError(dos::op::read(), name_, errno);
         }
     }
 
@@ -124,7 +124,7 @@ struct Block {
 struct Work {
     std::size_t number;  // stretches are numbered in file order, then in order in the file
     std::size_t file;
-    std::shared_ptr<Reader> reader;
+    std::shared_ptr<dos::Reader> reader;
     std::uint64_t begin, end;
     bool last;
 };
@@ -273,7 +273,7 @@ private:
     struct OpenFile {
         std::size_t index = 0;
         bool opened = false;  // the opening is over, with a reader or an error
-        std::shared_ptr<Reader> reader;
+        std::shared_ptr<dos::Reader> reader;
         std::exception_ptr error;
         std::uint64_t size = 0;
         bool whole = false;      // scanned as one stretch
@@ -418,7 +418,7 @@ private:
         lock.unlock();
         try {
             const ScannedFile& file = files_[opening.index];
-            opening.reader = openHostFileNoLink(file.path, file.name);
+            opening.reader = dos::openHostFileNoLink(file.path, file.name);
             opening.size = opening.reader->size();
             // A reader without a host file behind it is scanned whole, by one thread.
             opening.whole = opening.reader->hostDescriptor() < 0;
@@ -496,7 +496,7 @@ bool scanStretch(const Work& work, const ScannedFile& file, const CaseBlindFinde
     bool going = true, marked = false;
     std::exception_ptr error;
     try {
-        const auto scan = [&](Reader& reader) {
+        const auto scan = [&](dos::Reader& reader) {
             return scanLines(reader, term, [&](const FoundLine& line) {
                 if (filler.add(line)) going = handOver.put(work.number, filler.block(), own);
                 return going;
@@ -536,7 +536,7 @@ void scanOnThisThread(const std::vector<ScannedFile>& files, const CaseBlindFind
         };
         std::exception_ptr error;
         try {
-            const std::unique_ptr<Reader> reader = openHostFileNoLink(files[index].path, files[index].name);
+            const std::unique_ptr<dos::Reader> reader = dos::openHostFileNoLink(files[index].path, files[index].name);
             scanLines(*reader, term, [&](const FoundLine& line) {
                 if (filler.add(line)) handOn();
                 return true;
@@ -612,4 +612,4 @@ void scanFilesInOrder(const std::vector<ScannedFile>& files, std::string_view te
     }
 }
 
-}  // namespace dos
+}  // namespace scan

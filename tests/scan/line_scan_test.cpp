@@ -7,8 +7,8 @@
 
 #include "dos/cp437.h"
 #include "dos/io.h"
-#include "dos/case_blind_finder.h"
-#include "dos/line_scan.h"
+#include "scan/case_blind_finder.h"
+#include "scan/line_scan.h"
 #include "support/rig.h"
 
 namespace {
@@ -31,7 +31,7 @@ TEST_P(CaseBlindMatch, FollowsTheProgramsUpperCasing) {
     const MatchCase& c = GetParam();
     const std::string text = dos::cp437(c.text);
     for (const std::size_t width : kVectorWidths) {
-        const dos::CaseBlindFinder finder(dos::cp437(c.term), width);
+        const scan::CaseBlindFinder finder(dos::cp437(c.term), width);
         EXPECT_EQ(finder.foundIn(text), c.found) << "vector width " << width;
         // The vector scan and the byte-wise tail must agree wherever the text stands.
         for (const std::size_t pad : {37, 101, 150})
@@ -72,7 +72,7 @@ TEST(CaseBlindFinder, FindsTheTermOrTheMarkWhicheverComesFirst) {
                           {"grösse", "GRÖSSE \x1A", 0},    {"grösse", "GR\x1AÖSSE", 2}};
     for (const std::size_t width : kVectorWidths) {
         for (const Case& c : cases) {
-            const dos::CaseBlindFinder finder(dos::cp437(c.term), width);
+            const scan::CaseBlindFinder finder(dos::cp437(c.term), width);
             const std::string body = dos::cp437(c.text);
             const bool nothing = c.expected == body.size();
             for (std::size_t pad = 0; pad < 270; pad += 3) {
@@ -92,7 +92,7 @@ std::vector<std::string> scan(const std::string& bytes, const std::string& term,
     rig::writeFile(dir.path() / "CAT.DAT", bytes);
     auto reader = dos::openHostFile(dir.path() / "CAT.DAT", "CAT.DAT");
     std::vector<std::string> hits;
-    dos::scanLines(*reader, dos::CaseBlindFinder(term), [&](const dos::FoundLine& line) {
+    scan::scanLines(*reader, scan::CaseBlindFinder(term), [&](const scan::FoundLine& line) {
         EXPECT_TRUE(line.whole || line.start.size() == hold);
         EXPECT_LE(line.start.size(), hold);
         hits.emplace_back(line.start);
@@ -148,12 +148,12 @@ TEST(LineScan, ALineOfMegabytesIsSearchedToItsEndAndOnlyItsStartIsKept) {
     rig::TempDir dir;
     rig::writeFile(dir.path() / "LISTE", "E:\\A.ZIP\r\n" + longLine + "\r\nE:\\DOOM.ZIP\r\n");
     std::vector<std::pair<std::string, bool>> hits;
-    dos::scanLines(dir.path() / "LISTE", "LISTE", "\\doom.zip", [&](const dos::FoundLine& line) {
+    scan::scanLines(dir.path() / "LISTE", "LISTE", "\\doom.zip", [&](const scan::FoundLine& line) {
         hits.emplace_back(std::string(line.start), line.whole);
         return true;
     });
     ASSERT_EQ(hits.size(), 2u);
-    EXPECT_EQ(hits[0], std::make_pair(longLine.substr(0, dos::kLineHold), false));
+    EXPECT_EQ(hits[0], std::make_pair(longLine.substr(0, scan::kLineHold), false));
     EXPECT_EQ(hits[1], std::make_pair(std::string("E:\\DOOM.ZIP"), true));
 }
 
@@ -161,7 +161,7 @@ TEST(LineScan, TheVisitorEndsTheScan) {
     std::vector<std::string> seen;
     rig::TempDir dir;
     rig::writeFile(dir.path() / "LISTE", "E:\\X\\DOOM.ZIP\r\nE:\\Y\\DOOM.ZIP\r\n");
-    dos::scanLines(dir.path() / "LISTE", "LISTE", "\\DOOM.ZIP", [&](const dos::FoundLine& line) {
+    scan::scanLines(dir.path() / "LISTE", "LISTE", "\\DOOM.ZIP", [&](const scan::FoundLine& line) {
         seen.emplace_back(line.start);
         return false;
     });

@@ -1,4 +1,4 @@
-#include "dos/line_scan.h"
+#include "scan/line_scan.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,7 +8,7 @@
 
 #include "dos/text_file.h"
 
-namespace dos {
+namespace scan {
 
 namespace {
 
@@ -22,7 +22,7 @@ const char* firstLineEnd(const char* from, const char* to) {
 
 // The first end-of-text mark in [from, to), or null.
 const char* markIn(const char* from, const char* to) {
-    return static_cast<const char*>(std::memchr(from, kEndOfText, static_cast<std::size_t>(to - from)));
+    return static_cast<const char*>(std::memchr(from, dos::kEndOfText, static_cast<std::size_t>(to - from)));
 }
 
 // The last CR or LF in [from, to), or null.
@@ -38,7 +38,7 @@ const char* lastLineEnd(const char* from, const char* to) {
 // bytes a match could still start in, and whether it matched so far are kept.
 class Scan {
 public:
-    Scan(Reader& reader, const CaseBlindFinder& finder, const FoundLineVisitor& onLine, std::size_t hold,
+    Scan(dos::Reader& reader, const CaseBlindFinder& finder, const FoundLineVisitor& onLine, std::size_t hold,
          std::vector<char>& buffer)
         : reader_(reader), finder_(finder), onLine_(onLine), hold_(hold), buffer_(buffer) {
         if (buffer_.size() < 2 * (finder.size() + hold)) buffer_.resize(2 * (finder.size() + hold));
@@ -91,9 +91,9 @@ private:
         const char* p = data() + from;
         const char* stop = data() + to;
         while (p < stop && !stopped_) {
-            const char* hit = finder_.findOrMark(p, stop, kEndOfText);
+            const char* hit = finder_.findOrMark(p, stop, dos::kEndOfText);
             if (hit == stop) return;
-            if (*hit == kEndOfText) {
+            if (*hit == dos::kEndOfText) {
                 endAtMark();
                 return;
             }
@@ -154,9 +154,9 @@ private:
     // true when the mark ends the text in it.
     bool searchLongLine(const char* from, const char*& to) {
         if (!longLineHit_) {
-            const char* at = finder_.findOrMark(from, to, kEndOfText);
+            const char* at = finder_.findOrMark(from, to, dos::kEndOfText);
             if (at == to) return false;
-            if (*at == kEndOfText) {
+            if (*at == dos::kEndOfText) {
                 to = at;
                 return true;
             }
@@ -176,7 +176,7 @@ private:
         length_ = keep;
     }
 
-    Reader& reader_;
+    dos::Reader& reader_;
     const CaseBlindFinder& finder_;
     const FoundLineVisitor& onLine_;
     const std::size_t hold_;
@@ -192,13 +192,13 @@ private:
 
 }  // namespace
 
-bool scanLines(Reader& reader, const CaseBlindFinder& term, const FoundLineVisitor& onLine, std::size_t hold,
+bool scanLines(dos::Reader& reader, const CaseBlindFinder& term, const FoundLineVisitor& onLine, std::size_t hold,
                std::vector<char>& buffer) {
-    if (term.holds('\r') || term.holds('\n') || term.holds(kEndOfText)) return false;  // no line can hold it
+    if (term.holds('\r') || term.holds('\n') || term.holds(dos::kEndOfText)) return false;  // no line can hold it
     return Scan(reader, term, onLine, hold, buffer).run();
 }
 
-bool scanLines(Reader& reader, const CaseBlindFinder& term, const FoundLineVisitor& onLine, std::size_t hold,
+bool scanLines(dos::Reader& reader, const CaseBlindFinder& term, const FoundLineVisitor& onLine, std::size_t hold,
                std::size_t bufferSize) {
     std::vector<char> buffer(bufferSize);
     return scanLines(reader, term, onLine, hold, buffer);
@@ -206,8 +206,8 @@ bool scanLines(Reader& reader, const CaseBlindFinder& term, const FoundLineVisit
 
 void scanLines(const std::filesystem::path& file, const std::string& name, std::string_view term,
                const FoundLineVisitor& onLine, std::size_t hold) {
-    const std::unique_ptr<Reader> reader = openHostFileNoLink(file, name);
+    const std::unique_ptr<dos::Reader> reader = dos::openHostFileNoLink(file, name);
     scanLines(*reader, CaseBlindFinder(term), onLine, hold);
 }
 
-}  // namespace dos
+}  // namespace scan

@@ -1,4 +1,4 @@
-#include "dos/case_blind_finder.h"
+#include "scan/case_blind_finder.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,7 +17,7 @@
 #undef _Bool
 #endif
 
-namespace dos {
+namespace scan {
 
 namespace {
 
@@ -250,7 +250,7 @@ const Vector& vectorScan(std::size_t widest) {
 
 CaseBlindFinder::CaseBlindFinder(std::string_view term, std::size_t widestVector) : vector_(&vectorScan(widestVector)) {
     for (int b = 0; b < 256; ++b)
-        upper_[static_cast<std::size_t>(b)] = static_cast<unsigned char>(upcase(static_cast<char>(b)));
+        upper_[static_cast<std::size_t>(b)] = static_cast<unsigned char>(dos::upcase(static_cast<char>(b)));
     term_.reserve(term.size());
     for (char ch : term) term_ += static_cast<char>(upper_[static_cast<unsigned char>(ch)]);
     if (term_.empty()) return;
@@ -308,4 +308,4 @@ const char* CaseBlindFinder::search(const char* begin, const char* end, bool wat
     return end;
 }
 
-}  // namespace dos
+}  // namespace scan

@@ -18,9 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/line_scan.h"
+#include "scan/line_scan.h"
 
-namespace dos {
+namespace scan {
 
 struct ScannedFile {
     std::filesystem::path path;
@@ -79,4 +79,4 @@ unsigned scanThreads(const ParallelScanOptions& options = {});
 void scanFilesInOrder(const std::vector<ScannedFile>& files, std::string_view term, const HitFormatter& format,
                       OrderedHits& hits, const ParallelScanOptions& options = {});
 
-}  // namespace dos
+}  // namespace scan

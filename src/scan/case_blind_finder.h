@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace dos {
+namespace scan {
 
 class CaseBlindFinder {
 public:
@@ -48,4 +48,4 @@ private:
     const Vector* vector_;
 };
 
-}  // namespace dos
+}  // namespace scan
