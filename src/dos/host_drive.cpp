@@ -20,12 +20,10 @@ namespace {
 
 constexpr int kDirectoryFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
-Entry entryFor(std::string name, const struct stat& st, int dirFd, const char* hostName) {
+// A symbolic link is an entry of its own: what it points to is never looked at.
+Entry entryFor(std::string name, const struct stat& st) {
     Entry entry{std::move(name), S_ISDIR(st.st_mode), S_ISLNK(st.st_mode), 0};
     if (S_ISREG(st.st_mode)) entry.size = static_cast<std::uint64_t>(st.st_size);
-    struct stat target;
-    if (entry.symlink && ::fstatat(dirFd, hostName, &target, 0) == 0 && S_ISREG(target.st_mode))
-        entry.size = static_cast<std::uint64_t>(target.st_size);
     return entry;
 }
 
@@ -55,11 +53,15 @@ std::vector<Entry> readEntries(int dirFd, const std::string& dosName, bool withS
         if (!withSizes && d->d_type != DT_UNKNOWN)
             found.push_back({std::move(name), d->d_type == DT_DIR, d->d_type == DT_LNK, 0});
         else if (::fstatat(entries.fd(), d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
-            found.push_back(entryFor(std::move(name), st, entries.fd(), d->d_name));
+            found.push_back(entryFor(std::move(name), st));
     }
     if (errno != 0) throwSystemError(op::read(), dosName, errno);
     return found;
 }
+
+// A step of a path that is a symbolic link (or a file) leads nowhere on the drive: it
+// answers as a missing name does, so nothing tells what lies behind a link.
+int missingWhereNoDirectory(int errnoValue) { return errnoValue == ENOTDIR || errnoValue == ELOOP ? ENOENT : errnoValue; }
 
 // Opens the entry of `dirFd` that the code page 437 name means with `flags`: the exact
 // spelling first, else the one findHostNameAt finds. -1 with errno set when there is none
@@ -193,13 +195,12 @@ fs::path HostDrive::hostPath(const DrivePath& path) const {
     return host;
 }
 
-OwnedFd HostDrive::walk(const DrivePath& path, std::size_t depth, bool followLinks) const {
+OwnedFd HostDrive::walk(const DrivePath& path, std::size_t depth) const {
     OwnedFd fd(::open(root_.c_str(), kDirectoryFlags));
     if (!fd.valid()) throwSystemError(op::read(), dosPathText(0, {}), errno);
-    const int flags = kDirectoryFlags | (followLinks ? 0 : O_NOFOLLOW);
     for (std::size_t i = 0; i < depth; ++i) {
-        OwnedFd next(openEntryAt(fd.get(), path[i], flags));
-        if (!next.valid()) throwSystemError(op::read(), dosPathText(0, DrivePath(path.begin(), path.begin() + i + 1)), errno);
+        OwnedFd next(openEntryAt(fd.get(), path[i], kDirectoryFlags | O_NOFOLLOW));
+        if (!next.valid()) throwSystemError(op::read(), dosPathText(0, DrivePath(path.begin(), path.begin() + i + 1)), missingWhereNoDirectory(errno));
         fd = std::move(next);
     }
     return fd;
@@ -217,12 +218,12 @@ bool HostDrive::readOnly() const {
 
 std::optional<Entry> HostDrive::stat(const DrivePath& path) const {
     try {
-        const OwnedFd dir = walk(path, path.empty() ? 0 : path.size() - 1, true);
+        const OwnedFd dir = walk(path, path.empty() ? 0 : path.size() - 1);
         struct stat st;
-        if (path.empty()) return ::fstat(dir.get(), &st) == 0 ? std::optional(entryFor("", st, dir.get(), "")) : std::nullopt;
+        if (path.empty()) return ::fstat(dir.get(), &st) == 0 ? std::optional(entryFor("", st)) : std::nullopt;
         const auto hostName = findHostNameAt(dir.get(), path.back(), Reach::AnyEntry);
         if (!hostName || ::fstatat(dir.get(), hostName->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
-        return entryFor(shownName(*hostName), st, dir.get(), hostName->c_str());
+        return entryFor(shownName(*hostName), st);
     } catch (const Error&) {
         return std::nullopt;
     }
@@ -232,23 +233,23 @@ std::vector<Entry> HostDrive::list(const DrivePath& dir) const { return entries(
 std::vector<Entry> HostDrive::listNames(const DrivePath& dir) const { return entries(dir, false); }
 
 std::vector<Entry> HostDrive::entries(const DrivePath& dir, bool withSizes) const {
-    const OwnedFd fd = walk(dir, dir.size(), true);
+    const OwnedFd fd = walk(dir, dir.size());
     return readEntries(fd.get(), dosPathText(0, dir), withSizes);
 }
 
 void HostDrive::forEachName(const DrivePath& dir, const std::function<bool(const WalkEntry&)>& each) const {
-    const OwnedFd fd = walk(dir, dir.size(), true);
+    const OwnedFd fd = walk(dir, dir.size());
     readNames(fd.get(), dosPathText(0, dir), each);
 }
 
 std::unique_ptr<OpenDirectory> HostDrive::openDirectory(const DrivePath& dir) const {
-    return std::make_unique<HostOpenDirectory>(walk(dir, dir.size(), false), dir.empty() ? std::string() : dosPathText(0, dir));
+    return std::make_unique<HostOpenDirectory>(walk(dir, dir.size()), dir.empty() ? std::string() : dosPathText(0, dir));
 }
 
 std::unique_ptr<Reader> HostDrive::openRead(const DrivePath& file) const {
     const std::string name = dosPathText(0, file);
     if (file.empty()) throwSystemError(op::read(), name, EISDIR);
-    const OwnedFd dir = walk(file, file.size() - 1, false);
+    const OwnedFd dir = walk(file, file.size() - 1);
     return openFileAt(dir.get(), file.back(), name);
 }
 

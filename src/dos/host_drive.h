@@ -39,11 +39,10 @@ public:
     std::uint64_t totalBytes() const override;
 
 private:
-    // The directory of the first `depth` components of `path`, walked from the root.
-    // Symbolic links among them are followed only with `followLinks` (stat and list do, so
-    // that a target directory reached through a link works; reading a file never does).
-    // Throws dos::Error.
-    OwnedFd walk(const DrivePath& path, std::size_t depth, bool followLinks) const;
+    // The directory of the first `depth` components of `path`, walked from the root, one
+    // component at a time and never through a symbolic link: a path through a link throws
+    // as a missing one does (ENOENT). Throws dos::Error.
+    OwnedFd walk(const DrivePath& path, std::size_t depth) const;
     std::vector<Entry> entries(const DrivePath& dir, bool withSizes) const;
 
     std::filesystem::path root_;

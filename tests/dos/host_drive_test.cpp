@@ -50,6 +50,42 @@ TEST(HostDrive, ReadingRefusesLinksAndEverythingButRegularFiles) {
     EXPECT_EQ(readAll(*drive.openRead({"REAL.TXT"})), "real");
 }
 
+// A directory link on the disc leads nowhere: whatever asks through it (a lookup, a
+// listing, a read) finds what it finds for a name that is not there, with the same error,
+// so nothing about the other side of the link is told.
+TEST(HostDrive, APathThroughADirectoryLinkAnswersAsAMissingOne) {
+    rig::TempDir dir;
+    const fs::path cd = dir.path() / "cd";
+    rig::writeFile(dir.path() / "outside" / "passwd", "root:x:0:0");
+    rig::writeFile(dir.path() / "outside" / "big", std::string(1000, 'b'));
+    rig::writeFile(cd / "README.TXT", "r");
+    fs::create_directory_symlink(dir.path() / "outside", cd / "ETC");
+    fs::create_symlink(dir.path() / "outside" / "big", cd / "BIG.LNK");
+    const dos::HostDrive drive(cd);
+    const auto errorOf = [](auto&& operation) {
+        try {
+            operation();
+        } catch (const dos::Error& e) {
+            return e.code();
+        }
+        return 0;
+    };
+    for (const dos::DrivePath& through : std::vector<dos::DrivePath>{{"ETC", "passwd"}, {"GONE", "passwd"}, {"README.TXT", "x"}}) {
+        SCOPED_TRACE(dos::dosPathText('E', through));
+        const dos::DrivePath folder(through.begin(), through.end() - 1);
+        EXPECT_FALSE(drive.stat(through));
+        EXPECT_EQ(errorOf([&] { drive.openRead(through); }), ENOENT);
+        EXPECT_EQ(errorOf([&] { drive.list(folder); }), ENOENT);
+        EXPECT_EQ(errorOf([&] { drive.listNames(folder); }), ENOENT);
+        EXPECT_EQ(errorOf([&] { drive.openDirectory(folder); }), ENOENT);
+        EXPECT_EQ(errorOf([&] { drive.forEachName(folder, [](const dos::WalkEntry&) { return true; }); }), ENOENT);
+    }
+    const auto link = drive.stat({"BIG.LNK"});
+    ASSERT_TRUE(link);
+    EXPECT_TRUE(link->symlink);
+    EXPECT_EQ(link->size, 0u) << "the size of what the link points to";
+}
+
 // Files opened one after another, as a catalogue build reads them, keep the rules of a
 // single read, whichever directories of the paths before stay open.
 TEST(HostDrive, FilesOpenedOneAfterAnotherKeepTheRulesOfOneRead) {
