@@ -42,7 +42,7 @@ int run(const std::optional<std::filesystem::path>& directory) {
     const frame::ProgramPlaces places = frame::findProgramPlaces(environment);
     frame::prepareProgramDirectory(places);
     const dos::DirectoryLock oneRunPerDirectory(places.directory);
-    const int movedFiles = frame::moveFormerProgramFiles(places);
+    const frame::FormerFilesMove formerMove = frame::moveFormerProgramFiles(places);
     // Without any absolute home, C: starts as the root, read-only for most users.
     dos::Dos dosServices(dos::Drives::fromFile(places.driveTable(), environment.home.value_or("/")));
     pc::SystemClock clock;
@@ -55,7 +55,7 @@ int run(const std::optional<std::filesystem::path>& directory) {
     toolkit::Toolkit tk(pc, places.directory);
     Programm programm(tk, dosServices);
     programm.helpFile = places.helpFile;
-    if (movedFiles > 0) programm.movedFrom = places.formerDirectory;
+    programm.formerMove = formerMove;
     menu::runProgram(programm);
     console.leave();  // the cleared end screen, before the terminal is restored
     return 0;
@@ -95,7 +95,7 @@ int main(int argc, char* argv[]) {
     // Other arguments than --dir ask the command line, which needs no terminal.
     std::optional<std::filesystem::path> directory;
     if (!cli::isFullScreenCall(argc, argv, directory))
-        return cli::main(argc, argv, [] { return frame::findProgramPlaces().directory; });
+        return cli::main(argc, argv, [](cli::DirectoryUse use) { return cli::programDirectoryFor(frame::findProgramPlaces(), use); });
     try {
         return run(directory);
     } catch (const pc::TerminalError& e) {

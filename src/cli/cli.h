@@ -16,6 +16,8 @@
 #include <functional>
 #include <optional>
 
+#include "frame/program_directory.h"
+
 namespace cli {
 
 // Exit statuses of a command-line call.
@@ -27,9 +29,19 @@ inline constexpr int kFailed = 2;        // a wrong call, or files that could no
 // `directory`). False for every other call, which main() below answers.
 bool isFullScreenCall(int argc, const char* const argv[], std::optional<std::filesystem::path>& directory);
 
+// What a command does with the program directory it asks for.
+enum class DirectoryUse { Read, Archive };
+
+// The program directory of `places` for a command. On the first use of the data directory
+// while an earlier version's build tree holds archives, --archive moves them as the
+// full-screen start does (under the directory's lock) and tells on stderr what moved and
+// what stayed; a command that only reads moves nothing and tells where they lie. Throws
+// dos::Error when the data directory cannot be made for the move.
+std::filesystem::path programDirectoryFor(const frame::ProgramPlaces& places, DirectoryUse use);
+
 // argv as main() gets it, with at least one argument after the program's name.
 // programDirectory is asked only by the commands that read archives; it may throw.
 // Answers go to stdout, messages to stderr; the result is the exit status.
-int main(int argc, const char* const argv[], const std::function<std::filesystem::path()>& programDirectory);
+int main(int argc, const char* const argv[], const std::function<std::filesystem::path(DirectoryUse)>& programDirectory);
 
 }  // namespace cli

@@ -53,10 +53,10 @@ int print(std::string_view text) {
 }
 
 // The usage, then the places this computer uses.
-std::string helpText(const std::function<fs::path()>& programDirectory) {
+std::string helpText(const std::function<fs::path(DirectoryUse)>& programDirectory) {
     std::string text = usageLists() + "\n" + std::string(kUsageNotes);
     try {
-        const fs::path dir = programDirectory();
+        const fs::path dir = programDirectory(DirectoryUse::Read);
         text += "\nProgrammverzeichnis: " + printableArgument(dir.string()) + "\n";
         text += "Laufwerke:           " + printableArgument(frame::files::path(dir, frame::files::kDriveTable).string()) + "\n";
     } catch (const std::exception& e) {
@@ -65,7 +65,8 @@ std::string helpText(const std::function<fs::path()>& programDirectory) {
     return text;
 }
 
-int run(const Call& call, const std::function<fs::path()>& programDirectory) {
+int run(const Call& call, const std::function<fs::path(DirectoryUse)>& programDirectory) {
+    const auto toRead = [&] { return programDirectory(DirectoryUse::Read); };
     switch (call.action) {
         case Action::Help:
             return print(helpText(programDirectory));
@@ -73,11 +74,11 @@ int run(const Call& call, const std::function<fs::path()>& programDirectory) {
             return print("cdarchiv " CDARCHIV_VERSION "\n");
         case Action::Search:
         case Action::Locate:
-            return search(call, Store::of(call, programDirectory));
+            return search(call, Store::of(call, toRead));
         case Action::Archive:
-            return archiveDiscs(call, Store::of(call, programDirectory));
+            return archiveDiscs(call, Store::of(call, [&] { return programDirectory(DirectoryUse::Archive); }));
         case Action::Copy:
-            return copyFromDisc(call, Store::of(call, programDirectory));
+            return copyFromDisc(call, Store::of(call, toRead));
         case Action::FullScreen:
             break;
     }
@@ -98,7 +99,7 @@ bool isFullScreenCall(int argc, const char* const argv[], std::optional<fs::path
     }
 }
 
-int main(int argc, const char* const argv[], const std::function<fs::path()>& programDirectory) {
+int main(int argc, const char* const argv[], const std::function<fs::path(DirectoryUse)>& programDirectory) {
     try {
         const std::vector<std::string_view> args(argv + 1, argv + argc);
         if (args.empty()) throw WrongCall("kein Argument.");

@@ -1,7 +1,6 @@
 #include "dos/host_file_move.h"
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,14 +18,24 @@ namespace dos {
 
 namespace {
 
-void copyThenRemove(const fs::path& source, const fs::path& target, const std::string& name) {
+void copyHostFile(const fs::path& source, const fs::path& target, const std::string& name) {
     const auto reader = openHostFile(source, name);
     const auto writer = createHostFile(target, name);
     char block[64 * 1024];
     while (const std::size_t got = reader->read(block, sizeof block)) writer->write(block, got);
     writer->commit();
-    if (::unlink(source.c_str()) != 0) throwSystemError(op::remove(), name, errno);
 }
+
+// The source under the target's name too: a second link where the file system allows one
+// (nothing is copied, and an existing target is never replaced), else a whole copy.
+void placeHostFile(const fs::path& source, const fs::path& target) {
+    const std::string name = utf8ToCp437(source.filename().string());
+    if (::link(source.c_str(), target.c_str()) == 0) return;
+    if (errno == EEXIST) throwSystemError(op::create(), name, EEXIST);
+    copyHostFile(source, target, name);
+}
+
+void removeQuietly(const fs::path& file) { ::unlink(file.c_str()); }
 
 }  // namespace
 
@@ -35,18 +44,22 @@ bool isHostRegularFile(const fs::path& file) {
     return ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool moveHostFileNoReplace(const fs::path& source, const fs::path& target) {
-    const std::string name = utf8ToCp437(source.filename().string());
-    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
-    const int error = errno;
-    if (error == EEXIST) return false;
-    if (error == EXDEV || error == EINVAL) {  // EINVAL: a file system without RENAME_NOREPLACE
+bool moveHostFilesTogether(const std::vector<HostFileMove>& moves) {
+    for (const auto& [source, target] : moves)
         if (fs::exists(fs::symlink_status(target))) return false;
-        if (error == EINVAL && ::rename(source.c_str(), target.c_str()) == 0) return true;
-        copyThenRemove(source, target, name);
-        return true;
+    std::vector<fs::path> placed;
+    try {
+        for (const auto& [source, target] : moves) {
+            placeHostFile(source, target);
+            placed.push_back(target);
+        }
+    } catch (...) {
+        for (const fs::path& target : placed) removeQuietly(target);
+        throw;
     }
-    throwSystemError(op::rename(), name, error);
+    for (const auto& [source, target] : moves)
+        if (::unlink(source.c_str()) != 0) throwSystemError(op::remove(), utf8ToCp437(source.filename().string()), errno);
+    return true;
 }
 
 HostFileLockProbe::HostFileLockProbe(const fs::path& file) {

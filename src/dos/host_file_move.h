@@ -1,19 +1,26 @@
 #pragma once
-// Moving a regular file of this computer into another directory without replacing what is
-// there, also across file systems, and asking whether a file's advisory lock is held by
+// Moving regular files of this computer into another directory together, without replacing
+// what is there, also across file systems, and asking whether a file's advisory lock is held by
 // another process. Host paths; names in errors are code page 437.
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace dos {
 
 // True for a regular file; a link, even to a regular file, is not one.
 bool isHostRegularFile(const std::filesystem::path& file);
 
-// Moves `source` to `target`; false (and `source` stays) when `target` exists. Across file
-// systems the file is copied, put in place whole, and then the source is deleted. Throws
-// dos::Error when the move fails.
-bool moveHostFileNoReplace(const std::filesystem::path& source, const std::filesystem::path& target);
+// A file to move: from where, to where.
+using HostFileMove = std::pair<std::filesystem::path, std::filesystem::path>;
+
+// Moves every source to its target, all of them or none: false, with nothing moved, when any
+// target exists. Each file is put in place whole (a second name on the same file system,
+// else a copy) before any source is deleted. Throws dos::Error when a file cannot be put in
+// place (a full disc, say); then every target made so far is deleted again and every source
+// stays where it was.
+bool moveHostFilesTogether(const std::vector<HostFileMove>& moves);
 
 // While this object lives, the file's lock (flock) is held, if nobody else holds it;
 // heldByOther() tells whether another process held it when asked. A missing file, or a

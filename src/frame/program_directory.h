@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace frame {
 
@@ -56,11 +57,22 @@ ProgramPlaces findProgramPlaces();  // of this process
 // Throws dos::Error, naming the directory, when it cannot be made or written.
 void prepareProgramDirectory(const ProgramPlaces& places);
 
+// What moving an earlier version's files did.
+struct FormerFilesMove {
+    std::filesystem::path from;     // formerDirectory, when anything was there to move
+    int moved = 0;                  // files moved
+    std::vector<std::string> left;  // what stayed there, as it failed (an archive's name, a file's)
+};
+
+// Whether the data directory holds no archive yet while an earlier version's build tree
+// (formerDirectory) holds some: the case in which its files move.
+bool formerProgramFilesWaiting(const ProgramPlaces& places);
+
 // The first start with the user's data directory moves the archives and settings that an
 // earlier version kept in formerDirectory (no archive in the data directory yet, none of
-// those versions running there). Returns the number of files moved, 0 when none were
-// there. Throws dos::Error when a move fails; what was moved stays moved, and the next
-// start moves the rest.
-int moveFormerProgramFiles(const ProgramPlaces& places);
+// those versions running there). An archive moves with all of its files or stays with all
+// of them: one that cannot move (a full disc, say, or a namesake already there) stays in
+// formerDirectory and is named in `left`, as is a settings file that cannot move.
+FormerFilesMove moveFormerProgramFiles(const ProgramPlaces& places);
 
 }  // namespace frame

@@ -54,6 +54,11 @@ std::string filterFile(std::string_view archiveName) { return dos::trimRight(arc
 std::string catalogue(std::string_view baseName) { return std::string(baseName) + ".DAT"; }
 std::string discRecord(std::string_view archiveName) { return dos::trimRight(archiveName) + ".cd"; }
 
+std::vector<std::string> archiveFiles(std::string_view archiveName) {
+    const std::string name = listing(archiveName);
+    return {name, filterFile(name), catalogue(name), discRecord(name)};
+}
+
 std::filesystem::path path(const std::filesystem::path& dir, std::string_view name) { return dos::entryPath(dir, name); }
 
 bool exists(const std::filesystem::path& dir, std::string_view name) { return exists(dos::DirectoryNames(dir), name); }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dos/directory_names.h"
 
@@ -58,6 +59,11 @@ std::string catalogue(std::string_view baseName);
 // the host path (UTF-8) of the disc the listing was made from: a dump, a directory or a
 // device. It shares the archive's base name, so it goes with the archive's other files.
 std::string discRecord(std::string_view archiveName);
+
+// Every file of the archive of that name, its listing first. This is the one list of them:
+// whatever takes an archive somewhere else takes each file named here, so a file an
+// archive gains is added here.
+std::vector<std::string> archiveFiles(std::string_view archiveName);
 
 // The host path of a file (its existing spelling, else the name as given).
 std::filesystem::path path(const std::filesystem::path& dir, std::string_view name);

@@ -25,9 +25,8 @@ struct Programm {
     dos::Dos& dos;
     std::filesystem::path dir;       // the program directory (host path)
     std::filesystem::path helpFile;  // shown on F1: beside the program or in its share directory
-    // Where this start moved the archives of an earlier version from (see
-    // moveFormerProgramFiles); empty when it moved none.
-    std::filesystem::path movedFrom;
+    // What this start moved of an earlier version's archives (see moveFormerProgramFiles).
+    FormerFilesMove formerMove;
 
     // A file of the program directory, found case-blind like every DOS name.
     std::filesystem::path datei(std::string_view name) const;

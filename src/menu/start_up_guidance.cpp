@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "dos/cp437.h"
 #include "frame/message_area.h"
@@ -40,16 +41,33 @@ void printPlace(Programm& p, int row, const char* label, const std::filesystem::
 }
 
 void movedArchivesNotice(Programm& p) {
-    if (p.movedFrom.empty()) return;
+    if (p.formerMove.moved == 0) return;
     TOENE(p);
     titledNotice(p, dos::cp437("ARCHIVE UMGEZOGEN"), dos::cp437("Die Archive aus dem Build-Verzeichnis liegen jetzt in"),
                  shownPath(p.dir, kNoticeWidth));
+}
+
+// The names, one blank between them, as many as the width shows; "..." for the rest.
+std::string nameList(const std::vector<std::string>& names, std::size_t width) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : " ") + name;
+    return text.size() <= width ? text : text.substr(0, width - 3) + "...";
+}
+
+void archivesLeftNotice(Programm& p) {
+    const frame::FormerFilesMove& move = p.formerMove;
+    if (move.left.empty()) return;
+    TOENE(p);
+    const std::string label = dos::cp437("Nicht umgezogen: ");
+    titledNotice(p, dos::cp437("ARCHIVE NICHT UMGEZOGEN"), label + nameList(move.left, kNoticeWidth - label.size()),
+                 dos::cp437("bleiben in ") + shownPath(move.from, kNoticeWidth - 11));
 }
 
 }  // namespace
 
 void startupGuidance(Programm& p) {
     movedArchivesNotice(p);
+    archivesLeftNotice(p);
     if (p.ANFANG != 0) return;
     pc::Pc& pc = p.tk.pc();
     pc.sleep(1.0);

@@ -24,7 +24,7 @@ inline Result cdarchiv(std::vector<std::string> args) {
     for (const std::string& arg : args) argv.push_back(arg.c_str());
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const int status = cli::main(static_cast<int>(argv.size()), argv.data(), [] { return std::filesystem::path("/nonexistent"); });
+    const int status = cli::main(static_cast<int>(argv.size()), argv.data(), [](cli::DirectoryUse) { return std::filesystem::path("/nonexistent"); });
     const std::string out = testing::internal::GetCapturedStdout();
     return {status, out, testing::internal::GetCapturedStderr()};
 }

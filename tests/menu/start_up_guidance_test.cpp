@@ -84,7 +84,7 @@ TEST(StartUpGuidance, TellsWhereTheMovedArchivesAreNow) {
     for (bool moved : {false, true}) {
         rig::Rig r;
         r.prepareSecondStart();
-        if (moved) r.programm().movedFrom = r.root() / "build";
+        if (moved) r.programm().formerMove = {r.root() / "build", 9, {}};
         bool told = false;
         if (moved) {
             r.at([&](const pc::TextScreen& s) {
@@ -99,4 +99,22 @@ TEST(StartUpGuidance, TellsWhereTheMovedArchivesAreNow) {
         EXPECT_EQ(r.tones().size(), moved ? 20u : 0u);
         EXPECT_FALSE(r.find("ARCHIVE UMGEZOGEN"));
     }
+}
+
+// Archives that could not move are named, with the build tree that still holds them.
+TEST(StartUpGuidance, NamesTheArchivesLeftInTheBuildTree) {
+    rig::Rig r;
+    r.prepareSecondStart();
+    r.programm().formerMove = {"/home/anna/cdarchiv/build", 4, {"PEGASUS", "HUGE"}};
+    bool told = false;
+    r.press(pc::key::Enter);  // the notice of what moved
+    r.at([&](const pc::TextScreen& s) {
+        told = rig::findText(s, "ARCHIVE NICHT UMGEZOGEN").has_value() &&
+               rig::findText(s, "Nicht umgezogen: PEGASUS HUGE").has_value() &&
+               rig::findText(s, "bleiben in /home/anna/cdarchiv/build").has_value();
+    });
+    r.press(pc::key::Enter);
+    ASSERT_TRUE(r.run());
+    EXPECT_TRUE(told);
+    EXPECT_FALSE(r.find("ARCHIVE NICHT UMGEZOGEN"));
 }
