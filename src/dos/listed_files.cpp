@@ -29,4 +29,11 @@ std::unique_ptr<Reader> ListedFiles::open(std::string_view dosPath) {
     }
 }
 
+bool ListedFiles::isDirectory(std::string_view dosPath) const {
+    const auto where = dos_.resolve(dosPath);
+    if (!where || !where->exists) return false;
+    const auto entry = where->drive->stat(where->path);
+    return entry && entry->directory;
+}
+
 }  // namespace dos

@@ -20,6 +20,8 @@ public:
     // The file, or null when it is missing, a directory or no regular file, or cannot be
     // opened (another CD in the drive).
     std::unique_ptr<Reader> open(std::string_view dosPath);
+    // Whether the path names a directory (asked of a file that could not be opened).
+    bool isDirectory(std::string_view dosPath) const;
 
 private:
     const Dos& dos_;

@@ -60,6 +60,12 @@ std::string catalogue(std::string_view baseName);
 // device. It shares the archive's base name, so it goes with the archive's other files.
 std::string discRecord(std::string_view archiveName);
 
+// The record of an archive whose disc was read whole and describes none of its files: its
+// name without trailing blanks, then ".ohn". Empty; its being there is the record.
+std::string noDescriptionsRecord(std::string_view archiveName);
+// The code page record of an archive: its name without trailing blanks, then ".cp". One
+// line, the number of the DOS code page its disc was written in; without it, 437.
+std::string codePageRecord(std::string_view archiveName);
 // Every file of the archive of that name, its listing first. This is the one list of them:
 // whatever takes an archive somewhere else takes each file named here, so a file an
 // archive gains is added here.

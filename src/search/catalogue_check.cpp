@@ -23,15 +23,49 @@ void TEXTNICHTSCHREIBEN(Programm& p) {
     notice(p, dos::cp437("CD enthält keine Dateien mit Namen FILES.BBS"), dos::cp437("Katalog-Erstellung nicht möglich!"));
 }
 
-void offer(Programm& p) {
+// A build that read the whole disc and found nothing to describe a file was remembered.
+void noDescriptions(Programm& p) {
+    titledNotice(p, dos::cp437("KEIN KATALOG"), dos::cp437("Die ") + p.AKTUELL + dos::cp437("-CD enthält keine Datei-Beschreibungen."),
+                 dos::cp437("Katalog-Erstellung nicht möglich!"));
+}
+
+// The offer's words (UTF-8) for the sources the listing names: what they are, where they
+// are looked for, and what is known of them before the disc is read.
+struct OfferTexts {
+    const char* about1;
+    const char* about2;
+    const char* searchTitle;
+    const char* found1;
+    const char* found2;
+};
+
+OfferTexts offerTextsFor(const NamedSources& named) {
+    if (named.filesBbs)
+        return {"FILES.BBS-Dateien auf einer CD beinhalten Hinweis-Texte zu allen",
+                "Dateien auf der CD. Einmalig müssen diese eingelesen werden.", "SUCHE NACH FILES.BBS-DATEIEN",
+                "Ja, solche Katalog-Dateien gibt es", "tatsächlich!"};
+    if (!named.archives)
+        return {"DESCRIPT.ION-Dateien auf einer CD beinhalten Hinweis-Texte zu allen",
+                "Dateien auf der CD. Einmalig müssen diese eingelesen werden.", "SUCHE NACH DATEI-BESCHREIBUNGEN",
+                "Ja, solche Beschreibungs-Dateien gibt es", "tatsächlich!"};
+    if (!named.descriptIon)
+        return {"Archive auf einer CD beinhalten oft Hinweis-Texte (FILE_ID.DIZ) zu",
+                "sich selbst. Einmalig müssen diese eingelesen werden.", "SUCHE NACH DATEI-BESCHREIBUNGEN",
+                "Die CD enthält Archive, in denen", "Hinweis-Texte stehen können."};
+    return {"DESCRIPT.ION-Dateien und Archive (FILE_ID.DIZ) auf einer CD beinhalten",
+            "Hinweis-Texte zu den Dateien. Einmalig müssen diese eingelesen werden.", "SUCHE NACH DATEI-BESCHREIBUNGEN",
+            "Ja, solche Beschreibungs-Dateien gibt es", "tatsächlich!"};
+}
+
+void offer(Programm& p, const NamedSources& named) {
+    const OfferTexts texts = offerTextsFor(named);
     toolkit::Window window = dialogueWindow(p);
     TOENE(p);
-    notice(p, dos::cp437("WICHTIGER HINWEIS"), dos::cp437("FILES.BBS-Dateien auf einer CD beinhalten Hinweis-Texte zu allen"),
-           dos::cp437("Dateien auf der CD. Einmalig müssen diese eingelesen werden."));
-    notice(p, dos::cp437("SUCHE NACH FILES.BBS-DATEIEN"), dos::cp437("Überprüfe nun, ob eine Katalogisierung möglich ist..."),
+    notice(p, dos::cp437("WICHTIGER HINWEIS"), dos::cp437(texts.about1), dos::cp437(texts.about2));
+    notice(p, dos::cp437(texts.searchTitle), dos::cp437("Überprüfe nun, ob eine Katalogisierung möglich ist..."),
            dos::cp437("[Taste]"));
     TOENE(p);
-    notice(p, p.AKTUELL + "-CD", dos::cp437("Ja, solche Katalog-Dateien gibt es"), dos::cp437("tatsächlich!"));
+    notice(p, p.AKTUELL + "-CD", dos::cp437(texts.found1), dos::cp437(texts.found2));
     const int answer = p.tk.MSGCTRL(dos::cp437(" Katalog-Erstellung "), dos::cp437("Soll ich einen Katalog"),
                                     dos::cp437("für Sie erstellen?"));
     if (answer != 1) return;
@@ -49,8 +83,13 @@ void LIESNICHT(Programm& p) {
     }
     if (frame::files::exists(p.dir, frame::files::catalogue(dos::trimRight(p.AKTUELL)))) return;
     p.AKTUELL = dos::removeBlanks(p.AKTUELL);
-    if (search::listingNamesCatalogueSource(p.dir, p.AKTUELL))
-        offer(p);
+    if (frame::files::exists(p.dir, frame::files::noDescriptionsRecord(p.AKTUELL))) {
+        noDescriptions(p);
+        return;
+    }
+    const NamedSources named = catalogueSourcesNamed(p.dir, p.AKTUELL);
+    if (named.any())
+        offer(p, named);
     else
         TEXTNICHTSCHREIBEN(p);
 }

@@ -10,6 +10,8 @@ namespace search {
 namespace {
 
 void note(JoinedCatalogue& joined, CatalogueSource kind, SourceRead read) {
+    if (read == SourceRead::NoSource) return;
+    ++joined.taken;
     const bool filesBbs = kind == CatalogueSource::FilesBbs;
     const bool failed = read == SourceRead::Unreadable;
     joined.sources += read == SourceRead::Joined;
@@ -28,11 +30,12 @@ JoinedCatalogue joinCatalogue(const std::filesystem::path& dir, const dos::Dos& 
     dos::ListedFiles files(dos);
     forEachCatalogueSource(dir, archive, [&](const std::string& dosPath, CatalogueSource kind) {
         if (drive == 0 || dos::listingLineDrive(dosPath) != drive) return true;
-        progress(++joined.taken);
+        progress(joined.taken + 1);
         note(joined, kind, joinSource(files, catalogue, dosPath, kind));
         return true;
     });
     if (joined.sources > 0) catalogue.commit();
+    if (joined.describesNothing()) frame::files::writeLine(dir, frame::files::noDescriptionsRecord(archive), "");
     return joined;
 }
 

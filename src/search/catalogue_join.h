@@ -2,7 +2,8 @@
 // The catalogue build's work, for F4 and for the command line alike: every description
 // source the archive's listing names on its own drive (search/catalogue_sources.h), read
 // from that drive and joined into the archive's catalogue (NAME.DAT), which appears only
-// when at least one source gave lines and the whole join is done.
+// when at least one source gave lines and the whole join is done. A disc that describes
+// nothing is remembered, so the next search says so at once instead of reading it again.
 
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +21,9 @@ struct JoinedCatalogue {
     std::uint64_t unreadable = 0;          // sources of any kind that could not be read
     std::uint64_t filesBbs = 0;            // FILES.BBS files the listing names
     std::uint64_t unreadableFilesBbs = 0;  // of them, those that could not be read
+
+    // Every source was read, and none describes a file: the disc has no descriptions.
+    bool describesNothing() const { return taken > 0 && sources == 0 && unreadable == 0; }
 };
 
 // Told each source as it is taken up, counted from 1.

@@ -1,6 +1,7 @@
 #include "search/catalogue_sources.h"
 
 #include <array>
+#include <vector>
 
 #include "disc/archive_members.h"
 #include "dos/cp437.h"
@@ -25,42 +26,32 @@ std::string_view nameOf(std::string_view line) {
     return cut == std::string_view::npos ? line : line.substr(cut + 1);
 }
 
-bool nameIs(std::string_view line, std::string_view upperName) { return dos::upcase(nameOf(line)) == upperName; }
-
 SourceRead joined(bool appended) { return appended ? SourceRead::Joined : SourceRead::Unreadable; }
+
+// A source that cannot be opened may be a directory of a source's name, which is none.
+SourceRead unopened(dos::ListedFiles& files, const std::string& dosPath) {
+    return files.isDirectory(dosPath) ? SourceRead::NoSource : SourceRead::Unreadable;
+}
 
 // --- FILES.BBS: joined as it is
 
-bool namesFilesBbs(std::string_view line) { return dos::containsCaseBlind(line, "FILES.BBS"); }
-bool isFilesBbs(std::string_view line) { return nameIs(line, "FILES.BBS"); }
-
 SourceRead readFilesBbs(dos::ListedFiles& files, dos::TextJoin& catalogue, const std::string& dosPath) {
     const auto source = files.open(dosPath);
-    return source ? joined(catalogue.append(*source)) : SourceRead::Unreadable;
+    return source ? joined(catalogue.append(*source)) : unopened(files, dosPath);
 }
 
 // --- DESCRIPT.ION: one line per entry
 
-bool isDescriptIon(std::string_view line) { return nameIs(line, "DESCRIPT.ION"); }
-
 SourceRead readDescriptIon(dos::ListedFiles& files, dos::TextJoin& catalogue, const std::string& dosPath) {
     auto source = files.open(dosPath);
-    return source ? joined(catalogue.append(*descriptIonLines(std::move(source)))) : SourceRead::Unreadable;
+    return source ? joined(catalogue.append(*descriptIonLines(std::move(source)))) : unopened(files, dosPath);
 }
 
 // --- an archive: its FILE_ID.DIZ
 
-bool isArchive(std::string_view line) {
-    if (!disc::archivesReadable()) return false;
-    const std::string name = dos::upcase(nameOf(line));
-    for (std::string_view suffix : kArchiveSuffixes)
-        if (name.size() > suffix.size() && name.ends_with(suffix)) return true;
-    return false;
-}
-
 SourceRead readArchiveDiz(dos::ListedFiles& files, dos::TextJoin& catalogue, const std::string& dosPath) {
     const auto source = files.open(dosPath);
-    if (!source) return SourceRead::Unreadable;
+    if (!source) return unopened(files, dosPath);
     std::optional<std::string> diz;
     try {
         diz = disc::readArchiveDescription(*source);
@@ -72,51 +63,92 @@ SourceRead readArchiveDiz(dos::ListedFiles& files, dos::TextJoin& catalogue, con
     return joined(catalogue.append(*textReader(lines)));
 }
 
-// --- the table, best first
+bool always() { return true; }
+
+// --- the table, best-ranked kind first: one row per name a source goes by
+
+using Rule = SourceName::Rule;
 
 struct SourceKind {
     CatalogueSource kind;
-    bool (*names)(std::string_view line);           // the line names a source of this kind
-    bool (*standsForFolder)(std::string_view line);  // then kinds ranked below give nothing there
+    // How a listing line names it. A line whose last name is a text found anywhere stands
+    // for its folder, as does every line of the other rules: kinds ranked below give
+    // nothing in that folder.
+    SourceName name;
     SourceRead (*read)(dos::ListedFiles& files, dos::TextJoin& catalogue, const std::string& dosPath);
+    bool (*readable)();  // whether this build can read it
 };
 
-constexpr std::array<SourceKind, 3> kSourceKinds = {{
-    {CatalogueSource::FilesBbs, namesFilesBbs, isFilesBbs, readFilesBbs},
-    {CatalogueSource::DescriptIon, isDescriptIon, isDescriptIon, readDescriptIon},
-    {CatalogueSource::Archive, isArchive, isArchive, readArchiveDiz},
-}};
+constexpr std::array kSourceKinds = {
+    SourceKind{CatalogueSource::FilesBbs, {Rule::Anywhere, "FILES.BBS"}, readFilesBbs, always},
+    SourceKind{CatalogueSource::DescriptIon, {Rule::WholeName, "DESCRIPT.ION"}, readDescriptIon, always},
+    SourceKind{CatalogueSource::Archive, {Rule::Suffix, ".ZIP"}, readArchiveDiz, disc::archivesReadable},
+    SourceKind{CatalogueSource::Archive, {Rule::Suffix, ".LZH"}, readArchiveDiz, disc::archivesReadable},
+    SourceKind{CatalogueSource::Archive, {Rule::Suffix, ".LHA"}, readArchiveDiz, disc::archivesReadable},
+    SourceKind{CatalogueSource::Archive, {Rule::Suffix, ".RAR"}, readArchiveDiz, disc::archivesReadable},
+    SourceKind{CatalogueSource::Archive, {Rule::Suffix, ".7Z"}, readArchiveDiz, disc::archivesReadable},
+    SourceKind{CatalogueSource::Archive, {Rule::Suffix, ".CAB"}, readArchiveDiz, disc::archivesReadable},
+};
+
+constexpr std::size_t kKinds = static_cast<std::size_t>(CatalogueSource::Archive) + 1;
+constexpr std::size_t rankOf(CatalogueSource kind) { return static_cast<std::size_t>(kind); }
+
+// The rows come in the order of their kinds' ranks, and the fast pass over a listing can
+// tell each of their names.
+constexpr bool tableIsSound() {
+    std::array<SourceName, kSourceKinds.size()> names{};
+    for (std::size_t i = 0; i < kSourceKinds.size(); ++i) {
+        names[i] = kSourceKinds[i].name;
+        if (i > 0 && rankOf(kSourceKinds[i].kind) < rankOf(kSourceKinds[i - 1].kind)) return false;
+    }
+    return fastPassCanTell(names) && names.size() <= kMostNames;
+}
+static_assert(tableIsSound());
+
+// The rows this build reads, and their names for the fast pass, in table order.
+struct ReadableKinds {
+    std::vector<const SourceKind*> rows;
+    std::vector<SourceName> names;
+
+    ReadableKinds() {
+        for (const SourceKind& row : kSourceKinds)
+            if (row.readable()) {
+                rows.push_back(&row);
+                names.push_back(row.name);
+            }
+    }
+};
+
+const ReadableKinds& readableKinds() {
+    static const ReadableKinds kinds;
+    return kinds;
+}
 
 const SourceKind* kindNamed(std::string_view line) {
-    for (const SourceKind& kind : kSourceKinds)
-        if (kind.names(line)) return &kind;
+    for (const SourceKind* row : readableKinds().rows)
+        if (lineNames(row->name, line)) return row;
     return nullptr;
 }
 
-// The table lists the kinds in the order of CatalogueSource.
-constexpr bool tableInKindOrder() {
-    for (std::size_t i = 0; i < kSourceKinds.size(); ++i)
-        if (kSourceKinds[i].kind != static_cast<CatalogueSource>(i)) return false;
-    return true;
+bool standsForFolder(const SourceKind& row, std::string_view line) {
+    if (row.name.rule != Rule::Anywhere) return lineNames(row.name, line);
+    return dos::upcase(nameOf(line)) == row.name.upper;
 }
-static_assert(tableInKindOrder());
-
-std::size_t rankOf(const SourceKind& kind) { return static_cast<std::size_t>(&kind - kSourceKinds.data()); }
 
 // What one folder's run of listing lines holds.
 struct FolderRun {
     std::uint64_t lines = 0;
-    std::size_t bestRank = kSourceKinds.size();  // of the kinds that stand for the folder
+    std::size_t bestRank = kKinds;  // of the kinds that stand for the folder
 
     void note(std::string_view line) {
         ++lines;
-        for (std::size_t rank = 0; rank < bestRank; ++rank)
-            if (kSourceKinds[rank].standsForFolder(line)) bestRank = rank;
+        for (const SourceKind* row : readableKinds().rows)
+            if (rankOf(row->kind) < bestRank && standsForFolder(*row, line)) bestRank = rankOf(row->kind);
     }
 
     const SourceKind* sourceOf(std::string_view line) const {
-        const SourceKind* kind = kindNamed(line);
-        return kind && rankOf(*kind) <= bestRank ? kind : nullptr;
+        const SourceKind* row = kindNamed(line);
+        return row && rankOf(row->kind) <= bestRank ? row : nullptr;
     }
 };
 
@@ -139,9 +171,30 @@ std::optional<CatalogueSource> sourceNamed(std::string_view listingLine) {
     return kind ? std::optional(kind->kind) : std::nullopt;
 }
 
-bool listingNamesCatalogueSource(const std::filesystem::path& dir, const std::string& listingName) {
+NamedSources catalogueSourcesNamed(const std::filesystem::path& dir, const std::string& listingName) {
     auto listing = dos::openHostFileNoLink(frame::files::listingPath(dir, listingName), listingName);
-    return listingNamesSource(*listing, disc::archivesReadable());
+    return sourcesNamedIn(*listing);
+}
+
+NamedSources sourcesNamedIn(dos::Reader& listing, std::size_t blockSize) {
+    const ReadableKinds& kinds = readableKinds();
+    const auto sourcesOf = [&](NameSet found) {
+        NamedSources named;
+        for (std::size_t i = 0; i < kinds.rows.size(); ++i) {
+            if ((found & (NameSet{1} << i)) == 0) continue;
+            const CatalogueSource kind = kinds.rows[i]->kind;
+            named.filesBbs = named.filesBbs || kind == CatalogueSource::FilesBbs;
+            named.descriptIon = named.descriptIon || kind == CatalogueSource::DescriptIon;
+            named.archives = named.archives || kind == CatalogueSource::Archive;
+        }
+        return named;
+    };
+    // A FILES.BBS decides the words of the offer alone; the other two are told together.
+    const auto enough = [&](NameSet found) {
+        const NamedSources named = sourcesOf(found);
+        return named.filesBbs || (named.descriptIon && named.archives);
+    };
+    return sourcesOf(namesInListing(listing, kinds.names, enough, blockSize));
 }
 
 void forEachCatalogueSource(const std::filesystem::path& dir, const std::string& listingName,
@@ -159,7 +212,9 @@ void forEachCatalogueSource(const std::filesystem::path& dir, const std::string&
 }
 
 SourceRead joinSource(dos::ListedFiles& files, dos::TextJoin& catalogue, const std::string& dosPath, CatalogueSource kind) {
-    return kSourceKinds[static_cast<std::size_t>(kind)].read(files, catalogue, dosPath);
+    for (const SourceKind* row : readableKinds().rows)
+        if (row->kind == kind && lineNames(row->name, dosPath)) return row->read(files, catalogue, dosPath);
+    return SourceRead::NoSource;
 }
 
 }  // namespace search

@@ -6,7 +6,9 @@
 //      name included), taken as it is; a file named exactly FILES.BBS stands for its folder;
 //   2. DESCRIPT.ION: one catalogue line per entry;
 //   3. an archive (ZIP, LZH, LHA, RAR, 7Z, CAB): the FILE_ID.DIZ inside it.
-// A new kind of source is one entry of the table and one reader. The listing holds all
+// A new kind of source is one row of the table (catalogue_sources.cpp) and one reader;
+// everything that asks whether a line names a source, the catalogue check's fast pass over
+// the listing too, reads the table. The listing holds all
 // entries of a folder one after another, so a folder is decided by reading its run of lines
 // ahead; the listing is read twice side by side, one line each.
 
@@ -31,18 +33,25 @@ enum class CatalogueSource { FilesBbs, DescriptIon, Archive };  // in the order 
 enum class SourceRead {
     Joined,         // its lines are in the catalogue
     NoDescription,  // it was read and describes nothing (an archive without a DIZ, a damaged one)
-    Unreadable,     // missing, a directory, or the drive failed (another CD in the drive)
+    Unreadable,     // missing, or the drive failed (another CD in the drive)
+    NoSource,       // a directory of such a name, which is no source at all
 };
-
-// The kinds of archive whose descriptions the build reads (the archive library's). ARJ is
-// not among them.
-inline constexpr std::array<std::string_view, 6> kArchiveSuffixes = {".ZIP", ".LZH", ".LHA", ".RAR", ".7Z", ".CAB"};
 
 // What a listing line can give a catalogue, judged by its name alone.
 std::optional<CatalogueSource> sourceNamed(std::string_view listingLine);
 
-// Whether the listing file `listingName` of the program directory names any source.
-bool listingNamesCatalogueSource(const std::filesystem::path& dir, const std::string& listingName);
+// The kinds of source the listing file `listingName` of the program directory names, each
+// told once a line names it; all three known after one pass at most.
+struct NamedSources {
+    bool filesBbs = false;
+    bool descriptIon = false;
+    bool archives = false;
+
+    bool any() const { return filesBbs || descriptIon || archives; }
+};
+NamedSources catalogueSourcesNamed(const std::filesystem::path& dir, const std::string& listingName);
+// The same of a listing's text. Throws dos::Error when reading fails.
+NamedSources sourcesNamedIn(dos::Reader& listing, std::size_t blockSize = 128 * 1024);
 
 // Calls `onSource` for each source of the catalogue, in listing order, until it returns
 // false. Throws dos::Error.

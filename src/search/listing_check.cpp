@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
-#include <string_view>
 #include <vector>
 
 #include "scan/case_blind_finder.h"
 #include "dos/cp437.h"
 #include "dos/text_file.h"
-#include "search/catalogue_sources.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -19,51 +18,84 @@ namespace search {
 
 namespace {
 
-constexpr std::string_view kDescriptIon = "DESCRIPT.ION";
-// The last bytes of a line that decide it, the one before a name included.
-constexpr std::size_t kTailBytes = kDescriptIon.size() + 1;
-
 bool isLineEnd(char ch) { return ch == '\r' || ch == '\n'; }
 bool isSeparator(char ch) { return ch == '\\' || ch == '/'; }
 
-// The program's upper-casing as a table, for the few bytes looked at per line.
-class Upper {
-public:
-    Upper() {
-        for (int b = 0; b < 256; ++b) table_[static_cast<std::size_t>(b)] = dos::upcase(static_cast<char>(b));
-        lastOfSource_[static_cast<unsigned char>(kDescriptIon.back())] = true;
-        for (std::string_view suffix : kArchiveSuffixes) lastOfSource_[static_cast<unsigned char>(suffix.back())] = true;
+bool endsInCaseBlind(std::string_view text, std::string_view upper) {
+    if (text.size() < upper.size()) return false;
+    const char* at = text.data() + text.size() - upper.size();
+    for (std::size_t i = 0; i < upper.size(); ++i)
+        if (dos::upcase(at[i]) != upper[i]) return false;
+    return true;
+}
+
+// The byte before a name of `length` bytes at the end of `line` is a separator, or there is none.
+bool startsAName(std::string_view line, std::size_t length) {
+    return line.size() == length || isSeparator(line[line.size() - length - 1]);
+}
+
+}  // namespace
+
+bool lineNames(const SourceName& name, std::string_view line) {
+    const std::size_t length = name.upper.size();
+    switch (name.rule) {
+        case SourceName::Rule::Anywhere:
+            return dos::containsCaseBlind(line, name.upper);
+        case SourceName::Rule::WholeName:
+            return endsInCaseBlind(line, name.upper) && startsAName(line, length);
+        case SourceName::Rule::Suffix:
+            return endsInCaseBlind(line, name.upper) && !startsAName(line, length);
     }
-    // Whether a name ending in `ch` can be a source: most names are told by their last byte.
-    bool mayEndSource(char ch) const { return lastOfSource_[static_cast<unsigned char>(table_[static_cast<unsigned char>(ch)])]; }
-    // `text` ends in `upperSuffix`, case-blind.
-    bool endsIn(std::string_view text, std::string_view upperSuffix) const {
-        if (text.size() < upperSuffix.size()) return false;
-        const char* at = text.data() + text.size() - upperSuffix.size();
-        for (std::size_t i = 0; i < upperSuffix.size(); ++i)
-            if (table_[static_cast<unsigned char>(at[i])] != upperSuffix[i]) return false;
-        return true;
+    return false;
+}
+
+namespace {
+
+// The names that end a line, with what rules most lines out before any of them is tried:
+// the last byte, and a dot where one of the names has its dot.
+class EndNames {
+public:
+    explicit EndNames(std::span<const SourceName> names) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const SourceName& name = names[i];
+            if (name.rule == SourceName::Rule::Anywhere) continue;
+            names_.push_back({name, NameSet{1} << i});
+            lastByte_[static_cast<unsigned char>(name.upper.back())] = true;
+            for (std::size_t fromEnd = 1; fromEnd <= name.upper.size(); ++fromEnd)
+                if (name.upper[name.upper.size() - fromEnd] == '.') dotsFromEnd_ |= std::uint64_t{1} << fromEnd;
+            tailBytes_ = std::max(tailBytes_, name.upper.size() + 1);
+        }
+    }
+
+    // The bytes of a line's end that decide it, the one before a name included.
+    std::size_t tailBytes() const { return tailBytes_; }
+
+    // The names the line whose last bytes are `tail` (the whole line when it is shorter
+    // than tailBytes) ends in.
+    NameSet endingIn(std::string_view tail) const {
+        const std::size_t n = tail.size();
+        if (n == 0 || !lastByte_[static_cast<unsigned char>(dos::upcase(tail[n - 1]))] || !dotWhereANameHasOne(tail)) return 0;
+        NameSet found = 0;
+        for (const auto& [name, bit] : names_)
+            if (lineNames(name, tail)) found |= bit;
+        return found;
     }
 
 private:
-    std::array<char, 256> table_{};
-    std::array<bool, 256> lastOfSource_{};
-};
+    bool dotWhereANameHasOne(std::string_view tail) const {
+        for (std::uint64_t dots = dotsFromEnd_; dots != 0; dots &= dots - 1) {
+            const auto fromEnd = static_cast<std::size_t>(__builtin_ctzll(dots));
+            if (fromEnd <= tail.size() && tail[tail.size() - fromEnd] == '.') return true;
+        }
+        return false;
+    }
 
-// Whether the name at the end of a line is a DESCRIPT.ION or an archive, from the line's
-// last bytes: `tail`, which is the whole line when it is shorter than kTailBytes. Every
-// such name has its dot three or four bytes before the end.
-bool nameIsSource(std::string_view tail, bool archives) {
-    static const Upper upper;
-    const std::size_t n = tail.size();
-    if (n < 3 || !upper.mayEndSource(tail[n - 1]) || (tail[n - 3] != '.' && (n < 4 || tail[n - 4] != '.'))) return false;
-    if (upper.endsIn(tail, kDescriptIon) && (n == kDescriptIon.size() || isSeparator(tail[n - kDescriptIon.size() - 1])))
-        return true;
-    if (!archives) return false;
-    for (std::string_view suffix : kArchiveSuffixes)
-        if (n > suffix.size() && upper.endsIn(tail, suffix) && !isSeparator(tail[n - suffix.size() - 1])) return true;
-    return false;
-}
+    std::vector<std::pair<SourceName, NameSet>> names_;
+    std::array<bool, 256> lastByte_{};  // by upper-cased byte
+    std::uint64_t dotsFromEnd_ = 0;     // bit k: some name has its dot k bytes before the line end
+    std::size_t tailBytes_ = 1;
+};
+static_assert(kLongestEndName < 64, "the dots' places from the end fit one word");
 
 // Calls `onEnd` for each line end (CR, LF) in [from, to), in order, until it returns true.
 template <class OnEnd>
@@ -85,11 +117,21 @@ bool forEachLineEnd(const char* from, const char* to, OnEnd onEnd) {
 
 class Check {
 public:
-    Check(dos::Reader& listing, bool archives, std::size_t blockSize)
-        : listing_(listing), archives_(archives), filesBbs_("FILES.BBS"),
-          buffer_(std::max(blockSize, 2 * kTailBytes)) {}
+    Check(dos::Reader& listing, std::span<const SourceName> names, const std::function<bool(NameSet)>& enough,
+          std::size_t blockSize)
+        : listing_(listing), enough_(enough), endNames_(names) {
+        std::size_t longestAnywhere = 0;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i].rule != SourceName::Rule::Anywhere) continue;
+            anywhere_.push_back({scan::CaseBlindFinder(names[i].upper), NameSet{1} << i});
+            longestAnywhere = std::max(longestAnywhere, names[i].upper.size());
+        }
+        // A name found anywhere may stand across a block's end, all but its last byte before it.
+        carriedBytes_ = std::max(endNames_.tailBytes(), longestAnywhere);
+        buffer_.resize(std::max(blockSize, 2 * carriedBytes_));
+    }
 
-    bool run() {
+    NameSet run() {
         for (;;) {
             const std::size_t got = listing_.read(buffer_.data() + carried_, buffer_.size() - carried_);
             const char* begin = buffer_.data();
@@ -97,52 +139,68 @@ public:
             const char* mark = static_cast<const char*>(std::memchr(begin + carried_, dos::kEndOfText, got));
             const bool last = got == 0 || mark;
             if (mark) end = mark;
-            if (filesBbs_.find(begin, end) != end || linesName(begin, end, last)) return true;
-            if (last) return false;
+            if (foundAnywhere(begin, end) || linesName(begin, end, last) || last) return found_;
             carry(begin, end);
         }
     }
 
 private:
+    // Adds `names` to those found; true when that is enough.
+    bool add(NameSet names) {
+        if ((names & ~found_) == 0) return false;
+        found_ |= names;
+        return enough_(found_);
+    }
+
+    bool foundAnywhere(const char* begin, const char* end) {
+        for (const auto& [finder, bit] : anywhere_)
+            if ((found_ & bit) == 0 && finder.find(begin, end) != end && add(bit)) return true;
+        return false;
+    }
+
     // The lines ending in [begin, end), and at the end the last one when the text ends
     // there. The text has no 0x1A before `end`.
     bool linesName(const char* begin, const char* end, bool textEnds) {
         const char* lineStart = begin;
         if (forEachLineEnd(begin, end, [&](const char* lineEnd) {
-                if (nameIsSource(tailOf(lineStart, lineEnd), archives_)) return true;
+                if (add(endNames_.endingIn(tailOf(lineStart, lineEnd)))) return true;
                 lineStart = lineEnd + 1;
                 return false;
             }))
             return true;
-        return textEnds && nameIsSource(tailOf(lineStart, end), archives_);
+        return textEnds && add(endNames_.endingIn(tailOf(lineStart, end)));
     }
 
-    static std::string_view tailOf(const char* lineStart, const char* lineEnd) {
-        const auto length = static_cast<std::size_t>(lineEnd - lineStart);
-        return std::string_view(lineEnd - std::min(length, kTailBytes), std::min(length, kTailBytes));
+    std::string_view tailOf(const char* lineStart, const char* lineEnd) const {
+        const std::size_t length = std::min(static_cast<std::size_t>(lineEnd - lineStart), endNames_.tailBytes());
+        return std::string_view(lineEnd - length, length);
     }
 
     // Keeps the last bytes of the unfinished line at the buffer's start: enough to judge
-    // its name, and for a FILES.BBS across the block end. A line continued has at least
-    // kTailBytes of them, so a shorter tail is always a whole line.
+    // its name, and for a name found anywhere across the block end. A line continued has
+    // at least the tail's bytes of them, so a shorter tail is always a whole line.
     void carry(const char* begin, const char* end) {
         const char* lastEnd = end;
         while (lastEnd > begin && !isLineEnd(lastEnd[-1])) --lastEnd;
-        carried_ = std::min(static_cast<std::size_t>(end - lastEnd), kTailBytes);
+        carried_ = std::min(static_cast<std::size_t>(end - lastEnd), carriedBytes_);
         std::memmove(buffer_.data(), end - carried_, carried_);
     }
 
     dos::Reader& listing_;
-    const bool archives_;
-    const scan::CaseBlindFinder filesBbs_;
+    const std::function<bool(NameSet)>& enough_;
+    const EndNames endNames_;
+    std::vector<std::pair<scan::CaseBlindFinder, NameSet>> anywhere_;
+    NameSet found_ = 0;
+    std::size_t carriedBytes_ = 0;
     std::vector<char> buffer_;
     std::size_t carried_ = 0;  // bytes of the open line at the buffer's start
 };
 
 }  // namespace
 
-bool listingNamesSource(dos::Reader& listing, bool archives, std::size_t blockSize) {
-    return Check(listing, archives, blockSize).run();
+NameSet namesInListing(dos::Reader& listing, std::span<const SourceName> names, const std::function<bool(NameSet)>& enough,
+                       std::size_t blockSize) {
+    return Check(listing, names, enough, blockSize).run();
 }
 
 }  // namespace search

@@ -22,7 +22,8 @@ void fillStore(const rig::Rig& r) {
     store::writeSlot(r, 1, "ORION   ");
     rig::writeFile(r.file("ORION"), rig::crlf({"E:\\A.ZIP"}));
     store::writeSlot(r, 2, "PEGASUS ");
-    for (const char* name : {"PEGASUS", "PEGASUS.spe", "PEGASUS.DAT", "PEGASUS.cd", "pegasus.old", "PEGASUSX"}) rig::writeFile(r.file(name), "x");
+    for (const char* name : {"PEGASUS", "PEGASUS.spe", "PEGASUS.DAT", "PEGASUS.cd", "PEGASUS.ohn", "PEGASUS.cp", "pegasus.old", "PEGASUSX"})
+        rig::writeFile(r.file(name), "x");
     rig::writeFile(r.file("!5.TXT"), "stray");
     rig::writeFile(r.file("aktuell.cfg"), "PEGASUS \r\n");
 }
@@ -92,7 +93,7 @@ TEST_P(DeleteEntry, AnythingButATakenSlotDeletesNothing) {
 
     EXPECT_FALSE(r.runHandler(archive::ARCHIVLOESCHEN));
 
-    EXPECT_EQ(store::entries(r), with({"!1", "!2", "!5.TXT", "ORION", "PEGASUS", "PEGASUS.DAT", "PEGASUS.cd", "PEGASUS.spe", "PEGASUSX", "pegasus.old"}));
+    EXPECT_EQ(store::entries(r), with({"!1", "!2", "!5.TXT", "ORION", "PEGASUS", "PEGASUS.DAT", "PEGASUS.cd", "PEGASUS.cp", "PEGASUS.ohn", "PEGASUS.spe", "PEGASUSX", "pegasus.old"}));
     EXPECT_EQ(boxShown, GetParam().box);
     EXPECT_EQ(store::beeps(r), GetParam().box ? 1 : 0);
     EXPECT_EQ(store::sweeps(r), 1);

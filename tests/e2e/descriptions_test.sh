@@ -19,7 +19,7 @@ printf 'CD1     \r\n' >"$E2E_DIR/aktuell.cfg"
 e2e_start
 e2e_wait_at 25 4 "<F1> HILFE"
 e2e_keys F4
-e2e_accept_catalogue_offer CD1
+e2e_accept_catalogue_offer CD1 'DESCRIPT.ION-Dateien und Archive' 'Ja, solche Beschreibungs-Dateien gibt es'
 e2e_wait_for 'CD1-Katalog-Archiv'
 e2e_expect_at 22 6 "Füge [3] Dateien zusammen"
 e2e_keys Enter

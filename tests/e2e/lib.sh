@@ -179,13 +179,14 @@ e2e_expect_terminal_restored() {
 
 # e2e_accept_catalogue_offer CD: after F4 on an archive without a catalogue, goes through
 # the offer's boxes, answers "Ja" and confirms the box that asks for the CD; the build of
-# the catalogue then starts.
+# the catalogue then starts. The boxes name the sources the listing holds: FILES.BBS, unless
+# the second argument gives the words of the first and third box for others.
 e2e_accept_catalogue_offer() {
-    e2e_wait_for 'FILES.BBS-Dateien auf einer CD beinhalten'
+    e2e_wait_for "${2:-FILES.BBS-Dateien auf einer CD beinhalten}"
     e2e_keys Enter
     e2e_wait_for 'Katalogisierung m'
     e2e_keys Enter
-    e2e_wait_for 'Ja, solche Katalog-Dateien gibt es'
+    e2e_wait_for "${3:-Ja, solche Katalog-Dateien gibt es}"
     e2e_keys Enter
     e2e_wait_for 'Soll ich einen Katalog'
     e2e_type j

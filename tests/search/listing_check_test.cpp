@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "disc/archive_members.h"
 #include "dos/io.h"
 #include "dos/text_file.h"
 #include "search/catalogue_sources.h"
@@ -13,7 +12,7 @@ namespace {
 
 bool fastCheck(const std::string& text, std::size_t block) {
     dos::MemoryReader reader(text);
-    return search::listingNamesSource(reader, disc::archivesReadable(), block);
+    return search::sourcesNamedIn(reader, block).any();
 }
 
 // The rule itself, line by line.
