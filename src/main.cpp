@@ -24,6 +24,7 @@
 #include "frame/program_state.h"
 #include "menu/main_menu.h"
 #include "pc/clock.h"
+#include "pc/code_page.h"
 #include "pc/pc.h"
 #include "pc/speaker.h"
 #include "pc/terminal.h"
@@ -34,8 +35,18 @@ using frame::Programm;
 
 namespace {
 
+// The character set of the whole screen: code page 437, or the one $CDARCHIV_CODEPAGE
+// names, as DOS's code page switch chose it for everything the screen shows.
+pc::CodePage screenCodePage() {
+    const char* chosen = std::getenv("CDARCHIV_CODEPAGE");
+    if (!chosen || !*chosen) return pc::CodePage::Cp437;
+    if (const auto codePage = pc::codePageNumbered(chosen)) return *codePage;
+    throw std::runtime_error("CDARCHIV_CODEPAGE nennt keine der Codepages 437, 850, 852, 866, 737.");
+}
+
 // `directory`: the program directory chosen with --dir, which stands for $CDARCHIV_DIR.
 int run(const std::optional<std::filesystem::path>& directory) {
+    const pc::CodePage codePage = screenCodePage();
     pc::Terminal terminal;
     frame::ProgramEnvironment environment = frame::ProgramEnvironment::ofThisProcess();
     if (directory) environment.cdarchivDir = directory->string();
@@ -50,7 +61,7 @@ int run(const std::optional<std::filesystem::path>& directory) {
     const bool remoteSession = std::getenv("SSH_CONNECTION") != nullptr;
     auto speaker = pc::openSpeaker(pc::soundChoiceNamed(soundSetting ? soundSetting : ""), remoteSession, clock,
                                    [&terminal] { terminal.ringBell(); });
-    pc::TerminalConsole console(terminal, clock);
+    pc::TerminalConsole console(terminal, clock, codePage);
     pc::Pc pc(console, *speaker, clock);
     toolkit::Toolkit tk(pc, places.directory);
     Programm programm(tk, dosServices);

@@ -5,22 +5,12 @@
 #include <cstdint>
 #include <utility>
 
+#include "pc/code_page_tables.h"
+
 namespace pc {
 
 namespace {
 
-
-// Unicode of the upper half, 0x80-0xFF.
-constexpr std::array<char32_t, 128> kUpperHalf = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
 
 // The IBM glyphs of the control codes 0x00-0x1F as the screen shows them (0x00 a blank).
 constexpr std::array<char32_t, 32> kControlGlyphs = {
@@ -32,32 +22,44 @@ constexpr char32_t kHouse = 0x2302;  // the glyph of 0x7F
 // Unicode -> byte for everything above ASCII, sorted by code point for a binary search.
 struct ReverseTable {
     std::array<std::pair<char32_t, unsigned char>, 128 + 31 + 2> entries{};
+    std::size_t size = 0;
 
-    ReverseTable() {
-        std::size_t n = 0;
-        for (int i = 0; i < 128; ++i) entries[n++] = {kUpperHalf[i], static_cast<unsigned char>(0x80 + i)};
-        for (int i = 1; i < 32; ++i) entries[n++] = {kControlGlyphs[i], static_cast<unsigned char>(i)};
-        entries[n++] = {kHouse, 0x7F};
-        entries[n++] = {0x03B2, 0xE1};  // Greek beta, which the same glyph also stands for
-        std::sort(entries.begin(), entries.end());
+    explicit ReverseTable(CodePage codePage) {
+        const auto& upper = detail::upperHalf(codePage);
+        for (int i = 0; i < 128; ++i) entries[size++] = {upper[static_cast<std::size_t>(i)], static_cast<unsigned char>(0x80 + i)};
+        // A glyph of a control code that the upper half has too (¶ and § in code page 850)
+        // is typed as the upper half's byte, which is a printable character there.
+        const auto inUpperHalf = [&](char32_t c) { return std::find(upper.begin(), upper.end(), c) != upper.end(); };
+        for (int i = 1; i < 32; ++i)
+            if (!inUpperHalf(kControlGlyphs[static_cast<std::size_t>(i)]))
+                entries[size++] = {kControlGlyphs[static_cast<std::size_t>(i)], static_cast<unsigned char>(i)};
+        if (!inUpperHalf(kHouse)) entries[size++] = {kHouse, 0x7F};
+        // Greek beta, which the glyph of sharp s also stands for in code page 437.
+        if (codePage == CodePage::Cp437) entries[size++] = {0x03B2, 0xE1};
+        std::sort(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(size));
     }
 
-    // 0 when the character has no code page 437 form.
+    // 0 when the character has no form in the code page.
     unsigned char find(char32_t c) const {
-        auto it = std::lower_bound(entries.begin(), entries.end(), std::pair<char32_t, unsigned char>{c, 0});
-        return it != entries.end() && it->first == c ? it->second : 0;
+        const auto end = entries.begin() + static_cast<std::ptrdiff_t>(size);
+        auto it = std::lower_bound(entries.begin(), end, std::pair<char32_t, unsigned char>{c, 0});
+        return it != end && it->first == c ? it->second : 0;
     }
 };
 
-const ReverseTable& reverseTable() {
-    static const ReverseTable table;
-    return table;
+const ReverseTable& reverseTable(CodePage codePage) {
+    static const std::array<ReverseTable, kCodePages.size()> tables = [] {
+        return std::array{ReverseTable(kCodePages[0]), ReverseTable(kCodePages[1]), ReverseTable(kCodePages[2]),
+                          ReverseTable(kCodePages[3]), ReverseTable(kCodePages[4])};
+    }();
+    static_assert(kCodePages.size() == 5, "one reverse table for each code page");
+    return tables[static_cast<std::size_t>(codePage)];
 }
 
 // The byte of a Unicode character, or 0 when it has none (NUL itself is never asked for).
-unsigned char toCp437(char32_t c) {
+unsigned char fromUnicode(char32_t c, CodePage codePage) {
     if (c < 0x80) return static_cast<unsigned char>(c);
-    return reverseTable().find(c);
+    return reverseTable(codePage).find(c);
 }
 
 }  // namespace
@@ -116,45 +118,62 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-std::string utf8ToCp437(std::string_view utf8) {
+int numberOf(CodePage codePage) {
+    static constexpr std::array<int, kCodePages.size()> kNumbers = {437, 850, 852, 866, 737};
+    return kNumbers[static_cast<std::size_t>(codePage)];
+}
+
+std::optional<CodePage> codePageNumbered(std::string_view digits) {
+    for (CodePage codePage : kCodePages)
+        if (digits == std::to_string(numberOf(codePage))) return codePage;
+    return std::nullopt;
+}
+
+std::string fromUtf8(std::string_view utf8, CodePage codePage) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) {
         const char32_t c = decodeUtf8(utf8, pos);
-        const unsigned char b = toCp437(c);
+        const unsigned char b = fromUnicode(c, codePage);
         out += (b != 0 || c == 0) ? static_cast<char>(b) : '?';
     }
     return out;
 }
 
-std::string cp437ToUtf8(std::string_view cp437) {
+std::string toUtf8(std::string_view text, CodePage codePage) {
+    const auto& upper = detail::upperHalf(codePage);
     std::string out;
-    out.reserve(cp437.size());
-    for (char ch : cp437) {
+    out.reserve(text.size());
+    for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         if (c < 0x80)
             out += ch;
         else
-            appendUtf8(out, kUpperHalf[c - 0x80]);
+            appendUtf8(out, upper[c - 0x80]);
     }
     return out;
 }
 
-char32_t glyph(unsigned char ch) {
+char32_t glyph(unsigned char ch, CodePage codePage) {
     if (ch < 0x20) return kControlGlyphs[ch];
     if (ch == 0x7F) return kHouse;
     if (ch == 0xFF) return U' ';
     if (ch < 0x80) return ch;
-    return kUpperHalf[ch - 0x80];
+    return detail::upperHalf(codePage)[ch - 0x80];
 }
 
-bool hasUnmappable(std::string_view utf8) {
+bool hasUnmappable(std::string_view utf8, CodePage codePage) {
     for (std::size_t pos = 0; pos < utf8.size();) {
         const char32_t c = decodeUtf8(utf8, pos);
-        if (c != 0 && toCp437(c) == 0) return true;
+        if (c != 0 && fromUnicode(c, codePage) == 0) return true;
     }
     return false;
 }
+
+std::string utf8ToCp437(std::string_view utf8) { return fromUtf8(utf8, CodePage::Cp437); }
+std::string cp437ToUtf8(std::string_view cp437) { return toUtf8(cp437, CodePage::Cp437); }
+char32_t glyph(unsigned char ch) { return glyph(ch, CodePage::Cp437); }
+bool hasUnmappable(std::string_view utf8) { return hasUnmappable(utf8, CodePage::Cp437); }
 
 std::string glyphsToUtf8(std::string_view cp437) {
     std::string out;

@@ -9,8 +9,8 @@
 
 namespace pc {
 
-TerminalConsole::TerminalConsole(Terminal& terminal, Clock& clock)
-    : terminal_(terminal), clock_(clock), caps_{terminal.linuxConsole()} {}
+TerminalConsole::TerminalConsole(Terminal& terminal, Clock& clock, CodePage codePage)
+    : terminal_(terminal), clock_(clock), caps_{terminal.linuxConsole(), codePage}, decoder_(codePage) {}
 
 void TerminalConsole::show(const TextScreen& screen) {
     screen_ = screen;

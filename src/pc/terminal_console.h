@@ -18,7 +18,8 @@ namespace pc {
 
 class TerminalConsole final : public Console {
 public:
-    TerminalConsole(Terminal& terminal, Clock& clock);
+    // `codePage`: the character set of the whole screen, its keys too.
+    TerminalConsole(Terminal& terminal, Clock& clock, CodePage codePage = CodePage::Cp437);
 
     void show(const TextScreen& screen) override;
     std::optional<InputEvent> poll() override;

@@ -132,16 +132,16 @@ TerminalDecoder::Step keyStep(std::size_t consumed, std::uint16_t code) {
 }
 TerminalDecoder::Step dropStep(std::size_t consumed) { return {consumed, std::nullopt}; }
 
-TerminalDecoder::Step decodeUtf8(std::string_view bytes) {
+TerminalDecoder::Step decodeUtf8(std::string_view bytes, CodePage codePage) {
     std::size_t length = utf8Length(static_cast<unsigned char>(bytes[0]));
     if (length == 0) return dropStep(1);
     for (std::size_t i = 1; i < length; ++i) {
         if (i == bytes.size()) return dropStep(0);
         if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) return dropStep(i);
     }
-    std::string cp437 = utf8ToCp437(bytes.substr(0, length));
-    if (cp437.size() != 1 || cp437[0] == '?') return dropStep(length);  // no code page 437 form
-    return keyStep(length, charKey(static_cast<std::uint8_t>(cp437[0])));
+    const std::string typed = fromUtf8(bytes.substr(0, length), codePage);
+    if (typed.size() != 1 || typed[0] == '?') return dropStep(length);  // no form in the code page
+    return keyStep(length, charKey(static_cast<std::uint8_t>(typed[0])));
 }
 
 TerminalDecoder::Step decodeControl(char ch) {
@@ -204,7 +204,7 @@ TerminalDecoder::Step TerminalDecoder::decodeOne(std::string_view bytes) {
     if (ch == kEsc) return decodeEscape(bytes);
     if (isControl(ch)) return decodeControl(ch);
     if (static_cast<unsigned char>(ch) < 0x80) return keyStep(1, charKey(static_cast<std::uint8_t>(ch)));
-    return decodeUtf8(bytes);
+    return decodeUtf8(bytes, codePage_);
 }
 
 TerminalDecoder::Step TerminalDecoder::decodeEscape(std::string_view bytes) {

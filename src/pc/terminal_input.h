@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "pc/code_page.h"
 #include "pc/input.h"
 
 namespace pc {
@@ -20,6 +21,9 @@ inline constexpr std::uint64_t kEscTimeoutMicros = 25'000;
 
 class TerminalDecoder {
 public:
+    // Typed letters become the bytes of `codePage`, the screen's character set.
+    explicit TerminalDecoder(CodePage codePage = CodePage::Cp437) : codePage_(codePage) {}
+
     // Bytes read from the terminal at `nowMicros`.
     void feed(std::string_view bytes, std::uint64_t nowMicros);
     // The next decoded event, if one is complete at `nowMicros`.
@@ -44,6 +48,7 @@ private:
     Step decodeX10Mouse(std::string_view bytes);
     std::optional<InputEvent> mouseReport(int code, int col, int row, bool released);
 
+    CodePage codePage_;
     std::string pending_;  // an incomplete sequence at the end of the input so far
     std::deque<InputEvent> ready_;
     std::uint64_t lastBytesAt_ = 0;

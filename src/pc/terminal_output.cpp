@@ -18,19 +18,27 @@ int ansiColour(int cga) {
     return kAnsi[static_cast<std::size_t>(cga & 7)];
 }
 
-// The UTF-8 form of every code page 437 glyph. Nothing that a terminal would take as a
+using Glyphs = std::array<std::string, 256>;
+
+// The UTF-8 form of every glyph of a code page. Nothing that a terminal would take as a
 // control character ever goes out.
-const std::array<std::string, 256>& glyphs() {
-    static const std::array<std::string, 256> table = [] {
-        std::array<std::string, 256> t;
-        for (int ch = 0; ch < 256; ++ch) {
-            char32_t c = (ch == 0x00 || ch == 0xFF) ? U' ' : glyph(static_cast<unsigned char>(ch));
-            if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c > 0x10FFFF) c = U' ';
-            appendUtf8(t[static_cast<std::size_t>(ch)], c);
-        }
-        return t;
+Glyphs glyphsOf(CodePage codePage) {
+    Glyphs t;
+    for (int ch = 0; ch < 256; ++ch) {
+        char32_t c = (ch == 0x00 || ch == 0xFF) ? U' ' : glyph(static_cast<unsigned char>(ch), codePage);
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c > 0x10FFFF) c = U' ';
+        appendUtf8(t[static_cast<std::size_t>(ch)], c);
+    }
+    return t;
+}
+
+const Glyphs& glyphs(CodePage codePage) {
+    static const std::array<Glyphs, kCodePages.size()> tables = [] {
+        std::array<Glyphs, kCodePages.size()> all;
+        for (CodePage each : kCodePages) all[static_cast<std::size_t>(each)] = glyphsOf(each);
+        return all;
     }();
-    return table;
+    return tables[static_cast<std::size_t>(codePage)];
 }
 
 void appendNumber(std::string& out, int n) { out += std::to_string(n); }
@@ -150,7 +158,7 @@ std::string renderScreen(TerminalView& view, const TextScreen& next, const Termi
         view.cursorRow = view.cursorCol = 0;
         paintSurround(out, view, caps);
     }
-    const auto& glyph = glyphs();
+    const auto& glyph = glyphs(caps.codePage);
     for (int row = placement.firstRow; row <= placement.lastRow(); ++row) {
         for (int col = 1; col <= kColumns; ++col) {
             Cell cell = next.cell(row, col);

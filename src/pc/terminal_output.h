@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "pc/code_page.h"
 #include "pc/screen_placement.h"
 #include "pc/text_screen.h"
 
@@ -16,6 +17,9 @@ namespace pc {
 
 struct TerminalCaps {
     bool eightColours = false;  // the Linux console
+    // The character set the screen's bytes show in: code page 437 unless the user chose
+    // another for the whole screen, as DOS's code page switch did.
+    CodePage codePage = CodePage::Cp437;
 };
 
 // The colour state of the terminal as SGR parameters.

@@ -248,9 +248,12 @@ const Vector& vectorScan(std::size_t widest) {
 
 }  // namespace
 
-CaseBlindFinder::CaseBlindFinder(std::string_view term, std::size_t widestVector) : vector_(&vectorScan(widestVector)) {
-    for (int b = 0; b < 256; ++b)
-        upper_[static_cast<std::size_t>(b)] = static_cast<unsigned char>(dos::upcase(static_cast<char>(b)));
+CaseBlindFinder::CaseBlindFinder(std::string_view term, std::size_t widestVector)
+    : CaseBlindFinder(term, dos::detail::kUpcase, widestVector) {}
+
+CaseBlindFinder::CaseBlindFinder(std::string_view term, const std::array<char, 256>& fold, std::size_t widestVector)
+    : vector_(&vectorScan(widestVector)) {
+    for (std::size_t b = 0; b < 256; ++b) upper_[b] = static_cast<unsigned char>(fold[b]);
     term_.reserve(term.size());
     for (char ch : term) term_ += static_cast<char>(upper_[static_cast<unsigned char>(ch)]);
     if (term_.empty()) return;

@@ -1,9 +1,9 @@
 #pragma once
-// Finds a term in code page 437 text without regard to case, by the program's upper-casing
-// (a-z and the seven letter pairs). Built for scanning whole buffers of catalogues and path
-// listings: candidates come from a vector scan for two of the term's bytes, in both cases,
-// chosen as the ones rarest in such texts; only candidates are compared in full. The same
-// pass can watch for a mark byte as well (a text's 0x1A end), so no second pass over the
+// Finds a term in text without regard to case, by the program's upper-casing (a-z and the
+// seven letter pairs of code page 437) or by another code page's fold. Built for scanning
+// whole buffers of catalogues and path listings: candidates come from a vector scan for two
+// of the term's bytes, in both cases, chosen as the ones rarest in such texts; only
+// candidates are compared in full. The same pass can watch for a mark byte as well (a text's 0x1A end), so no second pass over the
 // bytes is needed for it.
 
 #include <array>
@@ -18,6 +18,8 @@ public:
     // `widestVector` bounds the vector scan's width in bytes, so that the narrower scans
     // can be tried on a processor that has wider ones; 0 takes the widest it has.
     explicit CaseBlindFinder(std::string_view term, std::size_t widestVector = 0);
+    // `fold`: the upper case of each byte (dos/code_page_letters.h), at most two bytes to one.
+    CaseBlindFinder(std::string_view term, const std::array<char, 256>& fold, std::size_t widestVector = 0);
 
     std::size_t size() const { return term_.size(); }
     bool holds(char ch) const { return term_.find(ch) != std::string::npos; }
@@ -43,7 +45,7 @@ private:
     bool matchesAt(const char* at) const;
 
     std::string term_;                        // upper-cased
-    std::array<unsigned char, 256> upper_{};  // the program's upper-casing as a table
+    std::array<unsigned char, 256> upper_{};  // the upper-casing as a table
     Probe rare_, second_;
     const Vector* vector_;
 };

@@ -576,7 +576,11 @@ unsigned scanThreads(const ParallelScanOptions& options) {
 
 void scanFilesInOrder(const std::vector<ScannedFile>& files, std::string_view term, const HitFormatter& format,
                       OrderedHits& hits, const ParallelScanOptions& options) {
-    const CaseBlindFinder finder(term);
+    scanFilesInOrder(files, CaseBlindFinder(term), format, hits, options);
+}
+
+void scanFilesInOrder(const std::vector<ScannedFile>& files, const CaseBlindFinder& finder, const HitFormatter& format,
+                      OrderedHits& hits, const ParallelScanOptions& options) {
     if (scanThreads(options) == 1) return scanOnThisThread(files, finder, format, hits, options);
     HandOver handOver(files, options);
     Threads threads(handOver);

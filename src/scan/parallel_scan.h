@@ -78,5 +78,8 @@ unsigned scanThreads(const ParallelScanOptions& options = {});
 // threads and goes on to the caller.
 void scanFilesInOrder(const std::vector<ScannedFile>& files, std::string_view term, const HitFormatter& format,
                       OrderedHits& hits, const ParallelScanOptions& options = {});
+// The same with the caller's finder, one that folds another code page's letters.
+void scanFilesInOrder(const std::vector<ScannedFile>& files, const CaseBlindFinder& term, const HitFormatter& format,
+                      OrderedHits& hits, const ParallelScanOptions& options = {});
 
 }  // namespace scan

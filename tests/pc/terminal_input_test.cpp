@@ -154,3 +154,17 @@ TEST(TerminalDecoder, UmlautsAreCodePage437WithTheirKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// Typed letters become bytes of the screen's code page; one it has no form for is dropped.
+TEST(TerminalDecoder, LettersAreBytesOfTheScreensCodePage) {
+    pc::TerminalDecoder cyrillic(pc::CodePage::Cp866);
+    cyrillic.feed("Жжä", kStart);
+    const std::vector<InputEvent> events = drain(cyrillic, kLater);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(pc::keyChar(events[0].key), 0x86);
+    EXPECT_EQ(pc::keyChar(events[1].key), 0xA6);
+}
+
+}  // namespace

@@ -371,3 +371,26 @@ TEST(TerminalOutput, TheEndClearsTheWholeTerminalToLightGreyOnBlack) {
 }
 
 }  // namespace
+
+// With another code page chosen for the screen, its bytes show that code page's glyphs;
+// the control codes keep the IBM glyphs.
+TEST(TerminalOutput, ShowsTheBytesInTheScreensCodePage) {
+    struct Case {
+        pc::CodePage codePage;
+        unsigned char byte;
+        const char* shown;
+    };
+    for (const Case& c : {Case{pc::CodePage::Cp437, 0x80, "Ç"}, Case{pc::CodePage::Cp866, 0x80, "А"},
+                          Case{pc::CodePage::Cp866, 0xEF, "я"}, Case{pc::CodePage::Cp737, 0x98, "α"},
+                          Case{pc::CodePage::Cp852, 0xA5, "ą"}, Case{pc::CodePage::Cp850, 0x9B, "ø"},
+                          Case{pc::CodePage::Cp866, 0x01, "☺"}}) {
+        pc::TerminalCaps caps;
+        caps.codePage = c.codePage;
+        pc::TerminalView view;
+        AnsiTerminal term;
+        pc::TextScreen screen;
+        screen.setCell(5, 10, pc::Cell{c.byte, 0x07});
+        term.feed(pc::renderScreen(view, screen, caps));
+        EXPECT_EQ(term.at(5, 10).glyph, c.shown) << pc::numberOf(c.codePage) << " " << int(c.byte);
+    }
+}
