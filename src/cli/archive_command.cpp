@@ -192,6 +192,7 @@ std::string archiveOne(const DiscRequest& request, const Call& call, const Store
     const archive::ArchivingOutcome outcome = archive::archiveDisc(place.box.dir, counting, letter, {place.slot, padded}, disc);
     progress.clear();
     if (!outcome.archived()) throw Refused(dos::cp437ToUtf8(outcome.failure));
+    if (call.codePage) frame::files::recordCodePage(place.box.dir, name, *call.codePage);
     if (outcome.listed.unreadableFolders > 0)
         say(request.disc + ": " + std::to_string(outcome.listed.unreadableFolders) + " Verzeichnis(se) nicht lesbar, zuerst " +
             dos::cp437ToUtf8(outcome.listed.firstUnreadable) + ".");

@@ -75,8 +75,10 @@ std::vector<ArchiveText> textsOf(const std::vector<Box>& boxes, const BoxTexts& 
 std::vector<ArchiveText> catalogues(const std::vector<Box>& boxes) {
     return textsOf(boxes, [](const Box& box, const dos::DirectoryNames& names) {
         std::vector<ArchiveText> found;
-        for (const search::SearchedCatalogue& catalogue : search::searchedCatalogues(names))
+        for (const search::SearchedCatalogue& catalogue : search::searchedCatalogues(names)) {
             found.push_back(textOf(box, names, dos::trimRight(catalogue.slotName), catalogue.catalogueName));
+            found.back().codePage = frame::files::readCodePage(names, catalogue.slotName);
+        }
         return found;
     });
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/shelf.h"
+#include "pc/code_page.h"
 
 namespace cli {
 
@@ -16,6 +17,9 @@ struct ArchiveText {
     std::string archiveName;     // the CD name without its trailing blanks (code page 437)
     std::filesystem::path file;  // the catalogue or listing, its host path
     std::string fileName;        // its name in the program directory (code page 437)
+    // The character set of its lines: a catalogue's is that of its disc; a listing, which
+    // the program writes itself, is code page 437.
+    pc::CodePage codePage = pc::CodePage::Cp437;
 };
 
 // Both read the name files "!1" to "!8" of each box; slots whose name file or text file is

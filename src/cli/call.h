@@ -2,7 +2,7 @@
 // A command-line call as its arguments spell it:
 //
 //   cdarchiv [--dir DIR | --shelf DIR] [--json] --search TERM | --locate TEXT
-//   cdarchiv [--dir DIR | --shelf DIR] [--no-catalogue] --archive DISC [NAME] [DISC [NAME]]...
+//   cdarchiv [--dir DIR | --shelf DIR] [--no-catalogue] [--codepage N] --archive DISC [NAME] [DISC [NAME]]...
 //   cdarchiv [--dir DIR | --shelf DIR] --copy ARCHIVE PATH [TARGET]
 //   cdarchiv --help | --version
 //   cdarchiv [--dir DIR]                 the full-screen program (on DIR)
@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/code_page.h"
+
 namespace cli {
 
 enum class Action { FullScreen, Help, Version, Search, Locate, Archive, Copy };
@@ -26,6 +28,7 @@ struct Call {
     std::optional<std::filesystem::path> shelf;  // --shelf: a shelf of boxes
     bool json = false;                           // --json
     bool noCatalogue = false;                    // --no-catalogue
+    std::optional<pc::CodePage> codePage;        // --codepage: the discs' character set
 };
 
 // Throws WrongCall.

@@ -18,15 +18,16 @@ namespace {
 // What the buffer gathers before it goes out.
 constexpr std::size_t kBlock = 64 * 1024;
 
-std::string printable(std::string_view cp437) {
+std::string printable(std::string_view text, pc::CodePage codePage = pc::CodePage::Cp437) {
     std::string out;
-    appendPrintable(out, cp437);
+    appendPrintable(out, text, codePage);
     return out;
 }
 
 }  // namespace
 
-ArchiveHits::ArchiveHits(HitForm form, const Box& box, std::string_view archiveName) : form_(form) {
+ArchiveHits::ArchiveHits(HitForm form, const Box& box, std::string_view archiveName, pc::CodePage codePage)
+    : form_(form), codePage_(codePage) {
     const std::string label = printable(archiveLabel(box, archiveName));
     if (form == HitForm::Tab) {
         head_ = label + '\t';
@@ -44,17 +45,17 @@ ArchiveHits::ArchiveHits(HitForm form, const Box& box, std::string_view archiveN
 void ArchiveHits::append(std::string& out, std::string_view line, std::optional<std::string_view> entry) const {
     out += head_;
     if (form_ == HitForm::Tab) {
-        appendPrintable(out, line);
+        appendPrintable(out, line, codePage_);
         out += '\n';
         return;
     }
-    appendJsonString(out, printable(line));
+    appendJsonString(out, printable(line, codePage_));
     if (entry) {
         out += ",\"entry\":";
         if (entry->empty())
             out += "null";
         else
-            appendJsonString(out, printable(*entry));
+            appendJsonString(out, printable(*entry, codePage_));
     }
     out += "}\n";
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "cli/shelf.h"
+#include "pc/code_page.h"
 
 namespace cli {
 
@@ -21,8 +22,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Appends code page 437 text as printable UTF-8.
-void appendPrintable(std::string& out, std::string_view cp437);
 struct Hit {
     const Box& box;
     std::string_view archiveName;  // code page 437
@@ -41,13 +40,15 @@ void appendHit(std::string& out, HitForm form, const Hit& hit);
 // printable name, the box) is worked out once, not for each of millions of hits.
 class ArchiveHits {
 public:
-    ArchiveHits(HitForm form, const Box& box, std::string_view archiveName);
+    // `codePage`: that of the archive's lines.
+    ArchiveHits(HitForm form, const Box& box, std::string_view archiveName, pc::CodePage codePage = pc::CodePage::Cp437);
 
     // Appends the answer line for a found line of the archive, as appendHit does.
     void append(std::string& out, std::string_view line, std::optional<std::string_view> entry) const;
 
 private:
     HitForm form_;
+    pc::CodePage codePage_;
     std::string head_;  // the line's start up to the found line
 };
 

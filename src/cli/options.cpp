@@ -4,6 +4,8 @@
 #include <array>
 #include <filesystem>
 
+#include "cli/messages.h"
+
 namespace cli {
 
 namespace {
@@ -32,7 +34,15 @@ bool noteFlag(bool& flag) {
     return true;
 }
 
-constexpr std::array<OptionSpec, 4> kOptions = {{
+// A code page that is not offered is a wrong call.
+bool noteCodePage(Call& call, std::string_view value) {
+    if (call.codePage) return false;
+    call.codePage = pc::codePageNumbered(value);
+    if (!call.codePage) throw WrongCall("--codepage nimmt 437, 850, 852, 866 oder 737.");
+    return true;
+}
+
+constexpr std::array<OptionSpec, 5> kOptions = {{
     {"--dir", "VERZ", "ein Verzeichnis", only(Action::FullScreen) | kDiscCommands,
      [](Call& call, std::string_view value) { return noteDirectory(call.dir, value); },
      "dieses Programmverzeichnis (wie CDARCHIV_DIR)"},
@@ -43,6 +53,9 @@ constexpr std::array<OptionSpec, 4> kOptions = {{
      [](Call& call, std::string_view) { return noteFlag(call.json); }, "--search und --locate: ein JSON-Objekt je Treffer"},
     {"--no-catalogue", "", "", only(Action::Archive), [](Call& call, std::string_view) { return noteFlag(call.noCatalogue); },
      "--archive: keinen Katalog erstellen"},
+    {"--codepage", "NR", "eine Codepage", only(Action::Archive), noteCodePage,
+     "--archive: die Discs sind in der DOS-Codepage NR geschrieben (437, 850,\n"
+     "852, 866, 737; sonst 437); Suchen geben ihre Zeilen danach aus"},
 }};
 
 // The usage's columns: the command's help after "  cdarchiv SYNOPSIS", the option's after

@@ -12,16 +12,16 @@ namespace {
 
 bool isControl(char32_t c) { return c < 0x20 || c == 0x7F; }
 
-// The UTF-8 form of each code page 437 byte, worked out once.
+// The UTF-8 form of each byte of a code page, worked out once.
 class PrintableTable {
 public:
-    PrintableTable() {
+    explicit PrintableTable(pc::CodePage codePage) {
         for (int b = 0; b < 256; ++b) {
             const auto ch = static_cast<unsigned char>(b);
             if (isControl(ch)) {
-                pc::appendUtf8(forms_[ch], pc::glyph(ch));
+                pc::appendUtf8(forms_[ch], pc::glyph(ch, codePage));
             } else {
-                forms_[ch] = pc::cp437ToUtf8(std::string_view(reinterpret_cast<const char*>(&ch), 1));
+                forms_[ch] = pc::toUtf8(std::string_view(reinterpret_cast<const char*>(&ch), 1), codePage);
             }
         }
     }
@@ -31,9 +31,13 @@ private:
     std::array<std::string, 256> forms_;
 };
 
-const PrintableTable& printable() {
-    static const PrintableTable table;
-    return table;
+const PrintableTable& printable(pc::CodePage codePage) {
+    static const std::array<PrintableTable, pc::kCodePages.size()> tables = [] {
+        static_assert(pc::kCodePages.size() == 5, "one table for each code page");
+        return std::array{PrintableTable(pc::kCodePages[0]), PrintableTable(pc::kCodePages[1]), PrintableTable(pc::kCodePages[2]),
+                          PrintableTable(pc::kCodePages[3]), PrintableTable(pc::kCodePages[4])};
+    }();
+    return tables[static_cast<std::size_t>(codePage)];
 }
 
 bool isPlainAscii(char ch) { return static_cast<unsigned char>(ch) >= 0x20 && static_cast<unsigned char>(ch) < 0x7F; }
@@ -60,16 +64,18 @@ std::size_t plainRunEnd(std::string_view text, std::size_t from) {
 }  // namespace
 
 // Runs of plain ASCII, most of any catalogue, are appended whole.
-void appendPrintable(std::string& out, std::string_view cp437) {
-    const PrintableTable& table = printable();
-    for (std::size_t i = 0; i < cp437.size();) {
-        const std::size_t run = plainRunEnd(cp437, i);
-        out.append(cp437.substr(i, run - i));
-        if (run == cp437.size()) break;
-        out += table[static_cast<unsigned char>(cp437[run])];
+void appendPrintable(std::string& out, std::string_view text, pc::CodePage codePage) {
+    const PrintableTable& table = printable(codePage);
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t run = plainRunEnd(text, i);
+        out.append(text.substr(i, run - i));
+        if (run == text.size()) break;
+        out += table[static_cast<unsigned char>(text[run])];
         i = run + 1;
     }
 }
+
+void appendPrintable(std::string& out, std::string_view cp437) { appendPrintable(out, cp437, pc::CodePage::Cp437); }
 
 std::string printableArgument(std::string_view utf8) {
     std::string out;

@@ -8,10 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "pc/code_page.h"
+
 namespace cli {
 
-// Appends code page 437 text as printable UTF-8.
+// Appends code page 437 text, or text of another code page, as printable UTF-8.
 void appendPrintable(std::string& out, std::string_view cp437);
+void appendPrintable(std::string& out, std::string_view text, pc::CodePage codePage);
 
 // A UTF-8 argument for a message: C0 controls and DEL as the PC's glyphs, C1 controls and
 // broken UTF-8 as '?', everything else as it is.

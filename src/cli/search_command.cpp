@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <exception>
 #include <optional>
 #include <string>
@@ -13,8 +15,10 @@
 #include "cli/hit_writer.h"
 #include "cli/messages.h"
 #include "cli/printable.h"
+#include "dos/code_page_letters.h"
 #include "dos/cp437.h"
 #include "dos/errors.h"
+#include "scan/case_blind_finder.h"
 #include "scan/line_scan.h"
 #include "scan/parallel_scan.h"
 
@@ -22,19 +26,47 @@ namespace cli {
 
 namespace {
 
-// The term in the catalogues' character set. The term of --search loses its blanks as
-// F5's does; one that no line can hold is a wrong call rather than a quiet "nothing".
-std::string termOf(const Call& call) {
-    const std::string& text = call.operands.front();
-    if (dos::hasUnmappable(text))
-        throw WrongCall("der Suchtext " + inQuotes(text) + " hat Zeichen, die es in Codepage 437 nicht gibt.");
-    std::string term = dos::utf8ToCp437(text);
+// The term as typed (UTF-8). The term of --search loses its blanks as F5's does; one that
+// no line can hold is a wrong call rather than a quiet "nothing".
+std::string typedTerm(const Call& call) {
+    std::string term = call.operands.front();
     if (term.find_first_of("\r\n\x1A") != std::string::npos)
         throw WrongCall("der Suchtext hat ein Zeilenende; keine Zeile kann ihn enthalten.");
     if (call.action == Action::Search) term = dos::removeBlanks(term);
     if (term.empty()) throw WrongCall("der Suchtext ist leer.");
     return term;
 }
+
+// The term in each code page of the archives' lines: nothing where it has a character that
+// code page lacks, so no line there can hold it. When no code page has it all, the call is
+// wrong.
+class TermsByCodePage {
+public:
+    TermsByCodePage(const std::string& typed, const std::vector<ArchiveText>& texts) {
+        std::vector<pc::CodePage> used;
+        for (const ArchiveText& text : texts) used.push_back(text.codePage);
+        if (used.empty()) used.push_back(pc::CodePage::Cp437);
+        const bool all437 = std::all_of(used.begin(), used.end(), [](pc::CodePage each) { return each == pc::CodePage::Cp437; });
+        bool anyHolds = false;
+        for (pc::CodePage codePage : used) {
+            auto& term = terms_[static_cast<std::size_t>(codePage)];
+            if (term || pc::hasUnmappable(typed, codePage)) continue;
+            term.emplace(pc::fromUtf8(typed, codePage), dos::caseFold(codePage));
+            anyHolds = true;
+        }
+        if (!anyHolds)
+            throw WrongCall("der Suchtext " + inQuotes(typed) + " hat Zeichen, die es in Codepage " +
+                            (all437 ? "437" : "keiner der Archive") + " nicht gibt.");
+    }
+
+    const scan::CaseBlindFinder* in(pc::CodePage codePage) const {
+        const auto& term = terms_[static_cast<std::size_t>(codePage)];
+        return term ? &*term : nullptr;
+    }
+
+private:
+    std::array<std::optional<scan::CaseBlindFinder>, pc::kCodePages.size()> terms_;
+};
 
 // The answer lines of the files' hits, in box and slot order, and a word on each file that
 // could not be read or had lines cut.
@@ -95,11 +127,11 @@ private:
 
 // Scans every file, several at once; one that cannot be read is reported and the others
 // are still searched. True when all could be read.
-bool searchTexts(const std::vector<ArchiveText>& texts, const std::string& term, HitForm form, bool entries, HitWriter& out) {
+bool searchTexts(const std::vector<ArchiveText>& texts, const scan::CaseBlindFinder& term, HitForm form, bool entries, HitWriter& out) {
     std::vector<scan::ScannedFile> files;
     for (const ArchiveText& text : texts) files.push_back({text.file, text.fileName});
     std::vector<ArchiveHits> archives;
-    for (const ArchiveText& text : texts) archives.emplace_back(form, text.box, text.archiveName);
+    for (const ArchiveText& text : texts) archives.emplace_back(form, text.box, text.archiveName, text.codePage);
     AnswerLines answer(texts, out);
     EntryNames entryNames(texts);
     scan::ParallelScanOptions options;
@@ -112,19 +144,33 @@ bool searchTexts(const std::vector<ArchiveText>& texts, const std::string& term,
             archives[index].append(lines, line.start, entry ? std::optional<std::string_view>(*entry) : std::nullopt);
         },
         answer, options);
-    out.flush();
     return answer.allRead();
+}
+
+// Each run of archives whose lines share a code page is scanned with the term in it, the
+// runs one after another, so the answer keeps box and slot order.
+bool searchRuns(const std::vector<ArchiveText>& texts, const TermsByCodePage& terms, HitForm form, bool entries, HitWriter& out) {
+    bool allRead = true;
+    for (auto run = texts.begin(); run != texts.end();) {
+        const auto runEnd = std::find_if(run, texts.end(), [&](const ArchiveText& text) { return text.codePage != run->codePage; });
+        if (const scan::CaseBlindFinder* term = terms.in(run->codePage))
+            allRead = searchTexts(std::vector<ArchiveText>(run, runEnd), *term, form, entries, out) && allRead;
+        run = runEnd;
+    }
+    out.flush();
+    return allRead;
 }
 
 }  // namespace
 
 int search(const Call& call, const Store& store) {
-    const std::string term = termOf(call);
+    const std::string typed = typedTerm(call);
     const std::vector<Box> boxes = store.boxes();
     const bool catalogueSearch = call.action == Action::Search;
     const std::vector<ArchiveText> texts = catalogueSearch ? catalogues(boxes) : listings(boxes);
+    const TermsByCodePage terms(typed, texts);
     HitWriter out(STDOUT_FILENO);
-    const bool allRead = searchTexts(texts, term, call.json ? HitForm::Json : HitForm::Tab, call.json && catalogueSearch, out);
+    const bool allRead = searchRuns(texts, terms, call.json ? HitForm::Json : HitForm::Tab, call.json && catalogueSearch, out);
     if (!allRead) return kFailed;
     return out.wroteAny() ? kFound : kNothingFound;
 }

@@ -131,4 +131,22 @@ void rememberDisc(const std::filesystem::path& dir, std::string_view archiveName
     writeLine(dir, discRecord(archiveName), disc.native());
 }
 
+pc::CodePage readCodePage(const std::filesystem::path& dir, std::string_view archiveName) {
+    return readCodePage(dos::DirectoryNames(dir), archiveName);
+}
+
+pc::CodePage readCodePage(const dos::DirectoryNames& dir, std::string_view archiveName) {
+    const std::string record = codePageRecord(archiveName);
+    if (dos::trimRight(archiveName).empty() || !exists(dir, record)) return pc::CodePage::Cp437;
+    return pc::codePageNumbered(dos::trimRight(dos::readFirstItem(path(dir, record)))).value_or(pc::CodePage::Cp437);
+}
+
+void recordCodePage(const std::filesystem::path& dir, std::string_view archiveName, pc::CodePage codePage) {
+    if (codePage == pc::CodePage::Cp437) {
+        remove(dir, codePageRecord(archiveName));
+        return;
+    }
+    writeLine(dir, codePageRecord(archiveName), std::to_string(pc::numberOf(codePage)));
+}
+
 }  // namespace frame::files

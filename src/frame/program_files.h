@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dos/directory_names.h"
+#include "pc/code_page.h"
 
 namespace frame::files {
 
@@ -115,5 +116,12 @@ std::optional<std::filesystem::path> readRememberedDisc(const std::filesystem::p
 // Records the disc (an absolute path without line ends; any other is not recorded, as
 // laufwerke.cfg could not name it either). Throws dos::Error.
 void rememberDisc(const std::filesystem::path& dir, std::string_view archiveName, const std::filesystem::path& disc);
+
+// The code page an archive's disc was written in: its record's, else 437 (also where the
+// record names none that is offered). Throws dos::Error when the record cannot be read.
+pc::CodePage readCodePage(const std::filesystem::path& dir, std::string_view archiveName);
+pc::CodePage readCodePage(const dos::DirectoryNames& dir, std::string_view archiveName);
+// Records it; code page 437 needs no record. Throws dos::Error.
+void recordCodePage(const std::filesystem::path& dir, std::string_view archiveName, pc::CodePage codePage);
 
 }  // namespace frame::files
