@@ -65,6 +65,7 @@ int run(const std::optional<std::filesystem::path>& directory) {
     pc::Pc pc(console, *speaker, clock);
     toolkit::Toolkit tk(pc, places.directory);
     Programm programm(tk, dosServices);
+    programm.codePage = codePage;
     programm.helpFile = places.helpFile;
     programm.formerMove = formerMove;
     menu::runProgram(programm);

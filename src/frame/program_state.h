@@ -13,6 +13,7 @@
 
 #include "dos/dos.h"
 #include "frame/program_directory.h"
+#include "pc/code_page.h"
 #include "toolkit/toolkit.h"
 
 namespace frame {
@@ -27,6 +28,8 @@ struct Programm {
     std::filesystem::path helpFile;  // shown on F1: beside the program or in its share directory
     // What this start moved of an earlier version's archives (see moveFormerProgramFiles).
     FormerFilesMove formerMove;
+    // The character set of the screen and of what is typed: the searches fold its letters.
+    pc::CodePage codePage = pc::CodePage::Cp437;
 
     // A file of the program directory, found case-blind like every DOS name.
     std::filesystem::path datei(std::string_view name) const;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "dos/code_page_letters.h"
+#include "scan/case_blind_finder.h"
 #include "scan/parallel_scan.h"
 #include "frame/program_state.h"
 #include "search/viewer.h"
@@ -59,7 +61,7 @@ void searchCatalogues(Programm& p, const std::vector<std::string>& catalogueName
     scan::ParallelScanOptions options;
     options.hold = kResultLineWidth;
     options.formattedLines = kMostResultLines;  // no catalogue's later lines can be written
-    scan::scanFilesInOrder(files, term, [](std::size_t, const scan::FoundLine& line, std::string& out) {
+    scan::scanFilesInOrder(files, scan::CaseBlindFinder(term, dos::caseFold(p.codePage)), [](std::size_t, const scan::FoundLine& line, std::string& out) {
         out.append(line.start);
         out.append("\r\n");
     }, toResults, options);

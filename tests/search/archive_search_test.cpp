@@ -110,3 +110,28 @@ TEST(ArchiveSearch, NoArchiveLoadedLeadsToTheMessageEvenBesideOtherCatalogues) {
 }
 
 }  // namespace
+
+namespace {
+
+// With another code page chosen for the screen, the term typed in it finds its letters in
+// either case.
+TEST(ArchiveSearch, FoldsTheLettersOfTheScreensCodePage) {
+    const auto cp866 = [](const char* utf8) { return pc::fromUtf8(utf8, pc::CodePage::Cp866); };
+    rig::Rig r;
+    r.prepareSecondStart();
+    writeArchive(r, 1, "CD1");
+    writeLoaded(r, "CD1     ");
+    writeCatalogue(r, "CD1", {cp866("TETRIS.ZIP   ТЕТРИС, игра"), cp866("DOOM.ZIP     Дум")});
+    for (char ch : cp866("тетрис")) r.press(pc::charKey(static_cast<std::uint8_t>(ch)));
+    r.press(pc::key::Enter);
+    r.runHandler([](Programm& p) {
+        p.codePage = pc::CodePage::Cp866;
+        p.AKTUELL = "CD1     ";
+        search::NURARCHIV(p);
+    });
+    const std::string result = rig::readFile(r.file("finde.ein"));
+    EXPECT_NE(result.find(cp866("TETRIS.ZIP   ТЕТРИС, игра")), std::string::npos);
+    EXPECT_EQ(result.find("DOOM.ZIP"), std::string::npos);
+}
+
+}  // namespace
