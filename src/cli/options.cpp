@@ -54,8 +54,8 @@ constexpr std::array<OptionSpec, 5> kOptions = {{
     {"--no-catalogue", "", "", only(Action::Archive), [](Call& call, std::string_view) { return noteFlag(call.noCatalogue); },
      "--archive: keinen Katalog erstellen"},
     {"--codepage", "NR", "eine Codepage", only(Action::Archive), noteCodePage,
-     "--archive: die Discs sind in der DOS-Codepage NR geschrieben (437, 850,\n"
-     "852, 866, 737; sonst 437); Suchen geben ihre Zeilen danach aus"},
+     "--archive: die Discs sind in DOS-Codepage NR geschrieben\n"
+     "(437, 850, 852, 866, 737; sonst 437); --search liest sie so"},
 }};
 
 // The usage's columns: the command's help after "  cdarchiv SYNOPSIS", the option's after
