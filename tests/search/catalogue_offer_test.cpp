@@ -5,9 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "dos/host_drive.h"
-#include "dos/tree_listing.h"
-#include "search/archive_files.h"
 #include "search/catalogue_rig.h"
 #include "support/archive_maker.h"
 #include "support/rig.h"
@@ -16,12 +13,6 @@ namespace {
 
 using namespace searchtest;
 namespace fs = std::filesystem;
-
-void archiveDriveE(rig::Rig& r) {
-    writeArchive(r, 1, "CD1");
-    dos::writeTreeListing(dos::HostDrive(r.drive('E')), 'E', r.file("CD1"));
-    writeLoaded(r, "CD1     ");
-}
 
 struct OfferCase {
     const char* name;

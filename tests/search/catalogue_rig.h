@@ -6,8 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "dos/host_drive.h"
+#include "dos/tree_listing.h"
 #include "frame/program_state.h"
 #include "pc/input.h"
+#include "search/archive_files.h"
 #include "search/catalogue_check.h"
 #include "support/rig.h"
 
@@ -20,6 +23,13 @@ inline void runCheck(rig::Rig& r, const std::string& loaded = "CD1") {
         p.CDROMLAUFWERK = "E:";
         search::LIESNICHT(p);
     });
+}
+
+// The listing of drive E as archiving the CD writes it, as the archive CD1.
+inline void archiveDriveE(rig::Rig& r) {
+    writeArchive(r, 1, "CD1");
+    dos::writeTreeListing(dos::HostDrive(r.drive('E')), 'E', r.file("CD1"));
+    writeLoaded(r, "CD1     ");
 }
 
 // The screens seen at the waits a test asks for, in order.

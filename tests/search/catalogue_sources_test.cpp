@@ -19,13 +19,6 @@ namespace {
 using namespace searchtest;
 namespace fs = std::filesystem;
 
-// The listing of drive E as archiving the CD writes it, as the archive CD1.
-void archiveDriveE(rig::Rig& r) {
-    writeArchive(r, 1, "CD1");
-    dos::writeTreeListing(dos::HostDrive(r.drive('E')), 'E', r.file("CD1"));
-    writeLoaded(r, "CD1     ");
-}
-
 // Builds the catalogue of CD1 from drive E, answering every box; returns its bytes.
 std::string buildCatalogue(rig::Rig& r) {
     Seen seen;
