@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,31 @@ TEST(ListingCheck, AgreesWithTheRuleLineByLineOnMixedPieces) {
     }
     EXPECT_GT(named, 100);  // both answers occur often
     EXPECT_LT(named, 2900);
+}
+
+}  // namespace
+
+namespace {
+
+using search::SourceName;
+using Rule = SourceName::Rule;
+
+// What the fast pass cannot tell is refused before it is built: a name at a line's end
+// without a dot, in lower case, with a separator, or longer than its tail.
+constexpr std::array<SourceName, 1> kNoDot = {{{Rule::Suffix, "ZIP"}}};
+constexpr std::array<SourceName, 1> kLowerCase = {{{Rule::WholeName, "files.bbs"}}};
+constexpr std::array<SourceName, 1> kSeparator = {{{Rule::Anywhere, "A\\FILES.BBS"}}};
+constexpr std::array<SourceName, 2> kFine = {{{Rule::Anywhere, "FILES"}, {Rule::Suffix, ".ARJ"}}};
+static_assert(!search::fastPassCanTell(kNoDot));
+static_assert(!search::fastPassCanTell(kLowerCase));
+static_assert(!search::fastPassCanTell(kSeparator));
+static_assert(search::fastPassCanTell(kFine));
+
+// A kind the table gains is seen by the fast pass without a word of its own.
+TEST(ListingCheck, TellsEveryNameItIsGiven) {
+    dos::MemoryReader reader("E:\\A\\X.TXT\r\nE:\\B\\GAME.ARJ\r\nE:\\C\\my_files.txt\r\n");
+    const auto found = search::namesInListing(reader, kFine, [](search::NameSet) { return false; });
+    EXPECT_EQ(found, 0b11u);
 }
 
 }  // namespace
