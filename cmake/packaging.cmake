@@ -31,10 +31,10 @@ DESCRIPT.ION and FILE_ID.DIZ descriptions.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded by their versioned names (libarchive.so.13, libcdio.so.19, libasound.so.2): the
-# descriptions inside archives and the optical drives are needed, sound has the terminal
+# Loaded by their versioned names (libarchive.so.13, liblzma.so.5, libcdio.so.19,
+# libasound.so.2): the descriptions inside archives and the optical drives are needed, sound has the terminal
 # bell to stand in for it. dpkg-shlibdeps adds what is linked.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libarchive13 (>= 3.4), libcdio19")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libarchive13 (>= 3.4), libcdio19, liblzma5")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -1,6 +1,6 @@
 // The description sources of a catalogue on arbitrary bytes: an archive read for its
 // FILE_ID.DIZ (seekable and streamed), with our own walk of a ZIP directory and measures of
-// a 7z header and a cabinet on their own, the DIZ turned into lines, and the same bytes read as a
+// a 7z header, its decoders' memory and a cabinet on their own, the DIZ turned into lines, and the same bytes read as a
 // DESCRIPT.ION.
 #include <algorithm>
 #include <cstddef>
@@ -44,6 +44,7 @@ void walkZipDirectory(const std::string& bytes) {
     });
     rig::PieceReader sevenZip(bytes, 1 + (size % 4096), true);
     disc::sevenZipHeaderSize(sevenZip);
+    disc::sevenZipDecoderMemory(sevenZip, disc::kMaxSevenZipHeader);
     disc::cabinetMemberCount(sevenZip);
 }
 

@@ -332,6 +332,7 @@ std::optional<std::string> readArchiveDescription(ByteStream& reader) {
         if (zip.found == ZipChoice::Found::Nothing) return std::nullopt;
         if (zip.found == ZipChoice::Found::Member) return readZipMember(reader, zip);
         if (const auto header = sevenZipHeaderSize(reader); header && *header > kMaxSevenZipHeader) return std::nullopt;
+        if (const auto memory = sevenZipDecoderMemory(reader, kMaxSevenZipHeader); memory && *memory > kMaxDecoderMemory) return std::nullopt;
         if (const auto members = cabinetMemberCount(reader); members && *members > kMaxCabinetMembers) return std::nullopt;
     }
     return readFromArchive(reader);

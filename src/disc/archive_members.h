@@ -27,6 +27,10 @@ inline constexpr std::uint64_t kMaxDecodedBeforeDescription = 4 * 1024 * 1024;
 // whose directory unpacks to more than this is not read.
 inline constexpr std::uint64_t kMaxSevenZipHeader = 1024 * 1024;
 
+// The decoders of a 7z archive take memory of a size the archive chooses (a PPMd model may
+// ask for gigabytes): one whose decoders would take more than this is not read.
+inline constexpr std::uint64_t kMaxDecoderMemory = 8 * 1024 * 1024;
+
 // A cabinet is read with a record of every member in memory, its name included: one of more
 // members than this is not read.
 inline constexpr std::uint16_t kMaxCabinetMembers = 16384;
@@ -37,7 +41,8 @@ bool archivesReadable();
 // The bytes of the archive's top-level FILE_ID.DIZ (else DESC.SDI), names compared
 // case-blind, as stored. Nothing when the archive is damaged or of a kind not read, has
 // neither member, the member is longer than kMaxArchiveDescription or lies behind more than
-// kMaxDecodedBeforeDescription, or a 7z directory is larger than kMaxSevenZipHeader or a
+// kMaxDecodedBeforeDescription, a 7z directory is larger than kMaxSevenZipHeader or its
+// decoders would take more than kMaxDecoderMemory, or a
 // cabinet has more than kMaxCabinetMembers (a 7z archive is read only from a stream that
 // seeks, where its directory is measured beforehand). A damaged archive simply has no description; a failing read
 // of the stream throws what the stream threw.

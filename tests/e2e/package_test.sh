@@ -21,7 +21,7 @@ debs=("$E2E_ROOT"/package/cdarchiv_*.deb)
 deb=${debs[0]}
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libarchive13 libcdio19; do
+for library in libc6 libarchive13 liblzma5 libcdio19; do
     grep -q "$library" <<<"$depends" || e2e_fail "the package does not depend on $library: $depends"
 done
 grep -q libasound2 <<<"$(dpkg-deb -f "$deb" Recommends)" || e2e_fail "the package does not recommend libasound2"
