@@ -9,12 +9,13 @@ namespace copy {
 
 namespace {
 
-// Blocks are shown one by one but moved in chunks of 256 KiB: far fewer system calls, big
+// Blocks are shown one by one but moved in chunks of 1 MiB: far fewer system calls, big
 // enough for the writer to pass them straight on, and one fixed buffer whatever the file's
 // size. The kernel copies into and out of a page-aligned buffer markedly faster.
-constexpr std::uint64_t kBlocksPerChunk = 64;
+constexpr std::uint64_t kBlocksPerChunk = 256;
 constexpr std::uint64_t kChunkSize = kBlocksPerChunk * kCopyBlockSize;
-// When the kernel copies host to host, no buffer limits the step: 8 MiB per call.
+// When the kernel copies from where the bytes lie (a host file, an image of plain sectors),
+// no buffer limits the step: 8 MiB per call.
 constexpr std::uint64_t kBlocksPerKernelCopy = 2048;
 
 struct alignas(4096) Chunk {
@@ -89,7 +90,7 @@ private:
         return (block / step + 1) * step;
     }
 
-    // Host to host the kernel copies the bytes itself (from their place in the source);
+    // Where the source's bytes lie in a host file, the kernel copies them itself;
     // otherwise they pass through the chunk, read in order. `inChunk`: the bytes are there
     // already. On return the bytes are on file, none held back in the writer.
     void moveBytes(std::uint64_t offset, std::uint64_t n, bool inChunk) {

@@ -4,10 +4,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace disc {
 
 inline constexpr std::uint32_t dataBlockSize = 2048;
+
+// Bytes that lie as they are in a file of this computer: its descriptor, and where they start.
+struct HostBytes {
+    int fd = -1;
+    std::uint64_t offset = 0;
+};
 
 class DataBlocks {
 public:
@@ -17,6 +24,13 @@ public:
     virtual bool read(std::uint32_t block, std::uint32_t count, char* buffer) const = 0;
     // Any run of `n` data bytes from byte `at`; false when the data ends before.
     virtual bool readBytes(std::uint64_t at, std::size_t n, char* buffer) const;
+    // Where the run of `n` data bytes from byte `at` lies in the file holding the blocks, when
+    // it lies there byte for byte (plain sectors) and inside the data track; none otherwise.
+    virtual std::optional<HostBytes> hostBytes(std::uint64_t at, std::uint64_t n) const {
+        (void)at;
+        (void)n;
+        return std::nullopt;
+    }
     // The disc has been changed or taken out since it was opened (an optical drive).
     virtual bool changed() const { return false; }
 };

@@ -96,6 +96,11 @@ bool RawSectors::readBytes(std::uint64_t at, std::size_t n, char* buffer) const 
     return readFile(track_.start + at, n, buffer);
 }
 
+std::optional<HostBytes> RawSectors::hostBytes(std::uint64_t at, std::uint64_t n) const {
+    const std::uint64_t limit = track_.sectors * dataBlockSize;
+    if (layout_.size != dataBlockSize || at > limit || n > limit - at) return std::nullopt;
+    return HostBytes{fd_, track_.start + at};
+}
 
 std::unique_ptr<DataBlocks> openIsoImage(const std::filesystem::path& image, const DumpFiles& files) {
     auto file = files.mapped(image);

@@ -44,6 +44,7 @@ public:
 
     bool read(std::uint32_t block, std::uint32_t count, char* buffer) const override;
     bool readBytes(std::uint64_t at, std::size_t n, char* buffer) const override;
+    std::optional<HostBytes> hostBytes(std::uint64_t at, std::uint64_t n) const override;
 
 private:
     bool readFile(std::uint64_t at, std::size_t n, char* buffer) const;

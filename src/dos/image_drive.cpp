@@ -60,6 +60,7 @@ public:
     bool readBytes(std::uint64_t at, std::size_t n, char* buffer) const { return blocks_->readBytes(at, n, buffer); }
     // An optical drive whose disc has been changed or taken out since it was opened.
     bool discChanged() const { return blocks_->changed(); }
+    std::optional<disc::HostBytes> hostBytes(std::uint64_t at, std::uint64_t n) const { return blocks_->hostBytes(at, n); }
 
 private:
     Volume(std::unique_ptr<disc::DataBlocks> blocks, const FileIdentity& identity)
@@ -122,6 +123,9 @@ public:
         return count;
     }
     std::uint64_t size() const override { return extent_.size; }
+    std::optional<disc::HostBytes> hostBytes() const override {
+        return volume_->hostBytes(std::uint64_t(extent_.block) * disc::isoBlockSize, extent_.size);
+    }
     // The buffer is refilled from the block holding the new position.
     bool seek(std::uint64_t offset) override {
         offset = std::min(offset, extent_.size);

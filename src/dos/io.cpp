@@ -46,6 +46,7 @@ public:
         return true;
     }
     int hostDescriptor() const override { return fd_; }
+    std::optional<disc::HostBytes> hostBytes() const override { return disc::HostBytes{fd_, 0}; }
 
 private:
     int fd_;
@@ -121,13 +122,13 @@ public:
     }
 
     bool copyFrom(Reader& source, std::uint64_t offset, std::uint64_t n) override {
-        const int in = source.hostDescriptor();
-        if (in < 0 || fd_ < 0 || !kernelCopy_) return false;
+        const auto in = source.hostBytes();
+        if (!in || fd_ < 0 || !kernelCopy_) return false;
         flush();
         std::uint64_t done = 0;
         while (done < n) {
-            loff_t from = static_cast<loff_t>(offset + done);
-            const ssize_t got = ::copy_file_range(in, &from, fd_, nullptr, static_cast<std::size_t>(n - done), 0);
+            loff_t from = static_cast<loff_t>(in->offset + offset + done);
+            const ssize_t got = ::copy_file_range(in->fd, &from, fd_, nullptr, static_cast<std::size_t>(n - done), 0);
             if (got > 0) {
                 done += static_cast<std::uint64_t>(got);
             } else if (got == 0) {

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "disc/byte_stream.h"
+#include "disc/data_blocks.h"
 
 namespace dos {
 
@@ -21,6 +23,9 @@ class Reader : public disc::ByteStream {
 public:
     // The open host file behind this reader; -1 when there is none (a file on a CD image).
     virtual int hostDescriptor() const { return -1; }
+    // Where the reader's bytes lie as they are in a host file (a host file itself, a file of
+    // an image of plain sectors), so that the kernel can copy them; none where they do not.
+    virtual std::optional<disc::HostBytes> hostBytes() const { return std::nullopt; }
 };
 
 class Writer {
@@ -31,8 +36,8 @@ public:
     virtual void commit() = 0;  // flushes, then renames the temporary file over the target
     // Cuts what was written so far back to its first n bytes; writing goes on from there.
     virtual void truncate(std::uint64_t n) = 0;  // throws dos::Error
-    // Appends n bytes of `source`, from its byte `offset` on, inside the kernel, where both
-    // are host files that allow it; false (and nothing copied) where they do not. Throws
+    // Appends n bytes of `source`, from its byte `offset` on, inside the kernel, where the
+    // source's bytes lie in a host file (hostBytes) and both file systems allow it; false (and nothing copied) where they do not. Throws
     // dos::Error, also when the source ends early. The reader's own position is not used.
     virtual bool copyFrom(Reader& source, std::uint64_t offset, std::uint64_t n) {
         (void)source;
