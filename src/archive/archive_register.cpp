@@ -74,6 +74,7 @@ void abandonArchive(const fs::path& dir, const PendingArchive& pending) {
     }
     removeQuietly(dir, frame::files::listing(pending.name));
     removeQuietly(dir, frame::files::discRecord(pending.name));
+    removeQuietly(dir, frame::files::entryRecord(pending.name));
     removeQuietly(dir, kArchivingNote);
 }
 

@@ -7,6 +7,8 @@
 #include "dos/errors.h"
 #include "dos/find.h"
 #include "dos/name_chars.h"
+#include "dos/io.h"
+#include "frame/entry_record.h"
 #include "frame/program_files.h"
 
 namespace fs = std::filesystem;
@@ -19,14 +21,22 @@ namespace {
 
 std::string failureText(const dos::Error& error) { return cp437("Fehler beim ") + error.operation() + ": " + error.reason(); }
 
-// The listing, put in place only when complete; an empty one is removed again.
+// The listing and, beside it, the size and date of each entry; both put in place only when
+// complete, the entry record first, so that a listing in place always has its record. An
+// empty listing is never put in place.
 ArchivingOutcome writeListing(const fs::path& dir, const dos::Drive& drive, char letter, const std::string& name) {
+    const std::string listingName = frame::files::listing(name), recordName = frame::files::entryRecord(name);
+    auto listing = dos::createHostFile(frame::files::path(dir, listingName), listingName);
+    auto record = dos::createHostFile(frame::files::path(dir, recordName), recordName);
+    frame::EntryRecordWriter details(*record);
     ArchivingOutcome outcome;
-    outcome.listed = dos::writeTreeListing(drive, letter, frame::files::listingPath(dir, name));
+    outcome.listed = dos::listTree(drive, letter, *listing, [&](const dos::WalkEntry& entry) { details.add(entry); });
     if (outcome.listed.lines == 0) {
-        frame::files::remove(dir, frame::files::listing(name));
         outcome.failure = cp437("Auf der CD wurde kein Eintrag gefunden.");
+        return outcome;
     }
+    record->commit();
+    listing->commit();
     return outcome;
 }
 

@@ -14,6 +14,7 @@ namespace {
 constexpr std::size_t extendedAttributeAt = 1;
 constexpr std::size_t extentAt = 2;
 constexpr std::size_t sizeAt = 10;
+constexpr std::size_t recordedAt = 18;
 constexpr std::size_t flagsAt = 25;
 constexpr std::size_t unitSizeAt = 26;
 constexpr std::size_t gapAt = 27;
@@ -86,10 +87,43 @@ void joinExtent(IsoEntry& file, const IsoEntry& part) {
     file.extent.size += part.extent.size;
 }
 
+// Rock Ridge's "TF": a flags byte, then the times it announces in a fixed order (creation,
+// modification, access, ...), each in the short or, with the top flag, the long form. Only
+// the modification time is taken.
+void readTimeField(const unsigned char* field, std::size_t length, IsoTime& modified) {
+    constexpr unsigned char creation = 0x01, modification = 0x02, longForm = 0x80;
+    const unsigned char flags = field[4];
+    if (!(flags & modification)) return;
+    const std::size_t size = flags & longForm ? 17 : 7;
+    const std::size_t at = 5 + (flags & creation ? size : 0);
+    if (at + size > length) return;
+    modified = flags & longForm ? isoLongTime(field + at) : isoShortTime(field + at);
+}
+
 }  // namespace
+
+IsoTime isoShortTime(const unsigned char* b) {
+    IsoTime time;
+    if (b[0] == 0 && b[1] == 0 && b[2] == 0) return time;
+    time = {1900 + b[0], b[1], b[2], b[3], b[4], b[5], static_cast<signed char>(b[6]) * 15, true};
+    return time;
+}
+
+IsoTime isoLongTime(const unsigned char* b) {
+    int fields[7] = {};
+    const int widths[7] = {4, 2, 2, 2, 2, 2, 2};  // the last two digits, hundredths, are not kept
+    for (int f = 0, at = 0; f < 7; at += widths[f++])
+        for (int i = 0; i < widths[f]; ++i) {
+            if (b[at + i] < '0' || b[at + i] > '9') return {};
+            fields[f] = fields[f] * 10 + (b[at + i] - '0');
+        }
+    if (fields[0] == 0) return {};
+    return {fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], static_cast<signed char>(b[16]) * 15, true};
+}
 
 struct IsoDirectoryReader::RockRidge {
     std::string name;
+    IsoTime modified;
     bool hasName = false;
     bool symlink = false;
     bool relocated = false;  // the real place of a directory moved below rr_moved: not listed here
@@ -155,6 +189,7 @@ bool IsoDirectoryReader::readEntry(const unsigned char* record, std::size_t leng
     entry.extent.block = le32(record + extentAt) + record[extendedAttributeAt];
     entry.extent.size = le32(record + sizeAt);
     entry.readable = record[unitSizeAt] == 0 && record[gapAt] == 0;
+    entry.recorded = isoShortTime(record + recordedAt);
 
     const auto* name = record + nameAt;
     if (names_ == IsoNames::joliet) {
@@ -167,6 +202,7 @@ bool IsoDirectoryReader::readEntry(const unsigned char* record, std::size_t leng
         if (area < length) readSystemUse(record + area, length - area, rr, 0);
         if (rr.relocated) return false;
     }
+    if (rr.modified.known) entry.recorded = rr.modified;
     entry.name = rr.hasName ? std::move(rr.name)
                             : withoutVersion(std::string(reinterpret_cast<const char*>(name), nameLength));
     if (rr.childLink) {
@@ -204,6 +240,8 @@ void IsoDirectoryReader::readSystemUse(const unsigned char* area, std::size_t le
             if ((le32(area + 4) & fileTypeMask) == symlinkType) rr.symlink = true;
         } else if (a == 'S' && b == 'L') {
             rr.symlink = true;
+        } else if (a == 'T' && b == 'F' && fieldLength >= 5) {
+            readTimeField(area, fieldLength, rr.modified);
         } else if (a == 'C' && b == 'L' && fieldLength >= 8) {
             rr.childLink = le32(area + 4);
         } else if (a == 'R' && b == 'E') {

@@ -23,12 +23,21 @@ struct IsoExtent {
     std::uint64_t size = 0;
 };
 
+// When a file was recorded: the wall-clock time of the writer's clock and its offset from
+// UTC, as a directory record or a Rock Ridge time field gives them.
+struct IsoTime {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    int utcOffsetMinutes = 0;
+    bool known = false;  // the record gives one (all zeros means none)
+};
+
 struct IsoEntry {
     std::string name;        // UTF-8 (Rock Ridge names as recorded)
     bool directory = false;
     bool symlink = false;
     bool readable = true;    // false: interleaved or scattered data this drive cannot read
     IsoExtent extent;
+    IsoTime recorded;        // Rock Ridge's modification time where the volume has one
 };
 
 // Fills `buffer` with `count` blocks from `block`; false when the image cannot give them.
@@ -60,6 +69,12 @@ private:
 // The Rock Ridge marker of a volume: the "SP" field in the system use area of the root's
 // "." record. Returns the number of bytes to skip in every other system use area.
 std::optional<unsigned> isoRockRidgeSkip(const IsoBlockSource& source, const IsoExtent& root);
+
+// A time in the 7-byte form of directory records (years since 1900, month, day, hour,
+// minute, second, offset in quarter hours) or the 17-byte form of volume descriptors and
+// Rock Ridge's long times (digits, then the offset).
+IsoTime isoShortTime(const unsigned char* bytes);
+IsoTime isoLongTime(const unsigned char* bytes);
 
 // The directory extent described by a directory record (a volume descriptor's root record).
 std::optional<IsoExtent> isoRecordExtent(const unsigned char* record, std::size_t length);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/entry_date.h"
 #include "dos/io.h"
 
 namespace dos {
@@ -30,6 +31,11 @@ struct Entry {
 // An entry of a directory as a walk over the tree reads it; its texts stay valid only
 // while it is handed over.
 struct WalkEntry {
+    WalkEntry() = default;
+    WalkEntry(std::string_view name, bool directory, bool symlink, std::uint64_t node, std::string_view place,
+              std::uint64_t size = 0, EntryDate date = {})
+        : name(name), directory(directory), symlink(symlink), node(node), place(place), size(size), date(date) {}
+
     std::string_view name;   // code page 437, as spelled on the drive
     bool directory = false;
     bool symlink = false;    // listed, never followed into
@@ -37,6 +43,10 @@ struct WalkEntry {
     // Where the drive finds a subdirectory again without looking its name up (a host name,
     // an extent); empty where the name itself says it.
     std::string_view place;
+    // What a listing records beside each entry: the size of a file (0 for a directory or a
+    // link) and when it was written, where the drive gives them on the walk.
+    std::uint64_t size = 0;
+    EntryDate date;
 };
 
 // A directory opened for a walk over a whole tree: its entries, read as often as the walk

@@ -118,9 +118,18 @@ class HostOpenDirectory : public OpenDirectory {
 public:
     HostOpenDirectory(OwnedFd fd, std::string dosName) : fd_(std::move(fd)), dosName_(std::move(dosName)) {}
 
+    // Each entry with the size and time a listing keeps beside it.
     void read(const std::function<void(const WalkEntry&)>& each) override {
+        std::string hostName;
         readNames(fd_.get(), dosName_, [&](const WalkEntry& entry) {
-            each(entry);
+            WalkEntry detailed = entry;
+            hostName = entry.place.empty() ? entry.name : entry.place;
+            struct stat st;
+            if (::fstatat(fd_.get(), hostName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+                if (S_ISREG(st.st_mode)) detailed.size = static_cast<std::uint64_t>(st.st_size);
+                detailed.date = entryDateOfHostTime(st.st_mtim.tv_sec);
+            }
+            each(detailed);
             return true;
         });
     }

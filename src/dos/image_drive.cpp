@@ -310,6 +310,11 @@ std::optional<disc::IsoExtent> extentOf(std::string_view place) {
     return extent;
 }
 
+EntryDate dateOf(const disc::IsoTime& t) {
+    if (!t.known) return {};
+    return entryDateOf({t.year, t.month, t.day, t.hour, t.minute, t.second}, t.utcOffsetMinutes).value_or(EntryDate{});
+}
+
 // A directory of the disc opened for a walk: read straight from its extent, record by
 // record, each subdirectory entered by the extent its record gives.
 class ImageOpenDirectory : public OpenDirectory {
@@ -323,7 +328,8 @@ public:
         const bool whole = volume_->directories().forEach(extent_, [&](const disc::IsoEntry& e) {
             const bool subdirectory = e.directory && !e.symlink;
             each({shownName(e.name, scratch), e.directory, e.symlink, e.directory ? nodeOf(e.extent) : 0,
-                  subdirectory ? placeOf(e.extent, place) : std::string_view()});
+                  subdirectory ? placeOf(e.extent, place) : std::string_view(), e.directory ? 0 : e.extent.size,
+                  dateOf(e.recorded)});
         });
         if (!whole) throwSystemError(op::read(), dosName_.empty() ? "\\" : dosName_, EIO);
     }

@@ -73,8 +73,8 @@ bool hidden(std::string_view name) { return name.empty() || name[0] == '.'; }
 
 class TreeLister {
 public:
-    TreeLister(const Drive& drive, char letter, Writer& out, const TreeListingMemory& memory)
-        : drive_(drive), out_(out), memory_(memory), line_{letter, ':'}, lines_(memory.sortedAtOnce) {}
+    TreeLister(const Drive& drive, char letter, Writer& out, const ListedEntrySink& listed, const TreeListingMemory& memory)
+        : drive_(drive), out_(out), listed_(listed), memory_(memory), line_{letter, ':'}, lines_(memory.sortedAtOnce) {}
 
     TreeListingResult run() {
         if (const auto root = drive_.stat({}); root && root->node != 0) entered_.insert(root->node);
@@ -144,7 +144,7 @@ private:
             for (std::size_t i = 0; i < lines_.size(); ++i) {
                 line_ += '\\';
                 line_ += lines_[i].name;
-                emit();
+                emit(lines_[i]);
                 line_.resize(level.lineLength);
             }
         }
@@ -222,8 +222,9 @@ private:
         if (result_.unreadableFolders++ == 0) result_.firstUnreadable = line;
     }
 
-    // Writes line_ as a line; the writer gathers the lines into large writes.
-    void emit() {
+    // Writes line_ as the line of `entry`; the writer gathers the lines into large writes.
+    void emit(const WalkEntry& entry) {
+        if (listed_) listed_(entry);
         line_ += "\r\n";
         out_.write(line_.data(), line_.size());
         line_.resize(line_.size() - 2);
@@ -232,6 +233,7 @@ private:
 
     const Drive& drive_;
     Writer& out_;
+    const ListedEntrySink& listed_;
     const TreeListingMemory memory_;
     std::string line_;  // the line of the directory being listed, "E:\\GAMES"
     ListingBatch lines_;  // of the directory being listed
@@ -245,9 +247,14 @@ private:
 TreeListingResult writeTreeListing(const Drive& drive, char letter, const fs::path& listingFile,
                                    const TreeListingMemory& memory) {
     auto out = createHostFile(listingFile, utf8ToCp437(listingFile.filename().string()));
-    const auto result = TreeLister(drive, upcase(letter), *out, memory).run();
+    const auto result = listTree(drive, letter, *out, {}, memory);
     out->commit();
     return result;
+}
+
+TreeListingResult listTree(const Drive& drive, char letter, Writer& out, const ListedEntrySink& listed,
+                           const TreeListingMemory& memory) {
+    return TreeLister(drive, upcase(letter), out, listed, memory).run();
 }
 
 char listingLineDrive(std::string_view line) {

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,14 @@ struct TreeListingMemory {
 // anything else fails.
 TreeListingResult writeTreeListing(const Drive& drive, char letter, const std::filesystem::path& listingFile,
                                    const TreeListingMemory& memory = {});
+
+// Each entry as its line is written, for what is kept beside the listing.
+using ListedEntrySink = std::function<void(const WalkEntry&)>;
+
+// The same lines written to `out`, which the caller commits; `listed` (where given) sees
+// every entry as its line is written. Throws dos::Error.
+TreeListingResult listTree(const Drive& drive, char letter, Writer& out, const ListedEntrySink& listed,
+                           const TreeListingMemory& memory = {});
 
 // The drive letter (upper case) a listing line starts with ("E:\GAMES" gives 'E'); 0 for a
 // line that is no listing line. A listing's own drive is the one of its first line; lines

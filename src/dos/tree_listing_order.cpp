@@ -123,6 +123,8 @@ WalkEntry ListingBatch::operator[](std::size_t i) const {
     entry.directory = (item.flags & directoryFlag) != 0;
     entry.symlink = (item.flags & symlinkFlag) != 0;
     if (item.flags & nodeFlag) std::memcpy(&entry.node, at + item.nameLength + item.placeLength, nodeBytes);
+    entry.size = item.size;
+    entry.date = item.date;
     return entry;
 }
 
@@ -153,7 +155,7 @@ void ListingBatch::offer(const WalkEntry& entry, std::uint32_t position) {
     }
     makeRoom(items_, items_.size() + 1, itemCapacity_);
     items_.push_back({prefix, position, at, static_cast<std::uint16_t>(entry.name.size()),
-                      static_cast<std::uint16_t>(entry.place.size()), flags});
+                      static_cast<std::uint16_t>(entry.place.size()), flags, entry.size, entry.date});
 }
 
 bool ListingBatch::finish() {

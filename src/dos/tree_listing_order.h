@@ -59,6 +59,8 @@ private:
         std::uint16_t nameLength;
         std::uint16_t placeLength;
         std::uint8_t flags;
+        std::uint64_t size;
+        EntryDate date;
     };
     // An entry's rank in the order, with its own copy of the name.
     struct Key {

@@ -53,12 +53,14 @@ std::string listing(std::string_view cdName) { return dos::trimRight(cdName); }
 std::string filterFile(std::string_view archiveName) { return dos::trimRight(archiveName) + ".spe"; }
 std::string catalogue(std::string_view baseName) { return std::string(baseName) + ".DAT"; }
 std::string discRecord(std::string_view archiveName) { return dos::trimRight(archiveName) + ".cd"; }
+std::string entryRecord(std::string_view archiveName) { return dos::trimRight(archiveName) + ".ent"; }
 std::string noDescriptionsRecord(std::string_view archiveName) { return dos::trimRight(archiveName) + ".ohn"; }
 std::string codePageRecord(std::string_view archiveName) { return dos::trimRight(archiveName) + ".cp"; }
 
 std::vector<std::string> archiveFiles(std::string_view archiveName) {
     const std::string name = listing(archiveName);
-    return {name, filterFile(name), catalogue(name), discRecord(name), noDescriptionsRecord(name), codePageRecord(name)};
+    return {name, filterFile(name), catalogue(name), discRecord(name), noDescriptionsRecord(name), codePageRecord(name),
+            entryRecord(name)};
 }
 
 std::filesystem::path path(const std::filesystem::path& dir, std::string_view name) { return dos::entryPath(dir, name); }

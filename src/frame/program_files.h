@@ -72,6 +72,11 @@ std::string codePageRecord(std::string_view archiveName);
 // archive gains is added here.
 std::vector<std::string> archiveFiles(std::string_view archiveName);
 
+// The entry record of an archive: its name without trailing blanks, then ".ent". One line
+// for each line of the listing, in the same order: the entry's size and date
+// (frame/entry_record.h). Archives made before it was kept have none.
+std::string entryRecord(std::string_view archiveName);
+
 // The host path of a file (its existing spelling, else the name as given).
 std::filesystem::path path(const std::filesystem::path& dir, std::string_view name);
 // An entry of exactly this name; '*' and '?' are plain characters here.

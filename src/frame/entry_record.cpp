@@ -1,0 +1,66 @@
+#include "frame/entry_record.h"
+
+#include <charconv>
+
+namespace frame {
+
+namespace {
+
+constexpr std::string_view kFolderMark = "<DIR>";
+constexpr std::string_view kLinkMark = "<LNK>";
+constexpr std::string_view kNoDate = "-";
+
+}  // namespace
+
+EntryDetails detailsOf(const dos::WalkEntry& entry) {
+    if (entry.symlink) return {EntryKind::Link, 0, entry.date};
+    if (entry.directory) return {EntryKind::Folder, 0, entry.date};
+    return {EntryKind::File, entry.size, entry.date};
+}
+
+std::string entryRecordLine(const EntryDetails& details) {
+    std::string line;
+    switch (details.kind) {
+        case EntryKind::File:
+            line = std::to_string(details.size);
+            break;
+        case EntryKind::Folder:
+            line = kFolderMark;
+            break;
+        case EntryKind::Link:
+            line = kLinkMark;
+            break;
+    }
+    line += ' ';
+    line += details.date.known ? dos::iso8601(details.date) : std::string(kNoDate);
+    return line;
+}
+
+std::optional<EntryDetails> parseEntryRecordLine(std::string_view line) {
+    const std::size_t blank = line.find(' ');
+    if (blank == std::string_view::npos) return std::nullopt;
+    const std::string_view size = line.substr(0, blank), date = line.substr(blank + 1);
+    EntryDetails details;
+    if (size == kFolderMark) {
+        details.kind = EntryKind::Folder;
+    } else if (size == kLinkMark) {
+        details.kind = EntryKind::Link;
+    } else {
+        const auto [end, error] = std::from_chars(size.data(), size.data() + size.size(), details.size);
+        if (size.empty() || error != std::errc() || end != size.data() + size.size()) return std::nullopt;
+    }
+    if (date != kNoDate) {
+        const auto parsed = dos::parseIso8601(date);
+        if (!parsed) return std::nullopt;
+        details.date = *parsed;
+    }
+    return details;
+}
+
+void EntryRecordWriter::add(const dos::WalkEntry& entry) {
+    line_ = entryRecordLine(detailsOf(entry));
+    line_ += "\r\n";
+    out_.write(line_.data(), line_.size());
+}
+
+}  // namespace frame

@@ -1,0 +1,51 @@
+#pragma once
+// What an archive keeps of each entry beside its listing: one line for each listing line,
+// in the same order, CR LF:
+//
+//   SIZE DATE     a file: its size in bytes, a blank, its date
+//   <DIR> DATE    a folder
+//   <LNK> DATE    a symbolic link, listed and never followed
+//
+// DATE is ISO 8601 with the offset from UTC the drive recorded ("2024-05-01T12:34:56+02:00"),
+// or "-" where the drive gives none. The listing stays as it always was; a reader follows
+// this file line by line beside it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "dos/drive.h"
+#include "dos/entry_date.h"
+#include "dos/io.h"
+
+namespace frame {
+
+enum class EntryKind { File, Folder, Link };
+
+struct EntryDetails {
+    EntryKind kind = EntryKind::File;
+    std::uint64_t size = 0;  // 0 for a folder or a link
+    dos::EntryDate date;
+    bool operator==(const EntryDetails&) const = default;
+};
+
+EntryDetails detailsOf(const dos::WalkEntry& entry);
+// The record line of an entry, without its line end.
+std::string entryRecordLine(const EntryDetails& details);
+// Nothing for a line no writer of this program wrote.
+std::optional<EntryDetails> parseEntryRecordLine(std::string_view line);
+
+// Writes the record of a listing while the listing is written, one line per entry, into
+// `out`, which the caller commits.
+class EntryRecordWriter {
+public:
+    explicit EntryRecordWriter(dos::Writer& out) : out_(out) {}
+    void add(const dos::WalkEntry& entry);  // throws dos::Error
+
+private:
+    dos::Writer& out_;
+    std::string line_;
+};
+
+}  // namespace frame
