@@ -23,6 +23,8 @@ const OptionSpec* optionNamed(std::string_view name) {
 bool isShortName(std::string_view arg) {
     for (const CommandSpec& command : commands())
         if (!command.alias.empty() && command.alias == arg) return true;
+    for (const OptionSpec& option : options())
+        if (option.name == arg) return true;
     return false;
 }
 

@@ -4,6 +4,9 @@
 //   cdarchiv [--dir DIR | --shelf DIR] [--json] --search TERM | --locate TEXT
 //   cdarchiv [--dir DIR | --shelf DIR] [--no-catalogue] [--codepage N] --archive DISC [NAME] [DISC [NAME]]...
 //   cdarchiv [--dir DIR | --shelf DIR] --copy ARCHIVE PATH [TARGET]
+//   cdarchiv [--dir DIR | --shelf DIR] [--json] [-R] --ls ARCHIVE [PATH]
+//   cdarchiv [--dir DIR | --shelf DIR] [--json] --duplicates
+//   cdarchiv [--dir DIR | --shelf DIR] --export csv [ARCHIVE]... | --export html DIR [ARCHIVE]...
 //   cdarchiv --help | --version
 //   cdarchiv [--dir DIR]                 the full-screen program (on DIR)
 //
@@ -19,7 +22,7 @@
 
 namespace cli {
 
-enum class Action { FullScreen, Help, Version, Search, Locate, Archive, Copy };
+enum class Action { FullScreen, Help, Version, Search, Locate, Archive, Copy, List, Duplicates, Export };
 
 struct Call {
     Action action = Action::FullScreen;
@@ -29,6 +32,7 @@ struct Call {
     bool json = false;                           // --json
     bool noCatalogue = false;                    // --no-catalogue
     std::optional<pc::CodePage> codePage;        // --codepage: the discs' character set
+    bool recursive = false;                      // -R
 };
 
 // Throws WrongCall.

@@ -7,6 +7,9 @@
 #include "cli/call.h"
 #include "cli/cli.h"
 #include "cli/copy_command.h"
+#include "cli/duplicates.h"
+#include "cli/export_command.h"
+#include "cli/folder_listing.h"
 #include "cli/hit_writer.h"
 #include "cli/messages.h"
 #include "cli/options.h"
@@ -80,6 +83,12 @@ int run(const Call& call, const std::function<fs::path(DirectoryUse)>& programDi
             return archiveDiscs(call, Store::of(call, [&] { return programDirectory(DirectoryUse::Archive); }));
         case Action::Copy:
             return copyFromDisc(call, Store::of(call, toRead));
+        case Action::List:
+            return listFolder(call, Store::of(call, toRead));
+        case Action::Duplicates:
+            return listDuplicates(call, Store::of(call, toRead));
+        case Action::Export:
+            return exportArchives(call, Store::of(call, toRead));
         case Action::FullScreen:
             break;
     }

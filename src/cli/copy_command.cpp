@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "cli/archive_named.h"
 #include "cli/cli.h"
 #include "cli/messages.h"
 #include "copy/block_copy.h"
@@ -23,37 +24,7 @@ namespace cli {
 
 namespace {
 
-struct Archive {
-    Box box;
-    std::string name;  // code page 437, no trailing blanks
-};
-
-bool holdsArchive(const Box& box, const std::string& name) {
-    for (int slot = 1; slot <= frame::files::kSlots; ++slot)
-        if (dos::upcase(dos::trimRight(frame::files::readSlotName(box.dir, slot))) == name) return true;
-    return false;
-}
-
-// "PEGASUS", or on a shelf "03/PEGASUS"; a plain name on a shelf is looked for in every
-// box and must be in one only.
-Archive archiveNamed(const Store& store, const std::string& utf8) {
-    const std::size_t slash = utf8.find('/');
-    if (slash != std::string::npos && !store.isShelf())
-        throw WrongCall("BOX/NAME gibt es nur auf einem Regal (--shelf): " + inQuotes(utf8) + ".");
-    const std::string name = dos::upcase(dos::utf8ToCp437(slash == std::string::npos ? utf8 : utf8.substr(slash + 1)));
-    std::vector<Box> boxes;
-    if (slash == std::string::npos) {
-        boxes = store.boxes();
-    } else if (const auto box = store.box(utf8.substr(0, slash))) {
-        boxes.push_back(*box);
-    }
-    std::vector<Archive> found;
-    for (const Box& box : boxes)
-        if (!name.empty() && holdsArchive(box, name)) found.push_back({box, name});
-    if (found.empty()) throw WrongCall("kein Archiv " + inQuotes(utf8) + ".");
-    if (found.size() > 1) throw WrongCall("das Archiv " + inQuotes(utf8) + " gibt es in mehreren Kisten; bitte als BOX/NAME.");
-    return found.front();
-}
+using Archive = NamedArchive;
 
 // The drive table the disc is read through: the listing's drive mapped to the remembered
 // disc, else the box's own laufwerke.cfg.

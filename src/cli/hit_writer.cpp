@@ -42,7 +42,8 @@ ArchiveHits::ArchiveHits(HitForm form, const Box& box, std::string_view archiveN
     head_ += ",\"line\":";
 }
 
-void ArchiveHits::append(std::string& out, std::string_view line, std::optional<std::string_view> entry) const {
+void ArchiveHits::append(std::string& out, std::string_view line, std::optional<std::string_view> entry,
+                         std::string_view moreFields) const {
     out += head_;
     if (form_ == HitForm::Tab) {
         appendPrintable(out, line, codePage_);
@@ -57,6 +58,7 @@ void ArchiveHits::append(std::string& out, std::string_view line, std::optional<
         else
             appendJsonString(out, printable(*entry, codePage_));
     }
+    out += moreFields;
     out += "}\n";
 }
 

@@ -43,8 +43,10 @@ public:
     // `codePage`: that of the archive's lines.
     ArchiveHits(HitForm form, const Box& box, std::string_view archiveName, pc::CodePage codePage = pc::CodePage::Cp437);
 
-    // Appends the answer line for a found line of the archive, as appendHit does.
-    void append(std::string& out, std::string_view line, std::optional<std::string_view> entry) const;
+    // Appends the answer line for a found line of the archive, as appendHit does. JSON
+    // fields in `moreFields` (",\"size\":5") close the object; the TAB form leaves them out.
+    void append(std::string& out, std::string_view line, std::optional<std::string_view> entry,
+                std::string_view moreFields = {}) const;
 
 private:
     HitForm form_;

@@ -10,15 +10,19 @@ namespace cli {
 
 namespace {
 
-constexpr Actions kDiscCommands =
-    only(Action::Search) | only(Action::Locate) | only(Action::Archive) | only(Action::Copy);
+constexpr Actions kDiscCommands = only(Action::Search) | only(Action::Locate) | only(Action::Archive) | only(Action::Copy) |
+                                  only(Action::List) | only(Action::Duplicates) | only(Action::Export);
 
-constexpr std::array<CommandSpec, 7> kCommands = {{
+constexpr std::array<CommandSpec, 11> kCommands = {{
     {"", "", Action::FullScreen, 0, 0, "[--dir VERZ]", "das Programm im Vollbild"},
     {"--search", "", Action::Search, 1, 1, "--search BEGRIFF", "die Kataloge aller Archive nach BEGRIFF durchsuchen"},
     {"--locate", "", Action::Locate, 1, 1, "--locate TEXT", "die Pfadlisten aller Archive nach TEXT durchsuchen"},
     {"--archive", "", Action::Archive, 1, SIZE_MAX, "--archive DISC [NAME] ...", "Discs archivieren wie mit <F8>"},
     {"--copy", "", Action::Copy, 2, 3, "--copy ARCHIV PFAD [ZIEL]", "eine Datei von der Disc eines Archivs kopieren"},
+    {"--ls", "", Action::List, 1, 2, "--ls ARCHIV [PFAD]", "einen Ordner der Disc zeigen, mit Größen und Daten"},
+    {"--duplicates", "", Action::Duplicates, 0, 0, "--duplicates", "Dateien gleichen Namens und gleicher Größe auf\nmehreren Discs"},
+    {"--export", "", Action::Export, 1, SIZE_MAX, "--export csv [ARCHIV...]", "alle Einträge als CSV (RFC 4180, UTF-8)"},
+    {"", "", Action::Export, 0, 0, "--export html VERZ [ARCHIV...]", "eine Website zum Blättern und Suchen, offline"},
     {"--help", "-h", Action::Help, 0, 0, "--help, -h", "diese Hilfe"},
     {"--version", "-V", Action::Version, 0, 0, "--version, -V", "die Version"},
 }};
@@ -42,15 +46,18 @@ bool noteCodePage(Call& call, std::string_view value) {
     return true;
 }
 
-constexpr std::array<OptionSpec, 5> kOptions = {{
+constexpr std::array<OptionSpec, 6> kOptions = {{
     {"--dir", "VERZ", "ein Verzeichnis", only(Action::FullScreen) | kDiscCommands,
      [](Call& call, std::string_view value) { return noteDirectory(call.dir, value); },
      "dieses Programmverzeichnis (wie CDARCHIV_DIR)"},
     {"--shelf", "REGAL", "ein Verzeichnis", kDiscCommands, [](Call& call, std::string_view value) { return noteDirectory(call.shelf, value); },
      "ein Regal: seine Kisten 01, 02, ... sind Programmverzeichnisse mit je\n"
      "8 Archiven (wie CDARCHIV_SHELF); Archive heißen dann KISTE/NAME"},
-    {"--json", "", "", only(Action::Search) | only(Action::Locate),
-     [](Call& call, std::string_view) { return noteFlag(call.json); }, "--search und --locate: ein JSON-Objekt je Treffer"},
+    {"--json", "", "", only(Action::Search) | only(Action::Locate) | only(Action::List) | only(Action::Duplicates),
+     [](Call& call, std::string_view) { return noteFlag(call.json); },
+     "--search, --locate, --ls: ein JSON-Objekt je Treffer oder Eintrag;\n--duplicates: eines je Gruppe"},
+    {"-R", "", "", only(Action::List), [](Call& call, std::string_view) { return noteFlag(call.recursive); },
+     "--ls: auch alle Ordner darunter"},
     {"--no-catalogue", "", "", only(Action::Archive), [](Call& call, std::string_view) { return noteFlag(call.noCatalogue); },
      "--archive: keinen Katalog erstellen"},
     {"--codepage", "NR", "eine Codepage", only(Action::Archive), noteCodePage,

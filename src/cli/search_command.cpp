@@ -11,6 +11,7 @@
 
 #include "cli/archive_texts.h"
 #include "cli/catalogue_entries.h"
+#include "cli/entry_fields.h"
 #include "cli/cli.h"
 #include "cli/hit_writer.h"
 #include "cli/messages.h"
@@ -21,6 +22,7 @@
 #include "scan/case_blind_finder.h"
 #include "scan/line_scan.h"
 #include "scan/parallel_scan.h"
+#include "frame/archive_entries.h"
 
 namespace cli {
 
@@ -125,23 +127,54 @@ private:
     std::size_t index_ = 0;
 };
 
+// The size and date of the found listing lines, as JSON fields. The entry record is
+// followed beside the listing, as EntryNames follows a catalogue, one archive at a time.
+class ListedDetails {
+public:
+    explicit ListedDetails(const std::vector<ArchiveText>& texts) : texts_(texts) {}
+
+    std::string of(std::size_t index, const scan::FoundLine& line) {
+        if (!entries_ || index != index_) {
+            entries_.emplace(texts_[index].box.dir, texts_[index].archiveName);
+            index_ = index;
+        }
+        std::string fields;
+        if (!entries_->hasDetails()) return fields;
+        while (entries_->next(entry_))
+            if (entry_.path == line.start) break;
+        if (entry_.path != line.start || !entry_.details) return fields;
+        const bool file = entry_.details->kind == frame::EntryKind::File;
+        appendJsonSizeAndDate(fields, file ? std::optional<std::uint64_t>(entry_.details->size) : std::nullopt, entry_.details->date);
+        return fields;
+    }
+
+private:
+    const std::vector<ArchiveText>& texts_;
+    std::optional<frame::ArchiveEntries> entries_;
+    frame::ListedEntry entry_;
+    std::size_t index_ = 0;
+};
+
 // Scans every file, several at once; one that cannot be read is reported and the others
 // are still searched. True when all could be read.
-bool searchTexts(const std::vector<ArchiveText>& texts, const scan::CaseBlindFinder& term, HitForm form, bool entries, HitWriter& out) {
+bool searchTexts(const std::vector<ArchiveText>& texts, const scan::CaseBlindFinder& term, HitForm form, bool entries,
+                 bool details, HitWriter& out) {
     std::vector<scan::ScannedFile> files;
     for (const ArchiveText& text : texts) files.push_back({text.file, text.fileName});
     std::vector<ArchiveHits> archives;
     for (const ArchiveText& text : texts) archives.emplace_back(form, text.box, text.archiveName, text.codePage);
     AnswerLines answer(texts, out);
     EntryNames entryNames(texts);
+    ListedDetails listedDetails(texts);
     scan::ParallelScanOptions options;
-    if (entries) options.threads = 1;
+    if (entries || details) options.threads = 1;
     scan::scanFilesInOrder(
         files, term,
         [&](std::size_t index, const scan::FoundLine& line, std::string& lines) {
             std::optional<std::string> entry;
             if (entries) entry = entryNames.of(index, line);
-            archives[index].append(lines, line.start, entry ? std::optional<std::string_view>(*entry) : std::nullopt);
+            const std::string fields = details ? listedDetails.of(index, line) : std::string();
+            archives[index].append(lines, line.start, entry ? std::optional<std::string_view>(*entry) : std::nullopt, fields);
         },
         answer, options);
     return answer.allRead();
@@ -149,12 +182,13 @@ bool searchTexts(const std::vector<ArchiveText>& texts, const scan::CaseBlindFin
 
 // Each run of archives whose lines share a code page is scanned with the term in it, the
 // runs one after another, so the answer keeps box and slot order.
-bool searchRuns(const std::vector<ArchiveText>& texts, const TermsByCodePage& terms, HitForm form, bool entries, HitWriter& out) {
+bool searchRuns(const std::vector<ArchiveText>& texts, const TermsByCodePage& terms, HitForm form, bool entries, bool details,
+                HitWriter& out) {
     bool allRead = true;
     for (auto run = texts.begin(); run != texts.end();) {
         const auto runEnd = std::find_if(run, texts.end(), [&](const ArchiveText& text) { return text.codePage != run->codePage; });
         if (const scan::CaseBlindFinder* term = terms.in(run->codePage))
-            allRead = searchTexts(std::vector<ArchiveText>(run, runEnd), *term, form, entries, out) && allRead;
+            allRead = searchTexts(std::vector<ArchiveText>(run, runEnd), *term, form, entries, details, out) && allRead;
         run = runEnd;
     }
     out.flush();
@@ -170,7 +204,8 @@ int search(const Call& call, const Store& store) {
     const std::vector<ArchiveText> texts = catalogueSearch ? catalogues(boxes) : listings(boxes);
     const TermsByCodePage terms(typed, texts);
     HitWriter out(STDOUT_FILENO);
-    const bool allRead = searchRuns(texts, terms, call.json ? HitForm::Json : HitForm::Tab, call.json && catalogueSearch, out);
+    const bool allRead = searchRuns(texts, terms, call.json ? HitForm::Json : HitForm::Tab, call.json && catalogueSearch,
+                                    call.json && !catalogueSearch, out);
     if (!allRead) return kFailed;
     return out.wroteAny() ? kFound : kNothingFound;
 }
