@@ -129,4 +129,25 @@ TEST_F(CatalogCommands, CsvHasAHeaderAndARowPerEntryWithItsDescription) {
     EXPECT_EQ(csv.out.find("01,B,"), std::string::npos);
 }
 
+TEST(CatalogDumps, ADumpGivesTheTimesItsRecordsHoldWithTheirOffset) {
+    if (std::system("command -v genisoimage >/dev/null 2>&1") != 0) GTEST_SKIP() << "genisoimage is not installed";
+    rig::TempDir temp;
+    ::setenv("TZ", "XST-2", 1);  // two hours east of UTC, as the dump's writer stood
+    ::tzset();
+    writeDated(temp.path() / "cd" / "GAMES" / "DOOM.ZIP", std::string(3000, 'x'));
+    const std::string image = (temp.path() / "games.iso").string();
+    const std::string make = "genisoimage -quiet -R -o '" + image + "' '" + (temp.path() / "cd").string() + "' 2>/dev/null";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    const fs::path box = temp.path() / "box";
+
+    const Result archived = cdarchiv({"--dir", box.string(), "--archive", image, "games"});
+
+    ASSERT_EQ(archived.status, cli::kFound) << archived.err;
+    const std::string record = rig::readFile(box / "GAMES.ent");
+    EXPECT_EQ(record.substr(record.find("\r\n") + 2), "3000 2001-02-03T06:05:06+02:00\r\n");
+    EXPECT_EQ(record.substr(0, 6), "<DIR> ");
+}
+
 }  // namespace
