@@ -191,12 +191,12 @@ private:
                 appendJsonSizeAndDate(text_, size, date);
                 text_ += "}\n";
                 break;
-            case FolderForm::Dir:
+            case FolderForm::Dir:  // under its folder's heading: the entry's own name
                 text_ += germanDate(date);
                 text_ += folder ? "    <DIR> " : link ? "    <LNK> " : "          ";
                 text_ += padLeft(size ? germanNumber(*size) : "", 14);
                 text_ += ' ';
-                appendPrintable(text_, name);
+                appendPrintable(text_, entry.path.substr(entry.path.rfind('\\') + 1));
                 text_ += '\n';
                 break;
         }

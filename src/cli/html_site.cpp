@@ -22,7 +22,7 @@ namespace cli {
 
 namespace {
 
-constexpr std::size_t kEntriesPerChunk = 1024;   // as the script's perChunk
+constexpr std::size_t kEntriesPerChunk = 256;    // as the script's perChunk
 constexpr std::size_t kDescriptionWords = 16;    // of each description, into the index
 constexpr std::size_t kDescriptionShown = 200;   // bytes of a description in the entry files
 
@@ -96,6 +96,15 @@ void addWords(std::string_view text, std::size_t most, std::set<std::string>& wo
     }
 }
 
+// "c12-3.js" and the like, put together by appending: GCC 12 warns falsely about
+// "c" + std::to_string(...).
+std::string fileName(std::string_view prefix, std::size_t n, std::string_view suffix) {
+    std::string name(prefix);
+    name += std::to_string(n);
+    name += suffix;
+    return name;
+}
+
 std::string padded(std::size_t n) {
     char text[16];
     std::snprintf(text, sizeof text, "%08zu", n);
@@ -120,7 +129,7 @@ public:
         writeSiteFile(dir_ / "data" / "discs.js", discList());
         writeSiteFile(dir_ / "style.css", kSiteStyle);
         writeSiteFile(dir_ / "site.js", kSiteScript);
-        for (std::size_t d = 0; d < discs_.size(); ++d) writeSiteFile(dir_ / ("d" + std::to_string(d) + ".html"), discPage(d));
+        for (std::size_t d = 0; d < discs_.size(); ++d) writeSiteFile(dir_ / fileName("d", d, ".html"), discPage(d));
         writeSiteFile(dir_ / "index.html", firstPage());
     }
 
@@ -175,7 +184,7 @@ private:
         if (chunkRows_ == 0) return;
         const std::size_t k = discs_[disc_].chunks++;
         const std::string head = "CDX.chunk(" + std::to_string(disc_) + "," + std::to_string(k) + ",";
-        writeSiteFile(dir_ / "data" / ("c" + std::to_string(disc_) + "-" + std::to_string(k) + ".js"), head + chunk_ + "]);\n");
+        writeSiteFile(dir_ / "data" / fileName(fileName("c", disc_, "-"), k, ".js"), head + chunk_ + "]);\n");
         chunk_.clear();
         chunkRows_ = 0;
     }

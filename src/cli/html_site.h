@@ -7,7 +7,7 @@
 //   dN.html                the page of the N-th disc: its folders, walked by the address's #
 //   style.css  site.js     the look and the script
 //   data/discs.js          the discs' names and sizes
-//   data/cN-K.js           the entries of disc N, 1024 to a file: path, kind, size, date,
+//   data/cN-K.js           the entries of disc N, 256 to a file: path, kind, size, date,
 //                          description
 //   data/s-XY.js           the search index: every word of the names and descriptions
 //                          starting with XY, each with the entries it stands in

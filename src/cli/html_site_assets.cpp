@@ -16,7 +16,7 @@ form { margin: 1em 0; }
 const std::string_view kSiteScript = R"JS("use strict";
 var CDX = (function () {
   var discs = [], chunks = {}, shards = {};
-  var perChunk = 1024, shownHits = 100;
+  var perChunk = 256, shownHits = 100;
 
   function load(src, done) {
     var s = document.createElement("script");

@@ -29,6 +29,7 @@ struct IsoTime {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     int utcOffsetMinutes = 0;
     bool known = false;  // the record gives one (all zeros means none)
+    bool operator==(const IsoTime&) const = default;
 };
 
 struct IsoEntry {

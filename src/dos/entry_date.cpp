@@ -1,7 +1,6 @@
 #include "dos/entry_date.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace dos {
 
@@ -76,14 +75,34 @@ CivilTime civilTimeOf(const EntryDate& date) {
     return {year, int(month), int(day), int(secondsOfDay / 3600), int(secondsOfDay / 60 % 60), int(secondsOfDay % 60)};
 }
 
+// Writes `value` as `width` digits at `out`.
+char* putDigits(char* out, int value, int width) {
+    for (int i = width - 1; i >= 0; --i, value /= 10) out[i] = static_cast<char>('0' + value % 10);
+    return out + width;
+}
+
 std::string iso8601(const EntryDate& date) {
     if (!date.known) return {};
     const CivilTime t = civilTimeOf(date);
     const int offset = date.utcOffsetMinutes < 0 ? -date.utcOffsetMinutes : date.utcOffsetMinutes;
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second, date.utcOffsetMinutes < 0 ? '-' : '+', offset / 60, offset % 60);
-    return text;
+    // Written by hand: a listing of a whole disc writes one for each entry.
+    char text[25];
+    char* at = putDigits(text, t.year, 4);
+    *at++ = '-';
+    at = putDigits(at, t.month, 2);
+    *at++ = '-';
+    at = putDigits(at, t.day, 2);
+    *at++ = 'T';
+    at = putDigits(at, t.hour, 2);
+    *at++ = ':';
+    at = putDigits(at, t.minute, 2);
+    *at++ = ':';
+    at = putDigits(at, t.second, 2);
+    *at++ = date.utcOffsetMinutes < 0 ? '-' : '+';
+    at = putDigits(at, offset / 60, 2);
+    *at++ = ':';
+    at = putDigits(at, offset % 60, 2);
+    return std::string(text, at);
 }
 
 std::optional<EntryDate> parseIso8601(std::string_view text) {

@@ -315,6 +315,23 @@ EntryDate dateOf(const disc::IsoTime& t) {
     return entryDateOf({t.year, t.month, t.day, t.hour, t.minute, t.second}, t.utcOffsetMinutes).value_or(EntryDate{});
 }
 
+// The entries of a directory were mostly written at a few moments: the last time's date is
+// kept rather than worked out again for each.
+class EntryDates {
+public:
+    const EntryDate& of(const disc::IsoTime& time) {
+        if (!(time == last_)) {
+            last_ = time;
+            date_ = dateOf(time);
+        }
+        return date_;
+    }
+
+private:
+    disc::IsoTime last_;
+    EntryDate date_;
+};
+
 // A directory of the disc opened for a walk: read straight from its extent, record by
 // record, each subdirectory entered by the extent its record gives.
 class ImageOpenDirectory : public OpenDirectory {
@@ -325,11 +342,12 @@ public:
     void read(const std::function<void(const WalkEntry&)>& each) override {
         std::string scratch;
         char place[placeBytes];
+        EntryDates dates;
         const bool whole = volume_->directories().forEach(extent_, [&](const disc::IsoEntry& e) {
             const bool subdirectory = e.directory && !e.symlink;
             each({shownName(e.name, scratch), e.directory, e.symlink, e.directory ? nodeOf(e.extent) : 0,
                   subdirectory ? placeOf(e.extent, place) : std::string_view(), e.directory ? 0 : e.extent.size,
-                  dateOf(e.recorded)});
+                  dates.of(e.recorded)});
         });
         if (!whole) throwSystemError(op::read(), dosName_.empty() ? "\\" : dosName_, EIO);
     }

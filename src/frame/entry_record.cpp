@@ -1,5 +1,6 @@
 #include "frame/entry_record.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace frame {
@@ -58,9 +59,24 @@ std::optional<EntryDetails> parseEntryRecordLine(std::string_view line) {
 }
 
 void EntryRecordWriter::add(const dos::WalkEntry& entry) {
-    line_ = entryRecordLine(detailsOf(entry));
-    line_ += "\r\n";
-    out_.write(line_.data(), line_.size());
+    if (!(entry.date == lastDate_)) {
+        lastDate_ = entry.date;
+        lastDateText_ = entry.date.known ? dos::iso8601(entry.date) : std::string(kNoDate);
+    }
+    // One line for each entry of a whole disc: put together in place, without allocating.
+    char line[64];
+    char* at = line;
+    if (entry.symlink || entry.directory) {
+        const std::string_view mark = entry.symlink ? kLinkMark : kFolderMark;
+        at = std::copy(mark.begin(), mark.end(), at);
+    } else {
+        at = std::to_chars(at, line + 24, entry.size).ptr;
+    }
+    *at++ = ' ';
+    at = std::copy(lastDateText_.begin(), lastDateText_.end(), at);
+    *at++ = '\r';
+    *at++ = '\n';
+    out_.write(line, static_cast<std::size_t>(at - line));
 }
 
 }  // namespace frame

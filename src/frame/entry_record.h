@@ -45,7 +45,9 @@ public:
 
 private:
     dos::Writer& out_;
-    std::string line_;
+    // Entries of one disc mostly share a few dates: the last one's text is kept.
+    dos::EntryDate lastDate_;
+    std::string lastDateText_ = "-";
 };
 
 }  // namespace frame
