@@ -76,6 +76,8 @@ SortedLines::~SortedLines() {
 
 void SortedLines::add(std::string_view line) {
     if (held_.size() + line.size() + lines_.size() * sizeof(lines_[0]) > memory_ && !lines_.empty()) writeRun();
+    // Room for a whole run at once: grown by doubling, the buffer would end up to twice that.
+    if (held_.capacity() < memory_) held_.reserve(memory_);
     lines_.emplace_back(static_cast<std::uint32_t>(held_.size()), static_cast<std::uint32_t>(line.size()));
     held_ += line;
 }
