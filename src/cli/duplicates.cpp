@@ -39,11 +39,6 @@ std::string padded(std::uint64_t n, int width) {
     return text;
 }
 
-std::string_view nameOf(std::string_view path) {
-    const std::size_t slash = path.rfind('\\');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 // Splits a sorted line; the path, last, may hold anything.
 std::array<std::string_view, kFields> fieldsOf(std::string_view line) {
     std::array<std::string_view, kFields> fields{};
@@ -67,7 +62,7 @@ void sortFiles(const std::vector<ArchiveText>& listings, SortedLines& sorted) {
         while (entries.next(entry)) {
             if (!entry.details || entry.details->kind != EntryKind::File) continue;
             const std::uint64_t size = entry.details->size;
-            const std::string_view name = nameOf(entry.path);
+            const std::string_view name = frame::entryNameOf(entry.path);
             line = padded(UINT64_MAX - size, 20) + '\t' + dos::upcase(name) + '\t' + padded(number, 8) + '\t' +
                    std::to_string(size) + '\t' + std::string(name) + '\t' + label + '\t' + archive.box.label + '\t' +
                    dos::iso8601(entry.details->date) + '\t' + entry.path;
@@ -83,7 +78,7 @@ public:
     void begin(const std::array<std::string_view, kFields>& first) {
         if (!json_) return;
         text_ += "{\"name\":";
-        appendJsonString(text_, printable(first[kName]));
+        appendJsonString(text_, printableText(first[kName]));
         text_ += ",\"size\":";
         text_ += first[kSize];
         text_ += ",\"files\":[";
@@ -94,13 +89,13 @@ public:
             if (!firstFile_) text_ += ',';
             firstFile_ = false;
             text_ += "{\"archive\":";
-            appendJsonString(text_, printable(f[kArchive]));
+            appendJsonString(text_, printableText(f[kArchive]));
             if (!f[kBox].empty()) {
                 text_ += ",\"box\":";
                 appendJsonString(text_, std::string(f[kBox]));
             }
             text_ += ",\"path\":";
-            appendJsonString(text_, printable(f[kPath]));
+            appendJsonString(text_, printableText(f[kPath]));
             text_ += ",\"date\":";
             text_ += f[kDate].empty() ? "null" : "\"" + std::string(f[kDate]) + "\"";
             text_ += '}';
@@ -124,11 +119,6 @@ public:
     bool wroteAny() const { return out_.wroteAny(); }
 
 private:
-    static std::string printable(std::string_view cp437) {
-        std::string out;
-        appendPrintable(out, cp437);
-        return out;
-    }
     void send(std::size_t groups) {
         out_.lines(text_, groups);
         text_.clear();

@@ -16,11 +16,6 @@ namespace cli {
 
 namespace {
 
-std::string_view nameOf(std::string_view path) {
-    const std::size_t slash = path.rfind('\\');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 // The archives named on the command line from `first` on, or every archive.
 std::vector<ArchiveText> chosenArchives(const Call& call, const Store& store, std::size_t first) {
     const std::vector<ArchiveText> all = listings(store.boxes());
@@ -48,11 +43,6 @@ void appendCsvField(std::string& out, std::string_view utf8) {
     out += '"';
 }
 
-std::string printable(std::string_view cp437) {
-    std::string out;
-    appendPrintable(out, cp437);
-    return out;
-}
 
 int exportCsv(const std::vector<ArchiveText>& archives) {
     HitWriter out(STDOUT_FILENO);
@@ -61,15 +51,15 @@ int exportCsv(const std::vector<ArchiveText>& archives) {
     forEachExportedEntry(archives, [&](const ExportedEntry& e) {
         appendCsvField(text, e.archive.box.label);
         text += ',';
-        appendCsvField(text, printable(e.archive.archiveName));
+        appendCsvField(text, printableText(e.archive.archiveName));
         text += ',';
-        appendCsvField(text, printable(e.entry.path));
+        appendCsvField(text, printableText(e.entry.path));
         text += ',';
         if (e.entry.details && e.entry.details->kind == frame::EntryKind::File) text += std::to_string(e.entry.details->size);
         text += ',';
         if (e.entry.details) text += dos::iso8601(e.entry.details->date);
         text += ',';
-        appendCsvField(text, printable(e.description));
+        appendCsvField(text, printableText(e.description));
         text += "\r\n";
         ++rows;
         if (text.size() >= 64 * 1024) {
@@ -94,7 +84,7 @@ void forEachExportedEntry(const std::vector<ArchiveText>& archives, const Export
         frame::ListedEntry entry;
         while (entries.next(entry)) {
             const bool file = !entry.details || entry.details->kind == frame::EntryKind::File;
-            each({archive, entry, file ? descriptions.of(nameOf(entry.path)) : std::string_view()});
+            each({archive, entry, file ? descriptions.of(frame::entryNameOf(entry.path)) : std::string_view()});
         }
     }
 }

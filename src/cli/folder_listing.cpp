@@ -140,7 +140,7 @@ private:
         ListedEntry entry;
         Position end = start;
         while (entries_.next(entry) && parentOf(entry.path) == parent) end = entries_.position();
-        if (form_ == FolderForm::Dir) text_ += " Verzeichnis von " + printable(parent.size() == 2 ? parent + "\\" : parent) + "\n\n";
+        if (form_ == FolderForm::Dir) text_ += " Verzeichnis von " + printableText(parent.size() == 2 ? parent + "\\" : parent) + "\n\n";
         sums_ = Sums{};
         for (const bool folders : {true, false}) {
             FolderSums sums(ahead_, end);
@@ -184,9 +184,9 @@ private:
                     appendJsonString(text_, archive_.box.label);
                 }
                 text_ += ",\"path\":";
-                appendJsonString(text_, printable(entry.path));
+                appendJsonString(text_, printableText(entry.path));
                 text_ += ",\"name\":";
-                appendJsonString(text_, printable(name));
+                appendJsonString(text_, printableText(name));
                 text_ += folder ? ",\"type\":\"folder\"" : link ? ",\"type\":\"link\"" : ",\"type\":\"file\"";
                 appendJsonSizeAndDate(text_, size, date);
                 text_ += "}\n";
@@ -196,7 +196,7 @@ private:
                 text_ += folder ? "    <DIR> " : link ? "    <LNK> " : "          ";
                 text_ += padLeft(size ? germanNumber(*size) : "", 14);
                 text_ += ' ';
-                appendPrintable(text_, entry.path.substr(entry.path.rfind('\\') + 1));
+                appendPrintable(text_, frame::entryNameOf(entry.path));
                 text_ += '\n';
                 break;
         }
@@ -215,11 +215,6 @@ private:
 
     static std::string padLeft(const std::string& text, std::size_t width) {
         return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-    }
-    static std::string printable(std::string_view cp437) {
-        std::string out;
-        appendPrintable(out, cp437);
-        return out;
     }
 
     struct Sums {

@@ -55,11 +55,6 @@ std::string html(std::string_view utf8) {
     return out;
 }
 
-std::string printable(std::string_view cp437) {
-    std::string out;
-    appendPrintable(out, cp437);
-    return out;
-}
 
 std::string jsString(std::string_view utf8) {
     std::string out;
@@ -115,7 +110,7 @@ class SiteWriter {
 public:
     SiteWriter(const fs::path& dir, const std::vector<ArchiveText>& archives) : dir_(dir), archives_(archives) {
         for (const ArchiveText& archive : archives)
-            discs_.push_back({printable(archiveLabel(archive.box, archive.archiveName)), archive.box.label, printable(archive.archiveName)});
+            discs_.push_back({printableText(archiveLabel(archive.box, archive.archiveName)), archive.box.label, printableText(archive.archiveName)});
     }
 
     void write() {
@@ -155,11 +150,11 @@ private:
         const bool folder = entry.details && entry.details->kind == frame::EntryKind::Folder;
         const bool link = entry.details && entry.details->kind == frame::EntryKind::Link;
         chunk_ += chunkRows_ == 0 ? "[" : ",";
-        chunk_ += '[' + jsString(printable(entry.path)) + (folder ? ",\"d\"," : link ? ",\"l\"," : ",\"f\",");
+        chunk_ += '[' + jsString(printableText(entry.path)) + (folder ? ",\"d\"," : link ? ",\"l\"," : ",\"f\",");
         const bool sized = entry.details && !folder && !link;
         chunk_ += sized ? std::to_string(entry.details->size) : "null";
         chunk_ += ",\"" + (entry.details ? dos::iso8601(entry.details->date) : std::string()) + "\",";
-        chunk_ += jsString(printable(e.description.substr(0, kDescriptionShown))) + ']';
+        chunk_ += jsString(printableText(e.description.substr(0, kDescriptionShown))) + ']';
         if (!folder) {
             ++discs_[d].files;
             if (sized) discs_[d].bytes += entry.details->size;
@@ -170,8 +165,7 @@ private:
     }
 
     void indexWords(std::string_view path, std::string_view description, std::size_t d, std::size_t n) {
-        const std::size_t slash = path.rfind('\\');
-        const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        const std::string_view name = frame::entryNameOf(path);
         words_.clear();
         words_.insert(dos::upcase(name));
         addWords(name, kDescriptionWords, words_);
@@ -204,7 +198,7 @@ private:
                 shard = line.substr(0, a);
             }
             if (!text.empty()) text += ',';
-            text += '[' + jsString(printable(line.substr(a + 1, b - a - 1))) + ',' + std::to_string(std::stoul(line.substr(b + 1, c - b - 1))) +
+            text += '[' + jsString(printableText(line.substr(a + 1, b - a - 1))) + ',' + std::to_string(std::stoul(line.substr(b + 1, c - b - 1))) +
                     ',' + std::to_string(std::stoul(line.substr(c + 1))) + ']';
         }
         flush();

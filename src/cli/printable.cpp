@@ -77,6 +77,12 @@ void appendPrintable(std::string& out, std::string_view text, pc::CodePage codeP
 
 void appendPrintable(std::string& out, std::string_view cp437) { appendPrintable(out, cp437, pc::CodePage::Cp437); }
 
+std::string printableText(std::string_view cp437) {
+    std::string out;
+    appendPrintable(out, cp437);
+    return out;
+}
+
 std::string printableArgument(std::string_view utf8) {
     std::string out;
     for (std::size_t pos = 0; pos < utf8.size();) {

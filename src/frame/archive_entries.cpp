@@ -77,6 +77,11 @@ void OffsetLines::seek(std::uint64_t offset) {
     ended_ = false;
 }
 
+std::string_view entryNameOf(std::string_view path) {
+    const std::size_t slash = path.rfind('\\');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 ArchiveEntries::ArchiveEntries(const fs::path& dir, std::string_view name) {
     const std::string listing = files::listing(name);
     listing_ = std::make_unique<OffsetLines>(dos::openHostFileNoLink(files::path(dir, listing), listing));

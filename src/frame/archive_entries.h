@@ -41,6 +41,9 @@ private:
     bool ended_ = false;
 };
 
+// The entry's own name in a listing line: "DOOM.ZIP" of "E:\\GAMES\\DOOM.ZIP".
+std::string_view entryNameOf(std::string_view path);
+
 class ArchiveEntries {
 public:
     // The listing and entry record of the archive `name` in the program directory `dir`.
