@@ -59,7 +59,7 @@ int exportCsv(const std::vector<ArchiveText>& archives) {
         text += ',';
         if (e.entry.details) text += dos::iso8601(e.entry.details->date);
         text += ',';
-        appendCsvField(text, printableText(e.description));
+        appendCsvField(text, printableText(e.description, e.descriptionCodePage));
         text += "\r\n";
         ++rows;
         if (text.size() >= 64 * 1024) {
@@ -80,11 +80,12 @@ void forEachExportedEntry(const std::vector<ArchiveText>& archives, const Export
         const CatalogueDescriptions descriptions(archive.box.dir, archive.archiveName);
         if (descriptions.leftOut())
             say(dos::cp437ToUtf8(archiveLabel(archive.box, archive.archiveName)) + ": der Katalog ist zu groß, nicht alle Beschreibungen ausgegeben.");
+        const pc::CodePage codePage = frame::files::readCodePage(archive.box.dir, archive.archiveName);
         frame::ArchiveEntries entries(archive.box.dir, archive.archiveName);
         frame::ListedEntry entry;
         while (entries.next(entry)) {
             const bool file = !entry.details || entry.details->kind == frame::EntryKind::File;
-            each({archive, entry, file ? descriptions.of(frame::entryNameOf(entry.path)) : std::string_view()});
+            each({archive, entry, file ? descriptions.of(frame::entryNameOf(entry.path)) : std::string_view(), codePage});
         }
     }
 }

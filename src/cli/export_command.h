@@ -15,6 +15,7 @@
 #include "cli/call.h"
 #include "cli/shelf.h"
 #include "frame/archive_entries.h"
+#include "pc/code_page.h"
 
 namespace cli {
 
@@ -23,6 +24,7 @@ struct ExportedEntry {
     const ArchiveText& archive;
     const frame::ListedEntry& entry;
     std::string_view description;
+    pc::CodePage descriptionCodePage;  // the catalogue's: that of the disc
 };
 using ExportedEntryVisitor = std::function<void(const ExportedEntry&)>;
 

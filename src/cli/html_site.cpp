@@ -154,7 +154,7 @@ private:
         const bool sized = entry.details && !folder && !link;
         chunk_ += sized ? std::to_string(entry.details->size) : "null";
         chunk_ += ",\"" + (entry.details ? dos::iso8601(entry.details->date) : std::string()) + "\",";
-        chunk_ += jsString(printableText(e.description.substr(0, kDescriptionShown))) + ']';
+        chunk_ += jsString(printableText(e.description.substr(0, kDescriptionShown), e.descriptionCodePage)) + ']';
         if (!folder) {
             ++discs_[d].files;
             if (sized) discs_[d].bytes += entry.details->size;

@@ -77,9 +77,9 @@ void appendPrintable(std::string& out, std::string_view text, pc::CodePage codeP
 
 void appendPrintable(std::string& out, std::string_view cp437) { appendPrintable(out, cp437, pc::CodePage::Cp437); }
 
-std::string printableText(std::string_view cp437) {
+std::string printableText(std::string_view text, pc::CodePage codePage) {
     std::string out;
-    appendPrintable(out, cp437);
+    appendPrintable(out, text, codePage);
     return out;
 }
 

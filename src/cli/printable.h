@@ -16,7 +16,7 @@ namespace cli {
 void appendPrintable(std::string& out, std::string_view cp437);
 void appendPrintable(std::string& out, std::string_view text, pc::CodePage codePage);
 // The same as a text of its own.
-std::string printableText(std::string_view cp437);
+std::string printableText(std::string_view text, pc::CodePage codePage = pc::CodePage::Cp437);
 
 // A UTF-8 argument for a message: C0 controls and DEL as the PC's glyphs, C1 controls and
 // broken UTF-8 as '?', everything else as it is.
