@@ -93,17 +93,21 @@ ArchiveEntries::ArchiveEntries(const fs::path& dir, std::string_view name) {
 bool ArchiveEntries::next(ListedEntry& entry) {
     if (!listing_->next(entry.path)) return false;
     entry.details.reset();
-    if (record_ && record_->next(recordLine_)) entry.details = parseEntryRecordLine(recordLine_);
+    if (record_ && record_->next(recordLine_)) {
+        entry.details = parseEntryRecordLine(recordLine_, previousDate_);
+        previousDate_ = entry.details ? entry.details->date : dos::EntryDate{};
+    }
     return true;
 }
 
 ArchiveEntries::Position ArchiveEntries::position() const {
-    return {listing_->offset(), record_ ? record_->offset() : 0};
+    return {listing_->offset(), record_ ? record_->offset() : 0, previousDate_};
 }
 
 void ArchiveEntries::seek(const Position& position) {
     listing_->seek(position.listing);
     if (record_) record_->seek(position.record);
+    previousDate_ = position.date;
 }
 
 }  // namespace frame

@@ -56,6 +56,7 @@ public:
     // Where the next entry stands, to come back to it.
     struct Position {
         std::uint64_t listing = 0, record = 0;
+        dos::EntryDate date;  // of the record line before, which the next may repeat
     };
     Position position() const;
     void seek(const Position& position);
@@ -63,6 +64,7 @@ public:
 private:
     std::unique_ptr<OffsetLines> listing_, record_;
     std::string recordLine_;
+    dos::EntryDate previousDate_;
 };
 
 }  // namespace frame

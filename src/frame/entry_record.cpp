@@ -10,34 +10,11 @@ namespace {
 constexpr std::string_view kFolderMark = "<DIR>";
 constexpr std::string_view kLinkMark = "<LNK>";
 constexpr std::string_view kNoDate = "-";
+constexpr std::string_view kSameDate = "=";
 
 }  // namespace
 
-EntryDetails detailsOf(const dos::WalkEntry& entry) {
-    if (entry.symlink) return {EntryKind::Link, 0, entry.date};
-    if (entry.directory) return {EntryKind::Folder, 0, entry.date};
-    return {EntryKind::File, entry.size, entry.date};
-}
-
-std::string entryRecordLine(const EntryDetails& details) {
-    std::string line;
-    switch (details.kind) {
-        case EntryKind::File:
-            line = std::to_string(details.size);
-            break;
-        case EntryKind::Folder:
-            line = kFolderMark;
-            break;
-        case EntryKind::Link:
-            line = kLinkMark;
-            break;
-    }
-    line += ' ';
-    line += details.date.known ? dos::iso8601(details.date) : std::string(kNoDate);
-    return line;
-}
-
-std::optional<EntryDetails> parseEntryRecordLine(std::string_view line) {
+std::optional<EntryDetails> parseEntryRecordLine(std::string_view line, const dos::EntryDate& previous) {
     const std::size_t blank = line.find(' ');
     if (blank == std::string_view::npos) return std::nullopt;
     const std::string_view size = line.substr(0, blank), date = line.substr(blank + 1);
@@ -50,7 +27,10 @@ std::optional<EntryDetails> parseEntryRecordLine(std::string_view line) {
         const auto [end, error] = std::from_chars(size.data(), size.data() + size.size(), details.size);
         if (size.empty() || error != std::errc() || end != size.data() + size.size()) return std::nullopt;
     }
-    if (date != kNoDate) {
+    if (date == kSameDate) {
+        if (!previous.known) return std::nullopt;
+        details.date = previous;
+    } else if (date != kNoDate) {
         const auto parsed = dos::parseIso8601(date);
         if (!parsed) return std::nullopt;
         details.date = *parsed;
@@ -59,10 +39,6 @@ std::optional<EntryDetails> parseEntryRecordLine(std::string_view line) {
 }
 
 void EntryRecordWriter::add(const dos::WalkEntry& entry) {
-    if (!(entry.date == lastDate_)) {
-        lastDate_ = entry.date;
-        lastDateText_ = entry.date.known ? dos::iso8601(entry.date) : std::string(kNoDate);
-    }
     // One line for each entry of a whole disc: put together in place, without allocating.
     char line[64];
     char* at = line;
@@ -73,7 +49,13 @@ void EntryRecordWriter::add(const dos::WalkEntry& entry) {
         at = std::to_chars(at, line + 24, entry.size).ptr;
     }
     *at++ = ' ';
-    at = std::copy(lastDateText_.begin(), lastDateText_.end(), at);
+    if (entry.date.known && entry.date == lastDate_) {
+        at = std::copy(kSameDate.begin(), kSameDate.end(), at);
+    } else {
+        lastDate_ = entry.date;
+        const std::string text = entry.date.known ? dos::iso8601(entry.date) : std::string(kNoDate);
+        at = std::copy(text.begin(), text.end(), at);
+    }
     *at++ = '\r';
     *at++ = '\n';
     out_.write(line, static_cast<std::size_t>(at - line));

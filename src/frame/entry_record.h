@@ -7,8 +7,9 @@
 //   <LNK> DATE    a symbolic link, listed and never followed
 //
 // DATE is ISO 8601 with the offset from UTC the drive recorded ("2024-05-01T12:34:56+02:00"),
-// or "-" where the drive gives none. The listing stays as it always was; a reader follows
-// this file line by line beside it.
+// "=" for the same date as the line before (the files of a disc were mostly written at a
+// few moments, so most lines are a few bytes), or "-" where the drive gives none. The
+// listing stays as it always was; a reader follows this file line by line beside it.
 
 #include <cstdint>
 #include <optional>
@@ -30,11 +31,9 @@ struct EntryDetails {
     bool operator==(const EntryDetails&) const = default;
 };
 
-EntryDetails detailsOf(const dos::WalkEntry& entry);
-// The record line of an entry, without its line end.
-std::string entryRecordLine(const EntryDetails& details);
-// Nothing for a line no writer of this program wrote.
-std::optional<EntryDetails> parseEntryRecordLine(std::string_view line);
+// Nothing for a line no writer of this program wrote. `previous` is the date of the line
+// before (unknown for the first).
+std::optional<EntryDetails> parseEntryRecordLine(std::string_view line, const dos::EntryDate& previous);
 
 // Writes the record of a listing while the listing is written, one line per entry, into
 // `out`, which the caller commits.
@@ -45,9 +44,7 @@ public:
 
 private:
     dos::Writer& out_;
-    // Entries of one disc mostly share a few dates: the last one's text is kept.
-    dos::EntryDate lastDate_;
-    std::string lastDateText_ = "-";
+    dos::EntryDate lastDate_;  // of the line before
 };
 
 }  // namespace frame

@@ -64,7 +64,7 @@ TEST_F(CatalogCommands, ArchivingKeepsEachEntrysSizeAndDateBesideTheUnchangedLis
     const std::string record = rig::readFile(box / "A.ent");
     const std::string dated = " 2001-02-03T04:05:06+00:00";
     EXPECT_EQ(record.substr(record.find("\r\n") + 2),  // the folder's own date is the time of the test
-              rig::crlf({"5" + dated, "5000" + dated, "51" + dated}) + record.substr(record.find("<DIR>", 5)));
+              rig::crlf({"5" + dated, "5000 =", "51 ="}) + record.substr(record.find("<DIR>", 5)));
 }
 
 TEST_F(CatalogCommands, LsListsFoldersFirstWithWhatTheyHoldAndRecursesWithR) {

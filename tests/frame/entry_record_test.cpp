@@ -1,8 +1,13 @@
 // The entry record's lines and the dates in them.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "dos/entry_date.h"
+#include "dos/io.h"
 #include "frame/entry_record.h"
+#include "support/rig.h"
 
 namespace {
 
@@ -14,26 +19,42 @@ dos::EntryDate date(int y, int mo, int d, int h, int mi, int s, int offset) {
 }
 
 TEST(EntryRecord, LinesGoBackToTheDetailsTheyWereWrittenFrom) {
+    const dos::EntryDate may = date(2024, 5, 1, 12, 34, 56, 120), y1980 = date(1980, 1, 1, 0, 0, 0, -330);
     const struct {
+        dos::WalkEntry entry;
         EntryDetails details;
         const char* line;
     } cases[] = {
-        {{EntryKind::File, 12345, date(2024, 5, 1, 12, 34, 56, 120)}, "12345 2024-05-01T12:34:56+02:00"},
-        {{EntryKind::File, 18446744073709551615ull, date(1980, 1, 1, 0, 0, 0, -330)}, "18446744073709551615 1980-01-01T00:00:00-05:30"},
-        {{EntryKind::Folder, 0, date(2000, 2, 29, 23, 59, 59, 0)}, "<DIR> 2000-02-29T23:59:59+00:00"},
-        {{EntryKind::Link, 0, {}}, "<LNK> -"},
-        {{EntryKind::File, 0, {}}, "0 -"},
+        {{"A", false, false, 0, {}, 12345, may}, {EntryKind::File, 12345, may}, "12345 2024-05-01T12:34:56+02:00"},
+        {{"B", false, false, 0, {}, 7, may}, {EntryKind::File, 7, may}, "7 ="},  // the date of the line before
+        {{"C", true, false, 0, {}, 0, may}, {EntryKind::Folder, 0, may}, "<DIR> ="},
+        {{"D", false, false, 0, {}, 18446744073709551615ull, y1980}, {EntryKind::File, 18446744073709551615ull, y1980},
+         "18446744073709551615 1980-01-01T00:00:00-05:30"},
+        {{"E", false, true, 0, {}, 0, {}}, {EntryKind::Link, 0, {}}, "<LNK> -"},
+        {{"F", false, false, 0, {}, 0, {}}, {EntryKind::File, 0, {}}, "0 -"},  // never "=" for no date
     };
+    rig::TempDir temp;
+    {
+        auto out = dos::createHostFile(temp.path() / "X.ent", "X.ent");
+        frame::EntryRecordWriter writer(*out);
+        for (const auto& c : cases) writer.add(c.entry);
+        out->commit();
+    }
+    std::vector<std::string> lines;
+    for (const auto& c : cases) lines.push_back(c.line);
+    EXPECT_EQ(rig::readFile(temp.path() / "X.ent"), rig::crlf(lines));
+    dos::EntryDate previous;
     for (const auto& c : cases) {
-        EXPECT_EQ(frame::entryRecordLine(c.details), c.line);
-        EXPECT_EQ(frame::parseEntryRecordLine(c.line), c.details) << c.line;
+        EXPECT_EQ(frame::parseEntryRecordLine(c.line, previous), c.details) << c.line;
+        previous = c.details.date;
     }
 }
 
 TEST(EntryRecord, LinesNoWriterWroteGiveNothing) {
     for (const char* line : {"", "12345", "x12 -", "12 2024-13-01T00:00:00+00:00", "12 2023-02-29T00:00:00+00:00",
                              "-1 -", "12 2024-05-01 12:34:56", "<DIR>-"})
-        EXPECT_EQ(frame::parseEntryRecordLine(line), std::nullopt) << line;
+        EXPECT_EQ(frame::parseEntryRecordLine(line, date(2024, 5, 1, 0, 0, 0, 0)), std::nullopt) << line;
+    EXPECT_EQ(frame::parseEntryRecordLine("5 =", {}), std::nullopt);  // "=" with nothing before
 }
 
 TEST(EntryDate, CivilTimesComeBackWholeAcrossTheCalendar) {
