@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     walkZipDirectory(bytes);
     for (bool seekable : {true, false}) {
         rig::PieceReader archive(bytes, 1 + (size % 4096), seekable);
-        if (const auto diz = disc::readArchiveDescription(archive)) {
+        if (const auto diz = disc::readArchiveDescription(archive).text) {
             if (diz->size() > disc::kMaxArchiveDescription) __builtin_trap();
             // Each DIZ byte gives at most one line: 13 columns and CR LF around one byte.
             if (search::dizLines("NAME.ZIP", *diz).size() > 16 * (diz->size() + 1)) __builtin_trap();

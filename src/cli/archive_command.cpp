@@ -153,17 +153,38 @@ std::string labelName(const fs::path& dir, const dos::Drive& drive, const fs::pa
     return *name;
 }
 
+// Why an archive's description could not be read, for its line on stderr.
+std::string gapReason(disc::ArchiveGap why) {
+    switch (why) {
+    case disc::ArchiveGap::UnknownMethod: return "mit einem Verfahren gepackt, das nicht gelesen wird";
+    case disc::ArchiveGap::Encrypted: return "verschlüsselt";
+    case disc::ArchiveGap::TooLarge: return "zu groß, um es im Speicher des Programms zu lesen";
+    case disc::ArchiveGap::Damaged:
+    case disc::ArchiveGap::None: break;
+    }
+    return "beschädigt";
+}
+
 void buildCatalogue(const Box& box, const dos::Dos& dos, const std::string& name, const std::string& disc, Progress& progress) {
-    const search::JoinedCatalogue joined = search::joinCatalogue(box.dir, dos, name, [&](std::uint64_t sources) {
-        progress.show(disc + ": Katalog, " + std::to_string(sources) + " Beschreibungsdateien");
-    });
+    const search::JoinedCatalogue joined = search::joinCatalogue(
+        box.dir, dos, name,
+        [&](std::uint64_t sources) { progress.show(disc + ": Katalog, " + std::to_string(sources) + " Beschreibungsdateien"); },
+        [&](const std::string& dosPath, disc::ArchiveGap why) {
+            progress.clear();
+            say(disc + ": " + dos::cp437ToUtf8(dosPath) + ": Beschreibung nicht lesbar, das Archiv ist " + gapReason(why) + ".");
+        });
     progress.clear();
     if (joined.taken == 0) return;  // the disc has no descriptions
+    const std::string archiveGaps = std::to_string(joined.archiveGaps) + " Archive nicht lesbar";
     if (joined.sources == 0 && joined.unreadable > 0) say(disc + ": keine Beschreibungsdatei lesbar, kein Katalog erstellt.");
+    else if (joined.sources == 0 && joined.archiveGaps > 0) say(disc + ": keine Beschreibung lesbar (" + archiveGaps + "), kein Katalog erstellt.");
     else if (joined.sources == 0) say(disc + ": die Disc enthält keine Datei-Beschreibungen, kein Katalog erstellt.");
     else if (joined.unreadableFilesBbs > 0)
         say(disc + ": Katalog erstellt, aber " + std::to_string(joined.unreadableFilesBbs) + " von " +
-            std::to_string(joined.filesBbs) + " FILES.BBS-Dateien waren nicht lesbar.");
+            std::to_string(joined.filesBbs) + " FILES.BBS-Dateien waren nicht lesbar" +
+            (joined.archiveGaps > 0 ? ", und " + archiveGaps + "." : "."));
+    else if (joined.archiveGaps > 0)
+        say(disc + ": Katalog erstellt, " + std::to_string(joined.taken) + " Dateien zusammengefügt, davon " + archiveGaps + ".");
 }
 
 // Archives one disc; returns the line for stdout. Throws Refused.

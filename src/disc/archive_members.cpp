@@ -17,8 +17,10 @@
 #include <vector>
 
 #include "disc/cabinet_header.h"
+#include "disc/old_archives.h"
 #include "disc/seven_zip_header.h"
 #include "disc/zip_directory.h"
+#include "disc/zip_old_member.h"
 #include "pc/shared_library.h"
 
 namespace disc {
@@ -181,30 +183,20 @@ ArchiveHandle openArchive(ArchiveSource& source, Formats formats) {
     return a;
 }
 
-enum class Member { Other, FileIdDiz, DescSdi };
-
-// Both names are plain ASCII: only ASCII letters need folding to compare them.
-bool equalsCaseBlind(std::string_view name, std::string_view upperAscii) {
-    return std::equal(name.begin(), name.end(), upperAscii.begin(), upperAscii.end(),
-                      [](char a, char b) { return (a >= 'a' && a <= 'z' ? char(a - 'a' + 'A') : a) == b; });
-}
-
-// A top-level member of one of the two names ("./FILE_ID.DIZ" counts, "DOC/FILE_ID.DIZ" not).
-Member memberKind(std::string_view name) {
-    while (name.starts_with("./") || name.starts_with("/") || name.starts_with(".\\") || name.starts_with("\\"))
-        name.remove_prefix(name.starts_with("/") || name.starts_with("\\") ? 1 : 2);
-    if (equalsCaseBlind(name, "FILE_ID.DIZ")) return Member::FileIdDiz;
-    if (equalsCaseBlind(name, "DESC.SDI")) return Member::DescSdi;
-    return Member::Other;
-}
+using Member = DescriptionMember;
 
 Member memberKind(archive_entry* entry) {
     if (library().archive_entry_filetype(entry) != AE_IFREG) return Member::Other;
     const char* path = library().archive_entry_pathname(entry);
-    return path ? memberKind(std::string_view(path)) : Member::Other;
+    return path ? descriptionMemberKind(std::string_view(path)) : Member::Other;
 }
 
 enum class Read { Whole, TooLong, Failed };
+
+ArchiveDescription described(Read read, std::string text) {
+    if (read == Read::Whole) return ArchiveDescription::found(std::move(text));
+    return ArchiveDescription::missing(read == Read::TooLong ? ArchiveGap::TooLarge : ArchiveGap::Damaged);
+}
 
 // The member's bytes into `text`, unless it is too long or cannot be read.
 Read readMember(archive* a, archive_entry* entry, std::string& text) {
@@ -235,51 +227,55 @@ bool stillWithinDecodingBound(archive_entry* entry, std::uint64_t& before) {
 }
 
 // Any archive kind, read member by member from its start.
-std::optional<std::string> readFromArchive(ByteStream& reader) {
+ArchiveDescription readFromArchive(ByteStream& reader) {
     ArchiveSource source(reader);
     const ArchiveHandle a = openArchive(source, Formats::Any);
     if (!a) {
         source.rethrowFailure();
-        return std::nullopt;
+        return ArchiveDescription::missing(ArchiveGap::Damaged);
     }
-    std::optional<std::string> descSdi;
+    DescriptionPick pick;
     std::uint64_t before = 0;
     for (;;) {
         archive_entry* entry = nullptr;
         const int status = library().archive_read_next_header(a.get(), &entry);
-        if (status == ARCHIVE_EOF) return descSdi;
+        if (status == ARCHIVE_EOF) return pick.result(false);
         if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
             source.rethrowFailure();
-            return std::nullopt;  // damaged
+            return pick.result(true);
         }
-        const Member kind = memberKind(entry);
-        if (kind == Member::FileIdDiz || (kind == Member::DescSdi && !descSdi)) {
+        const Member kind = memberKind(entry) == Member::Other ? Member::Other : pick.wants(library().archive_entry_pathname(entry));
+        if (kind != Member::Other) {
             std::string text;
             const Read read = readMember(a.get(), entry, text);
-            if (read == Read::Failed) {
-                source.rethrowFailure();
-                return std::nullopt;  // damaged (or encrypted)
-            }
-            if (read == Read::Whole && kind == Member::FileIdDiz) return text;
-            if (read == Read::Whole) descSdi = std::move(text);
+            if (read == Read::Failed) source.rethrowFailure();  // the drive failed; else the member is damaged
+            if (pick.take(kind, described(read, std::move(text)))) return pick.result(false);
         }
-        if (decodesWhatItPasses(a.get()) && !stillWithinDecodingBound(entry, before)) return descSdi;
+        if (decodesWhatItPasses(a.get()) && !stillWithinDecodingBound(entry, before)) {
+            const ArchiveDescription found = pick.result(false);
+            return found.text ? found : ArchiveDescription::missing(ArchiveGap::TooLarge);
+        }
     }
 }
 
 // Where a ZIP file's description member starts, as its central directory tells.
 struct ZipChoice {
-    enum class Found { NotZip, Nothing, Member } found = Found::Nothing;
-    std::uint64_t localHeaderOffset = 0;
-    std::uint64_t compressedSize = 0;
+    enum class Found { NotZip, Nothing, Member, Damaged, TooLong } found = Found::Nothing;
+    ZipMember member;  // its name left out
 };
 
 ZipChoice chooseZipMember(ByteStream& reader) {
     std::optional<ZipChoice> diz, descSdi;
+    bool tooLong = false;
     const ZipWalk walk = walkZipDirectory(reader, [&](const ZipMember& member) {
-        const Member kind = memberKind(member.name);
-        if (kind == Member::Other || member.uncompressedSize > kMaxArchiveDescription) return true;
-        const ZipChoice choice{ZipChoice::Found::Member, member.localHeaderOffset, member.compressedSize};
+        const Member kind = descriptionMemberKind(member.name);
+        if (kind == Member::Other) return true;
+        if (member.uncompressedSize > kMaxArchiveDescription) {
+            tooLong = true;
+            return true;
+        }
+        ZipChoice choice{ZipChoice::Found::Member, member};
+        choice.member.name = {};
         if (kind == Member::FileIdDiz) {
             diz = choice;
             return false;
@@ -287,10 +283,12 @@ ZipChoice chooseZipMember(ByteStream& reader) {
         if (!descSdi) descSdi = choice;
         return true;
     });
-    if (walk == ZipWalk::NotZip) return {ZipChoice::Found::NotZip};
+    if (walk == ZipWalk::NotZip) return {ZipChoice::Found::NotZip, {}};
     if (diz) return *diz;
-    if (walk == ZipWalk::Complete && descSdi) return *descSdi;
-    return {};  // damaged, or neither member
+    if (walk == ZipWalk::Damaged) return {ZipChoice::Found::Damaged, {}};
+    if (descSdi) return *descSdi;
+    if (tooLong) return {ZipChoice::Found::TooLong, {}};
+    return {};  // neither member
 }
 
 // The local header, name and extra field before a member's data, and the data descriptor
@@ -298,19 +296,23 @@ ZipChoice chooseZipMember(ByteStream& reader) {
 constexpr std::uint64_t kLocalHeaderRoom = 30 + 2 * 0xFFFF;
 constexpr std::uint64_t kDescriptorRoom = 24;
 
+constexpr std::uint16_t kStored = 0, kDeflated = 8;
+
 // The one member, read by libarchive's streaming ZIP reader from its local header on.
-std::optional<std::string> readZipMember(ByteStream& reader, const ZipChoice& choice) {
-    const std::uint64_t room = reader.size() - std::min(reader.size(), choice.localHeaderOffset);
-    const std::uint64_t span = kLocalHeaderRoom + std::min(choice.compressedSize, room) + kDescriptorRoom;
-    StreamWindow member(reader, choice.localHeaderOffset, choice.localHeaderOffset + std::min(span, room));
-    ArchiveSource source(member);
+ArchiveDescription readZipMember(ByteStream& reader, const ZipMember& member) {
+    const std::uint64_t room = reader.size() - std::min(reader.size(), member.localHeaderOffset);
+    const std::uint64_t span = kLocalHeaderRoom + std::min(member.compressedSize, room) + kDescriptorRoom;
+    StreamWindow window(reader, member.localHeaderOffset, member.localHeaderOffset + std::min(span, room));
+    ArchiveSource source(window);
     const ArchiveHandle a = openArchive(source, Formats::ZipMember);
     archive_entry* entry = nullptr;
     std::string text;
     const int status = a ? library().archive_read_next_header(a.get(), &entry) : ARCHIVE_FATAL;
-    if ((status == ARCHIVE_OK || status == ARCHIVE_WARN) && readMember(a.get(), entry, text) == Read::Whole) return text;
+    const Read read = status == ARCHIVE_OK || status == ARCHIVE_WARN ? readMember(a.get(), entry, text) : Read::Failed;
     source.rethrowFailure();
-    return std::nullopt;
+    if (read == Read::Failed && member.method != kStored && member.method != kDeflated)
+        return ArchiveDescription::missing(ArchiveGap::UnknownMethod);
+    return described(read, std::move(text));
 }
 
 bool canSeek(ByteStream& reader) {
@@ -325,15 +327,22 @@ bool canSeek(ByteStream& reader) {
 
 bool archivesReadable() { return loadedArchiveLibrary() != nullptr; }
 
-std::optional<std::string> readArchiveDescription(ByteStream& reader) {
-    if (!archivesReadable()) return std::nullopt;
+ArchiveDescription readArchiveDescription(ByteStream& reader) {
+    if (!archivesReadable()) return ArchiveDescription::none();
     if (canSeek(reader)) {
+        if (auto old = readOldArchiveDescription(reader)) return std::move(*old);
         const ZipChoice zip = chooseZipMember(reader);
-        if (zip.found == ZipChoice::Found::Nothing) return std::nullopt;
-        if (zip.found == ZipChoice::Found::Member) return readZipMember(reader, zip);
-        if (const auto header = sevenZipHeaderSize(reader); header && *header > kMaxSevenZipHeader) return std::nullopt;
-        if (const auto memory = sevenZipDecoderMemory(reader, kMaxSevenZipHeader); memory && *memory > kMaxDecoderMemory) return std::nullopt;
-        if (const auto members = cabinetMemberCount(reader); members && *members > kMaxCabinetMembers) return std::nullopt;
+        if (zip.found == ZipChoice::Found::Nothing) return ArchiveDescription::none();
+        if (zip.found == ZipChoice::Found::Damaged) return ArchiveDescription::missing(ArchiveGap::Damaged);
+        if (zip.found == ZipChoice::Found::TooLong) return ArchiveDescription::missing(ArchiveGap::TooLarge);
+        if (zip.found == ZipChoice::Found::Member)
+            return isOldZipMethod(zip.member.method) ? readOldZipMember(reader, zip.member) : readZipMember(reader, zip.member);
+        if (const auto header = sevenZipHeaderSize(reader); header && *header > kMaxSevenZipHeader)
+            return ArchiveDescription::missing(ArchiveGap::TooLarge);
+        if (const auto memory = sevenZipDecoderMemory(reader, kMaxSevenZipHeader); memory && *memory > kMaxDecoderMemory)
+            return ArchiveDescription::missing(ArchiveGap::TooLarge);
+        if (const auto members = cabinetMemberCount(reader); members && *members > kMaxCabinetMembers)
+            return ArchiveDescription::missing(ArchiveGap::TooLarge);
     }
     return readFromArchive(reader);
 }

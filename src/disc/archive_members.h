@@ -1,7 +1,8 @@
 #pragma once
-// The description member inside an archive (ZIP, LZH, RAR, 7z, CAB): the FILE_ID.DIZ, or
-// failing that the DESC.SDI, that the archive's maker put at its top. Read through libarchive
-// from any drive's reader. Where the reader can seek, a ZIP file's central directory is
+// The description member inside an archive (ZIP, LZH, RAR, 7z, CAB, ARJ): the FILE_ID.DIZ,
+// or failing that the DESC.SDI, that the archive's maker put at its top. Read through
+// libarchive from any drive's reader, except for the old kinds our own decoders read (ARJ,
+// and the ZIP members packed by PKZIP 1.x's methods). Where the reader can seek, a ZIP file's central directory is
 // walked in pieces and libarchive is given only the one member, so neither memory nor time
 // grows with the number of members. libarchive is loaded with the first archive; builds
 // without it, and systems where it is not installed, read no archive.
@@ -11,12 +12,10 @@
 #include <optional>
 #include <string>
 
+#include "disc/archive_description.h"
 #include "disc/byte_stream.h"
 
 namespace disc {
-
-// A description longer than this is no description: it is not kept.
-inline constexpr std::size_t kMaxArchiveDescription = 64 * 1024;
 
 // In the formats whose members share one compressed stream (7z, RAR5, CAB), reaching a
 // member means decoding all before it, and the decoder's memory grows with what it decoded:
@@ -39,13 +38,14 @@ inline constexpr std::uint16_t kMaxCabinetMembers = 16384;
 bool archivesReadable();
 
 // The bytes of the archive's top-level FILE_ID.DIZ (else DESC.SDI), names compared
-// case-blind, as stored. Nothing when the archive is damaged or of a kind not read, has
-// neither member, the member is longer than kMaxArchiveDescription or lies behind more than
-// kMaxDecodedBeforeDescription, a 7z directory is larger than kMaxSevenZipHeader or its
-// decoders would take more than kMaxDecoderMemory, or a
-// cabinet has more than kMaxCabinetMembers (a 7z archive is read only from a stream that
-// seeks, where its directory is measured beforehand). A damaged archive simply has no description; a failing read
-// of the stream throws what the stream threw.
-std::optional<std::string> readArchiveDescription(ByteStream& archive);
+// case-blind, as stored; nothing when it has neither member. A gap, with its reason, when the
+// archive is damaged, the member is packed by a method not read or encrypted, is longer than
+// kMaxArchiveDescription or lies behind more than kMaxDecodedBeforeDescription, a 7z
+// directory is larger than kMaxSevenZipHeader or its decoders would take more than
+// kMaxDecoderMemory, or a cabinet has more than kMaxCabinetMembers (a 7z archive is read only
+// from a stream that seeks, where its directory is measured beforehand); a file that is no
+// archive of a kind read is damaged. A failing read of the stream throws what the stream
+// threw.
+ArchiveDescription readArchiveDescription(ByteStream& archive);
 
 }  // namespace disc

@@ -5,6 +5,6 @@ namespace disc {
 
 bool archivesReadable() { return false; }
 
-std::optional<std::string> readArchiveDescription(ByteStream&) { return std::nullopt; }
+ArchiveDescription readArchiveDescription(ByteStream&) { return ArchiveDescription::none(); }
 
 }  // namespace disc

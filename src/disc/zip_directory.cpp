@@ -182,7 +182,8 @@ ZipWalk walkZipDirectory(ByteStream& zip, const std::function<bool(const ZipMemb
         if (nameLength <= kMaxZipName) {
             const char* record = file.at(at, kDirectoryRecordSize + nameLength + extraLength);
             if (!record) return ZipWalk::Damaged;
-            ZipMember member{std::string_view(record + kDirectoryRecordSize, nameLength), offset, compressed, uncompressed};
+            ZipMember member{std::string_view(record + kDirectoryRecordSize, nameLength), offset, compressed, uncompressed,
+                             le16(fixed + 10), le16(fixed + 8), le32(fixed + 16)};
             applyZip64Extra(std::string_view(record + kDirectoryRecordSize + nameLength, extraLength), uncompressed, compressed,
                             offset, member);
             // A local header lies wholly before the directory.

@@ -19,6 +19,9 @@ struct ZipMember {
     std::uint64_t localHeaderOffset = 0;   // where its local header starts in the file
     std::uint64_t compressedSize = 0;
     std::uint64_t uncompressedSize = 0;    // as the directory claims it
+    std::uint16_t method = 0;              // how it is packed: 0 stored, 8 deflated, ...
+    std::uint16_t flags = 0;               // the general purpose flags
+    std::uint32_t crc = 0;                 // of the unpacked bytes
 };
 
 enum class ZipWalk {

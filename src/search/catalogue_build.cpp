@@ -29,13 +29,25 @@ JoinedCatalogue joinDescriptions(Programm& p) {
     });
 }
 
-void reportSuccess(Programm& p, const JoinedCatalogue& joined) {
+std::string unreadableFilesBbs(const JoinedCatalogue& joined) {
+    return std::to_string(joined.unreadableFilesBbs) + dos::cp437(" von ") + std::to_string(joined.filesBbs) +
+           dos::cp437(" FILES.BBS-Dateien");
+}
+
+// What of a build that made a catalogue could not be read.
+std::string whatWasUnreadable(const JoinedCatalogue& joined) {
+    const std::string archives = std::to_string(joined.archiveGaps) + dos::cp437(" Archive");
+    if (joined.archiveGaps == 0) return unreadableFilesBbs(joined) + dos::cp437(" waren nicht lesbar!");
     if (joined.unreadableFilesBbs == 0)
+        return std::to_string(joined.taken) + dos::cp437(" Dateien zusammengefügt, davon ") + archives + dos::cp437(" nicht lesbar!");
+    return unreadableFilesBbs(joined) + dos::cp437(" und ") + archives + dos::cp437(" waren nicht lesbar!");
+}
+
+void reportSuccess(Programm& p, const JoinedCatalogue& joined) {
+    if (joined.unreadableFilesBbs == 0 && joined.archiveGaps == 0)
         notice(p, dos::cp437("ERFOLGREICH"), p.AKTUELL + dos::cp437("-Katalog-Archiv"), dos::cp437("komplett!"));
     else
-        notice(p, dos::cp437("UNVOLLSTÄNDIG"), p.AKTUELL + dos::cp437("-Katalog-Archiv erstellt, aber"),
-               std::to_string(joined.unreadableFilesBbs) + dos::cp437(" von ") + std::to_string(joined.filesBbs) +
-                   dos::cp437(" FILES.BBS-Dateien waren nicht lesbar!"));
+        notice(p, dos::cp437("UNVOLLSTÄNDIG"), p.AKTUELL + dos::cp437("-Katalog-Archiv erstellt, aber"), whatWasUnreadable(joined));
     notice(p, dos::cp437("WICHTIGER HINWEIS"), dos::cp437("Beim nächsten Aufruf mit <F4> geben Sie nur einen Suchbegriff ein."),
            dos::cp437("Das Katalog-Archiv wird dann durchsucht..."));
 }
@@ -61,6 +73,13 @@ void KATALOGERSTELLEN(Programm& p) {
     if (joined.sources == 0 && joined.unreadable > 0) {
         titledNotice(p, dos::cp437("KEIN KATALOG"), dos::cp437("Keine FILES.BBS-Datei der ") + p.AKTUELL + dos::cp437("-CD war lesbar."),
                      dos::cp437("Kein Katalog erstellt. Liegt die richtige CD im Laufwerk?"));
+        return;
+    }
+    if (joined.sources == 0 && joined.archiveGaps > 0) {
+        titledNotice(p, dos::cp437("KEIN KATALOG"),
+                     dos::cp437("Keine Beschreibung der ") + p.AKTUELL + dos::cp437("-CD war lesbar: ") +
+                         std::to_string(joined.archiveGaps) + dos::cp437(" Archive nicht lesbar."),
+                     dos::cp437("Kein Katalog erstellt."));
         return;
     }
     if (joined.sources == 0) {  // everything was read, and nothing describes a file

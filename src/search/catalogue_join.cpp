@@ -18,12 +18,13 @@ void note(JoinedCatalogue& joined, CatalogueSource kind, SourceRead read) {
     joined.unreadable += failed;
     joined.filesBbs += filesBbs;
     joined.unreadableFilesBbs += filesBbs && failed;
+    joined.archiveGaps += read == SourceRead::Undecodable;
 }
 
 }  // namespace
 
 JoinedCatalogue joinCatalogue(const std::filesystem::path& dir, const dos::Dos& dos, const std::string& archive,
-                              const JoinProgress& progress) {
+                              const JoinProgress& progress, const ArchiveGapNotice& onGap) {
     dos::TextJoin catalogue(frame::files::path(dir, frame::files::catalogue(archive)));
     JoinedCatalogue joined;
     const char drive = dos::listingDrive(frame::files::listingPath(dir, archive), archive);
@@ -31,7 +32,9 @@ JoinedCatalogue joinCatalogue(const std::filesystem::path& dir, const dos::Dos& 
     forEachCatalogueSource(dir, archive, [&](const std::string& dosPath, CatalogueSource kind) {
         if (drive == 0 || dos::listingLineDrive(dosPath) != drive) return true;
         progress(joined.taken + 1);
-        note(joined, kind, joinSource(files, catalogue, dosPath, kind));
+        const SourceOutcome outcome = joinSource(files, catalogue, dosPath, kind);
+        note(joined, kind, outcome.read);
+        if (outcome.read == SourceRead::Undecodable && onGap) onGap(dosPath, outcome.gap);
         return true;
     });
     if (joined.sources > 0) catalogue.commit();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "disc/archive_description.h"
 #include "dos/dos.h"
 
 namespace search {
@@ -21,17 +22,20 @@ struct JoinedCatalogue {
     std::uint64_t unreadable = 0;          // sources of any kind that could not be read
     std::uint64_t filesBbs = 0;            // FILES.BBS files the listing names
     std::uint64_t unreadableFilesBbs = 0;  // of them, those that could not be read
+    std::uint64_t archiveGaps = 0;         // archives whose description could not be read
 
     // Every source was read, and none describes a file: the disc has no descriptions.
-    bool describesNothing() const { return taken > 0 && sources == 0 && unreadable == 0; }
+    bool describesNothing() const { return taken > 0 && sources == 0 && unreadable == 0 && archiveGaps == 0; }
 };
 
 // Told each source as it is taken up, counted from 1.
 using JoinProgress = std::function<void(std::uint64_t sourcesSoFar)>;
+// Told each archive whose description could not be read, its listing line and why.
+using ArchiveGapNotice = std::function<void(const std::string& dosPath, disc::ArchiveGap why)>;
 
 // `archive` is the archive's name without blanks. Throws dos::Error when the listing
 // cannot be read or the catalogue cannot be written.
 JoinedCatalogue joinCatalogue(const std::filesystem::path& dir, const dos::Dos& dos, const std::string& archive,
-                              const JoinProgress& progress);
+                              const JoinProgress& progress, const ArchiveGapNotice& onGap = {});
 
 }  // namespace search

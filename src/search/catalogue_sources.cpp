@@ -35,30 +35,31 @@ SourceRead unopened(dos::ListedFiles& files, const std::string& dosPath) {
 
 // --- FILES.BBS: joined as it is
 
-SourceRead readFilesBbs(dos::ListedFiles& files, dos::TextJoin& catalogue, const std::string& dosPath) {
+SourceOutcome readFilesBbs(dos::ListedFiles& files, dos::TextJoin& catalogue, const std::string& dosPath) {
     const auto source = files.open(dosPath);
     return source ? joined(catalogue.append(*source)) : unopened(files, dosPath);
 }
 
 // --- DESCRIPT.ION: one line per entry
 
-SourceRead readDescriptIon(dos::ListedFiles& files, dos::TextJoin& catalogue, const std::string& dosPath) {
+SourceOutcome readDescriptIon(dos::ListedFiles& files, dos::TextJoin& catalogue, const std::string& dosPath) {
     auto source = files.open(dosPath);
     return source ? joined(catalogue.append(*descriptIonLines(std::move(source)))) : unopened(files, dosPath);
 }
 
 // --- an archive: its FILE_ID.DIZ
 
-SourceRead readArchiveDiz(dos::ListedFiles& files, dos::TextJoin& catalogue, const std::string& dosPath) {
+SourceOutcome readArchiveDiz(dos::ListedFiles& files, dos::TextJoin& catalogue, const std::string& dosPath) {
     const auto source = files.open(dosPath);
     if (!source) return unopened(files, dosPath);
-    std::optional<std::string> diz;
+    disc::ArchiveDescription diz;
     try {
         diz = disc::readArchiveDescription(*source);
     } catch (const dos::Error&) {
         return SourceRead::Unreadable;
     }
-    const std::string lines = diz ? dizLines(nameOf(dosPath), *diz) : std::string();
+    if (diz.gap != disc::ArchiveGap::None) return diz.gap;
+    const std::string lines = diz.text ? dizLines(nameOf(dosPath), *diz.text) : std::string();
     if (lines.empty()) return SourceRead::NoDescription;
     return joined(catalogue.append(*textReader(lines)));
 }
@@ -75,7 +76,7 @@ struct SourceKind {
     // for its folder, as does every line of the other rules: kinds ranked below give
     // nothing in that folder.
     SourceName name;
-    SourceRead (*read)(dos::ListedFiles& files, dos::TextJoin& catalogue, const std::string& dosPath);
+    SourceOutcome (*read)(dos::ListedFiles& files, dos::TextJoin& catalogue, const std::string& dosPath);
     bool (*readable)();  // whether this build can read it
 };
 
@@ -88,6 +89,7 @@ constexpr std::array kSourceKinds = {
     SourceKind{CatalogueSource::Archive, {Rule::Suffix, ".RAR"}, readArchiveDiz, disc::archivesReadable},
     SourceKind{CatalogueSource::Archive, {Rule::Suffix, ".7Z"}, readArchiveDiz, disc::archivesReadable},
     SourceKind{CatalogueSource::Archive, {Rule::Suffix, ".CAB"}, readArchiveDiz, disc::archivesReadable},
+    SourceKind{CatalogueSource::Archive, {Rule::Suffix, ".ARJ"}, readArchiveDiz, disc::archivesReadable},
 };
 
 constexpr std::size_t kKinds = static_cast<std::size_t>(CatalogueSource::Archive) + 1;
@@ -211,7 +213,7 @@ void forEachCatalogueSource(const std::filesystem::path& dir, const std::string&
     }
 }
 
-SourceRead joinSource(dos::ListedFiles& files, dos::TextJoin& catalogue, const std::string& dosPath, CatalogueSource kind) {
+SourceOutcome joinSource(dos::ListedFiles& files, dos::TextJoin& catalogue, const std::string& dosPath, CatalogueSource kind) {
     for (const SourceKind* row : readableKinds().rows)
         if (row->kind == kind && lineNames(row->name, dosPath)) return row->read(files, catalogue, dosPath);
     return SourceRead::NoSource;

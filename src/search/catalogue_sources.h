@@ -5,7 +5,7 @@
 //   1. FILES.BBS: a line holding "FILES.BBS" anywhere (MYFILES.BBS and a directory of that
 //      name included), taken as it is; a file named exactly FILES.BBS stands for its folder;
 //   2. DESCRIPT.ION: one catalogue line per entry;
-//   3. an archive (ZIP, LZH, LHA, RAR, 7Z, CAB): the FILE_ID.DIZ inside it.
+//   3. an archive (ZIP, LZH, LHA, RAR, 7Z, CAB, ARJ): the FILE_ID.DIZ inside it.
 // A new kind of source is one row of the table (catalogue_sources.cpp) and one reader;
 // everything that asks whether a line names a source, the catalogue check's fast pass over
 // the listing too, reads the table. The listing holds all
@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "disc/archive_description.h"
 #include "dos/dos.h"
 #include "dos/io.h"
 #include "dos/listed_files.h"
@@ -32,9 +33,19 @@ enum class CatalogueSource { FilesBbs, DescriptIon, Archive };  // in the order 
 // What one source gave the catalogue.
 enum class SourceRead {
     Joined,         // its lines are in the catalogue
-    NoDescription,  // it was read and describes nothing (an archive without a DIZ, a damaged one)
+    NoDescription,  // it was read and describes nothing (an archive without a DIZ)
     Unreadable,     // missing, or the drive failed (another CD in the drive)
     NoSource,       // a directory of such a name, which is no source at all
+    Undecodable,    // an archive whose description cannot be read: a gap with its reason
+};
+
+// What one source gave, and for an archive that is a gap, why.
+struct SourceOutcome {
+    SourceOutcome(SourceRead r) : read(r) {}  // NOLINT: every reader's plain answer is one
+    SourceOutcome(disc::ArchiveGap why) : read(SourceRead::Undecodable), gap(why) {}  // NOLINT
+
+    SourceRead read;
+    disc::ArchiveGap gap = disc::ArchiveGap::None;
 };
 
 // What a listing line can give a catalogue, judged by its name alone.
@@ -61,6 +72,6 @@ void forEachCatalogueSource(const std::filesystem::path& dir, const std::string&
 // Appends the catalogue lines of the source `dosPath`, opened among `files`, by the reader
 // of its kind. A source that fails half way leaves nothing of it behind. Throws dos::Error
 // when the catalogue cannot be written.
-SourceRead joinSource(dos::ListedFiles& files, dos::TextJoin& catalogue, const std::string& dosPath, CatalogueSource kind);
+SourceOutcome joinSource(dos::ListedFiles& files, dos::TextJoin& catalogue, const std::string& dosPath, CatalogueSource kind);
 
 }  // namespace search

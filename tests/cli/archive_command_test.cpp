@@ -10,6 +10,7 @@
 #include "cli/disc_name.h"
 #include "dos/directory_lock.h"
 #include "support/archive_maker.h"
+#include "support/old_zip_maker.h"
 #include "support/rig.h"
 
 namespace {
@@ -119,6 +120,28 @@ INSTANTIATE_TEST_SUITE_P(
                                       [](const fs::path& folder) { fs::create_symlink("/etc/passwd", folder / "FILES.BBS"); },
                                       "keine Beschreibungsdatei lesbar"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// Each archive whose description cannot be read is named with the reason, and the closing
+// line counts them beside the files joined.
+TEST(ArchiveCommand, NamesEachArchiveWhoseDescriptionIsAGap) {
+    rig::TempDir temp;
+    const fs::path cd = temp.path() / "cd";
+    rig::writeFile(cd / "OLD" / "GOOD.ZIP", rig::makeOldZip({{"FILE_ID.DIZ", "Imploded in 1992\r\n", 6, 4}}));
+    rig::writeFile(cd / "OLD" / "CUT.ARJ", std::string("\x60\xEA\x29\x00", 4) + "and nothing after it");
+    rig::writeFile(cd / "OLD" / "SECRET.ZIP", rig::makeOldZip({{"FILE_ID.DIZ", "hidden", 6, 1}}));
+
+    const Result result = cdarchiv({"--dir", (temp.path() / "box").string(), "--archive", cd.string()});
+
+    EXPECT_EQ(result.status, cli::kFound) << result.err;
+    const std::string disc = "cdarchiv: " + cd.string() + ": ";
+    EXPECT_NE(result.err.find(disc + "E:\\OLD\\CUT.ARJ: Beschreibung nicht lesbar, das Archiv ist beschädigt.\n"),
+              std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(disc + "E:\\OLD\\SECRET.ZIP: Beschreibung nicht lesbar, das Archiv ist verschlüsselt.\n"),
+              std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(disc + "Katalog erstellt, 3 Dateien zusammengefügt, davon 2 Archive nicht lesbar.\n"),
+              std::string::npos) << result.err;
+    EXPECT_EQ(rig::readFile(temp.path() / "box" / "CD.DAT"), "GOOD.ZIP     Imploded in 1992\r\n\x1A");
+}
 
 TEST(ArchiveCommand, ARunningProgramOnTheBoxIsToldNotWaitedFor) {
     rig::TempDir temp;

@@ -46,9 +46,10 @@ protected:
         rig::writeFile(file, archiveBytes);
         CountingReader reader(dos::openHostFile(file, "X.ZIP"), seekable);
         reader.failFrom = failFrom;
-        auto text = disc::readArchiveDescription(reader);
+        disc::ArchiveDescription read = disc::readArchiveDescription(reader);
         bytesRead = reader.bytesRead;
-        return text;
+        gap = read.gap;
+        return read.text;
     }
     std::optional<std::uint64_t> sevenZipHeaderSize(const std::string& archiveBytes) {
         const fs::path file = temp_.path() / "X.7Z";
@@ -56,6 +57,7 @@ protected:
         return disc::sevenZipHeaderSize(*dos::openHostFile(file, "X.7Z"));
     }
     std::uint64_t bytesRead = 0;
+    disc::ArchiveGap gap = disc::ArchiveGap::None;
 
 private:
     rig::TempDir temp_;

@@ -83,9 +83,10 @@ TEST_F(SevenZipDecoders, AnArchiveWhoseDecodersWouldTakeTooMuchIsNotRead) {
         const auto memory = disc::sevenZipDecoderMemory(*dos::openHostFile(file, "X.7Z"), disc::kMaxSevenZipHeader);
         ASSERT_TRUE(memory);
         EXPECT_EQ(*memory <= disc::kMaxDecoderMemory, c.read) << *memory;
-        std::optional<std::string> description;
+        disc::ArchiveDescription description;
         const auto heap = rig::peakHeapGrowth([&] { description = disc::readArchiveDescription(*dos::openHostFile(file, "X.7Z")); });
-        EXPECT_EQ(description, c.read ? std::optional(kDiz) : std::nullopt);
+        EXPECT_EQ(description.text, c.read ? std::optional(kDiz) : std::nullopt);
+        EXPECT_EQ(description.gap, c.read ? disc::ArchiveGap::None : disc::ArchiveGap::TooLarge);  // a refusal is told
         if (heap && !c.read) {
             EXPECT_LT(*heap, 2u << 20) << "held while refusing";
         }

@@ -20,11 +20,12 @@ using namespace searchtest;
 namespace fs = std::filesystem;
 
 // Builds the catalogue of CD1 from drive E, answering every box; returns its bytes.
-std::string buildCatalogue(rig::Rig& r) {
+std::string buildCatalogue(rig::Rig& r, const char* closingTitle = "ERFOLGREICH", const char* closingLine = "komplett!") {
     Seen seen;
     acceptOffer(r, seen, 3);
     runCheck(r, "CD1     ");
-    EXPECT_TRUE(seen.shows(1, "ERFOLGREICH"));
+    EXPECT_TRUE(seen.shows(1, closingTitle));
+    EXPECT_TRUE(seen.shows(1, closingLine));
     return fs::exists(r.file("CD1.DAT")) ? rig::readFile(r.file("CD1.DAT")) : "(none)";
 }
 
@@ -79,7 +80,7 @@ TEST(CatalogueSources, WhatTheCheckOffersACatalogueFor) {
 
 const std::string kDiz = "\xDA\xC4 DOOM v1.9 \xC4\xBF\r\nThe shareware episode\r\n\r\n  by id Software\r\n";
 
-TEST(CatalogueSources, ArchivesGiveTheirDizDamagedOnesAndThoseWithoutAreSkipped) {
+TEST(CatalogueSources, ArchivesGiveTheirDizThoseWithoutAreSkippedDamagedOnesCounted) {
     rig::Rig r;
     r.prepareSecondStart();
     const fs::path zips = r.drive('E') / "ZIPS";
@@ -91,7 +92,7 @@ TEST(CatalogueSources, ArchivesGiveTheirDizDamagedOnesAndThoseWithoutAreSkipped)
     rig::writeFile(zips / "README.TXT", "FILE_ID.DIZ outside an archive");
     rig::writeFile(zips / "SUB" / "DESC.ZIP", rig::makeArchive({{"DESC.SDI", "Only a DESC.SDI"}}));
     archiveDriveE(r);
-    EXPECT_EQ(buildCatalogue(r),
+    EXPECT_EQ(buildCatalogue(r, "UNVOLLSTÄNDIG", "5 Dateien zusammengefügt, davon 1 Archive nicht lesbar!"),
               "DOOM.ZIP     \xDA\xC4 DOOM v1.9 \xC4\xBF\r\n"
               "             The shareware episode\r\n"
               "               by id Software\r\n"
@@ -129,21 +130,25 @@ TEST(CatalogueSources, EachFolderGivesItsFirstKindOfDescription) {
               "MYFILES.BBS is joined as ever\r\n\x1A");
 }
 
-// A build that joins nothing closes with one of two boxes: the CD holds no descriptions at
-// all (every source was read), or some source could not be read, as when another CD is in
-// the drive. Both fit the same box.
+// A build that joins nothing closes with one of three boxes: the CD holds no descriptions at
+// all (every source was read), an archive's description could not be read, or some source
+// could not be read, as when another CD is in the drive.
 TEST(CatalogueSources, ABuildWithoutDescriptionsSaysWhy) {
     struct Case {
         const char* what;
         bool missingArchive;
+        bool brokenArchive;
         int titleColumn;
         const char* line1;
+        int line1Column;
         const char* line2;
         int line2Column;
     };
     const std::vector<Case> cases = {
-        {"archives without a DIZ", false, 35, "Die CD1-CD enthält keine Datei-Beschreibungen.", "Kein Katalog erstellt.", 30},
-        {"an archive not on the drive", true, 34, "Keine FILES.BBS-Datei der CD1-CD war lesbar.",
+        {"archives without a DIZ", false, false, 35, "Die CD1-CD enthält keine Datei-Beschreibungen.", 18, "Kein Katalog erstellt.", 30},
+        {"a damaged archive", false, true, 34, "Keine Beschreibung der CD1-CD war lesbar: 1 Archive nicht lesbar.", 8,
+         "Kein Katalog erstellt.", 29},
+        {"an archive not on the drive", true, true, 34, "Keine FILES.BBS-Datei der CD1-CD war lesbar.", 18,
          "Kein Katalog erstellt. Liegt die richtige CD im Laufwerk?", 12},
     };
     for (const auto& c : cases) {
@@ -152,7 +157,7 @@ TEST(CatalogueSources, ABuildWithoutDescriptionsSaysWhy) {
         const fs::path zips = r.drive('E') / "ZIPS";
         rig::writeFile(zips / "NODIZ.ZIP", rig::makeArchive({{"README.TXT", "no description here"}}));
         rig::writeFile(zips / "NODIZ.7Z", rig::makeArchive({{"README.TXT", "nor here"}}, "7zip"));
-        rig::writeFile(zips / "BROKEN.ZIP", "PK\x03\x04 and nothing after it");
+        if (c.brokenArchive) rig::writeFile(zips / "BROKEN.ZIP", "PK\x03\x04 and nothing after it");
         if (c.missingArchive) rig::writeFile(zips / "GONE.ZIP", "");
         archiveDriveE(r);
         if (c.missingArchive) fs::remove(zips / "GONE.ZIP");
@@ -162,9 +167,9 @@ TEST(CatalogueSources, ABuildWithoutDescriptionsSaysWhy) {
         EXPECT_FALSE(fs::exists(r.file("CD1.DAT"))) << c.what;
         const pc::TextScreen& box = seen.screens.at(1);
         EXPECT_EQ(rig::findText(box, "KEIN KATALOG"), std::make_pair(9, c.titleColumn)) << c.what;
-        EXPECT_EQ(rig::findText(box, c.line1), std::make_pair(11, 18)) << c.what;
+        EXPECT_EQ(rig::findText(box, c.line1), std::make_pair(11, c.line1Column)) << c.what;
         EXPECT_EQ(rig::findText(box, c.line2), std::make_pair(12, c.line2Column)) << c.what;
-        EXPECT_EQ(box.attr(11, 18), 0x4F) << c.what;  // bright white on red, inside the box
+        EXPECT_EQ(box.attr(11, c.line1Column), 0x4F) << c.what;  // bright white on red, inside the box
     }
 }
 

@@ -168,6 +168,22 @@ TEST(CatalogueBuild, UnreadableFilesBbsLeaveGapsAndAreCounted) {
     EXPECT_TRUE(seen.shows(2, "Beim nächsten Aufruf mit <F4> geben Sie nur einen Suchbegriff ein."));
 }
 
+// Archives whose description cannot be read are counted beside the FILES.BBS files.
+TEST(CatalogueBuild, UnreadableArchivesAreCountedBesideUnreadableFilesBbs) {
+    rig::Rig r;
+    r.prepareSecondStart();
+    rig::writeFile(r.drive('E') / "A" / "FILES.BBS", "a1\r\n");
+    rig::writeFile(r.drive('E') / "Z" / "CUT.ARJ", std::string("\x60\xEA\x29\x00", 4) + "cut short");
+    writeArchive(r, 1, "CD1", {"E:\\A\\FILES.BBS", "E:\\B\\FILES.BBS", "E:\\Z\\CUT.ARJ"});
+    writeLoaded(r, "CD1     ");
+    Seen seen;
+    acceptOffer(r, seen, 3);
+    runCheck(r);
+    EXPECT_EQ(rig::readFile(r.file("CD1.DAT")), "a1\r\n\x1A");
+    EXPECT_TRUE(seen.shows(1, "UNVOLLSTÄNDIG"));
+    EXPECT_TRUE(seen.shows(1, "1 von 2 FILES.BBS-Dateien und 1 Archive waren nicht lesbar!"));
+}
+
 // A damaged image: the first FILES.BBS (its data stands last in the image) lies partly past
 // the image's end, so reading it fails half way. Nothing of it is joined; the build goes on.
 TEST(CatalogueBuild, AFilesBbsThatFailsHalfWayLeavesAGap) {
