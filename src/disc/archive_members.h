@@ -1,8 +1,8 @@
 #pragma once
-// The description member inside an archive (ZIP, LZH, RAR, 7z, CAB, ARJ): the FILE_ID.DIZ,
-// or failing that the DESC.SDI, that the archive's maker put at its top. Read through
-// libarchive from any drive's reader, except for the old kinds our own decoders read (ARJ,
-// and the ZIP members packed by PKZIP 1.x's methods). Where the reader can seek, a ZIP file's central directory is
+// The description member inside an archive (ZIP, LZH, RAR, 7z, CAB, ARJ, ARC): the
+// FILE_ID.DIZ, or failing that the DESC.SDI, that the archive's maker put at its top. Read
+// through libarchive from any drive's reader, except for the old kinds our own decoders read
+// (ARJ, ARC, and the ZIP members packed by PKZIP 1.x's methods). Where the reader can seek, a ZIP file's central directory is
 // walked in pieces and libarchive is given only the one member, so neither memory nor time
 // grows with the number of members. libarchive is loaded with the first archive; builds
 // without it, and systems where it is not installed, read no archive.

@@ -1,6 +1,6 @@
 #pragma once
 // The archive kinds of old BBS discs that our own readers take whole, told by their first
-// bytes: ARJ.
+// bytes: ARJ, ARC (and PAK).
 
 #include <optional>
 

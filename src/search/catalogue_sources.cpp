@@ -90,6 +90,8 @@ constexpr std::array kSourceKinds = {
     SourceKind{CatalogueSource::Archive, {Rule::Suffix, ".7Z"}, readArchiveDiz, disc::archivesReadable},
     SourceKind{CatalogueSource::Archive, {Rule::Suffix, ".CAB"}, readArchiveDiz, disc::archivesReadable},
     SourceKind{CatalogueSource::Archive, {Rule::Suffix, ".ARJ"}, readArchiveDiz, disc::archivesReadable},
+    SourceKind{CatalogueSource::Archive, {Rule::Suffix, ".ARC"}, readArchiveDiz, disc::archivesReadable},
+    SourceKind{CatalogueSource::Archive, {Rule::Suffix, ".PAK"}, readArchiveDiz, disc::archivesReadable},
 };
 
 constexpr std::size_t kKinds = static_cast<std::size_t>(CatalogueSource::Archive) + 1;

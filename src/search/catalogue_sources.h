@@ -5,7 +5,7 @@
 //   1. FILES.BBS: a line holding "FILES.BBS" anywhere (MYFILES.BBS and a directory of that
 //      name included), taken as it is; a file named exactly FILES.BBS stands for its folder;
 //   2. DESCRIPT.ION: one catalogue line per entry;
-//   3. an archive (ZIP, LZH, LHA, RAR, 7Z, CAB, ARJ): the FILE_ID.DIZ inside it.
+//   3. an archive (ZIP, LZH, LHA, RAR, 7Z, CAB, ARJ, ARC, PAK): the FILE_ID.DIZ inside it.
 // A new kind of source is one row of the table (catalogue_sources.cpp) and one reader;
 // everything that asks whether a line names a source, the catalogue check's fast pass over
 // the listing too, reads the table. The listing holds all

@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"suffix_alone", ".ZIP\r\n", false},
                       CheckCase{"suffix_before_the_end", "E:\\A\\X.ZIP.TXT\r\n", false},
                       CheckCase{"arj_is_one", "E:\\A\\X.ARJ\r\n", true},
+                      CheckCase{"pak_is_one", "E:\\A\\x.pak\r\n", true},
                       CheckCase{"tar_is_none", "E:\\A\\X.TAR\r\n", false},
                       CheckCase{"after_the_end_mark", "E:\\A\\X.TXT\r\n\x1A" "E:\\A\\FILES.BBS\r\n", false},
                       CheckCase{"the_line_before_the_mark", "E:\\A\\X.ZIP\x1A", true},
