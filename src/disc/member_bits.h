@@ -35,43 +35,50 @@ private:
 // A few bytes past the end are read ahead by every bit reader; more is a stream that ran out.
 inline constexpr int kOverrunSlack = 4;
 
-class LsbBits {
+// What both bit orders share: the next byte, 0 past the end, which is counted.
+class BitSource {
 public:
-    explicit LsbBits(MemberBytes& bytes) : bytes_(bytes) {}
+    bool overrun() const { return overrun_ > kOverrunSlack; }
+
+protected:
+    explicit BitSource(MemberBytes& bytes) : bytes_(bytes) {}
+    std::uint32_t nextByte() {
+        const int byte = bytes_.next();
+        if (byte >= 0) return static_cast<std::uint32_t>(byte);
+        ++overrun_;
+        return 0;
+    }
+
+private:
+    MemberBytes& bytes_;
+    int overrun_ = 0;
+};
+
+class LsbBits : public BitSource {
+public:
+    explicit LsbBits(MemberBytes& bytes) : BitSource(bytes) {}
 
     // The next n bits (n <= 24), the first read the lowest.
     std::uint32_t read(int n) {
-        while (count_ < n) {
-            const int byte = bytes_.next();
-            if (byte < 0) ++overrun_;
-            held_ |= static_cast<std::uint32_t>(byte < 0 ? 0 : byte) << count_;
-            count_ += 8;
-        }
+        for (; count_ < n; count_ += 8) held_ |= nextByte() << count_;
         const std::uint32_t value = held_ & ((1u << n) - 1);
         held_ >>= n;
         count_ -= n;
         return value;
     }
-    bool overrun() const { return overrun_ > kOverrunSlack; }
 
 private:
-    MemberBytes& bytes_;
     std::uint32_t held_ = 0;
-    int count_ = 0, overrun_ = 0;
+    int count_ = 0;
 };
 
-class MsbBits {
+class MsbBits : public BitSource {
 public:
-    explicit MsbBits(MemberBytes& bytes) : bytes_(bytes) {}
+    explicit MsbBits(MemberBytes& bytes) : BitSource(bytes) {}
 
     // The next n bits (n <= 24) without taking them, the first the highest.
     std::uint32_t peek(int n) {
-        while (count_ < n) {
-            const int byte = bytes_.next();
-            if (byte < 0) ++overrun_;
-            held_ = (held_ << 8) | static_cast<std::uint32_t>(byte < 0 ? 0 : byte);
-            count_ += 8;
-        }
+        for (; count_ < n; count_ += 8) held_ = (held_ << 8) | nextByte();
         return static_cast<std::uint32_t>(held_ >> (count_ - n)) & ((1u << n) - 1);
     }
     void skip(int n) {
@@ -83,12 +90,10 @@ public:
         count_ -= n;
         return value;
     }
-    bool overrun() const { return overrun_ > kOverrunSlack; }
 
 private:
-    MemberBytes& bytes_;
     std::uint64_t held_ = 0;
-    int count_ = 0, overrun_ = 0;
+    int count_ = 0;
 };
 
 }  // namespace disc
