@@ -8,6 +8,7 @@
 
 #include "dos/host_drive.h"
 #include "dos/tree_listing.h"
+#include "frame/program_files.h"
 #include "search/archive_files.h"
 #include "search/catalogue_rig.h"
 #include "search/catalogue_sources.h"
@@ -165,6 +166,8 @@ TEST(CatalogueSources, ABuildWithoutDescriptionsSaysWhy) {
         acceptOffer(r, seen, 2);
         runCheck(r, "CD1     ");
         EXPECT_FALSE(fs::exists(r.file("CD1.DAT"))) << c.what;
+        // Only a disc all of whose sources were read is remembered as describing nothing.
+        EXPECT_EQ(fs::exists(r.file(frame::files::noDescriptionsRecord("CD1"))), !c.brokenArchive && !c.missingArchive) << c.what;
         const pc::TextScreen& box = seen.screens.at(1);
         EXPECT_EQ(rig::findText(box, "KEIN KATALOG"), std::make_pair(9, c.titleColumn)) << c.what;
         EXPECT_EQ(rig::findText(box, c.line1), std::make_pair(11, c.line1Column)) << c.what;
