@@ -1,13 +1,11 @@
 #pragma once
 // Scans many text files for one term at once and hands what was found on in file order and
-// line order, as one scan after another would. The files are cut into stretches of whole
-// lines, and the threads scan the stretches side by side, the next ones in order. What a
-// thread finds ahead of the stretch being handed on waits in blocks, all of them together
-// bounded in size; a thread that finds more waits until the blocks are taken, and no
-// thread starts a stretch far ahead of the one handed on, so memory stays bounded however
-// many files and hits there are. (The caller, which scans a stretch now and then where
-// hits are rare, never waits: what one stretch of it finds is held whatever the bound, so
-// its stretches are the shortest.)
+// line order, as one scan after another would. The files are cut into chunks of whole lines,
+// numbered in file order; the threads claim the numbers in order and each fills the slot of
+// its chunk in a window of slots, with the found lines already formatted as the caller
+// wants them. The caller takes the slots in order. A thread claims no chunk beyond the
+// window, and a slot whose formatted lines reach their hand-over size waits until the
+// caller takes them, so memory stays bounded however many files and hits there are.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,7 +33,8 @@ struct HitBlock {
 };
 
 // Appends the output for one found line of file `index` to `out`. Runs on the scanning
-// threads, several at once, so it may only read what it shares with them.
+// threads, several at once, so it may only read what it shares with them. With one thread
+// it is called in file order and line order.
 using HitFormatter = std::function<void(std::size_t index, const FoundLine& line, std::string& out)>;
 
 // Receives, on the calling thread and in file order, each file's start, its blocks and
@@ -53,25 +52,23 @@ public:
 struct ParallelScanOptions {
     std::size_t hold = kLineHold;  // found lines are cut to this
     // Only the first this many found lines of the whole scan are needed formatted: of the
-    // lines of one stretch no more than this many go to the formatter, and none once this
+    // lines of one chunk no more than this many go to the formatter, and none once this
     // many were handed on; the others are only counted. A caller that keeps no more lines
     // than this, over all files, loses nothing.
     std::uint64_t formattedLines = UINT64_MAX;
-    // The threads started; where hits are rare, the caller scans stretches besides them.
-    unsigned threads = 8;
-    std::uint64_t stretchBytes = 1024 * 1024;  // a file is cut into stretches of at most this,
-    std::uint64_t shortestStretch = 128 * 1024;  // and at least this, where hits are many
-    std::size_t scanBuffer = 128 * 1024;       // each thread's read buffer (see scanLines)
-    std::size_t blockBytes = 64 * 1024;        // a block is handed on once it holds this much
-    std::uint64_t blockLines = 4096;           // or this many lines
-    std::size_t blocksPerStretch = 2;          // the stretch handed on waits while this many wait
-    // Each other stretch waits while its blocks and those of the stretches before it hold this.
-    std::size_t heldBytes = 2 * 1024 * 1024;
-    std::size_t stretchesAhead = 64;           // stretches started, the one handed on included
+    // The threads: 0 for one per processor. Either way no more than the memory allows.
+    unsigned threads = 0;
+    std::uint64_t chunkBytes = 256 * 1024;  // a file is cut into chunks of about this
+    std::size_t scanBuffer = 128 * 1024;    // each thread's read buffer (see scanLines)
+    // A chunk's formatted lines go on to the caller once they hold this much. Chunks are
+    // cut so that their lines mostly fit: a denser chunk waits for the caller, so memory
+    // never grows with the hits.
+    std::size_t slotBytes = 64 * 1024;
 };
 
-// The threads a scan uses: as many as the processors and the options allow.
-unsigned scanThreads(const ParallelScanOptions& options = {});
+// The threads a scan for a term of `termSize` bytes uses: as many as the options, the
+// processors and the memory allow.
+unsigned scanThreads(const ParallelScanOptions& options, std::size_t termSize);
 
 // Scans every file for `term` as scanLines does. A file that cannot be read is handed on
 // as an error and the others are still scanned. An exception thrown by `hits` stops the

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "scan/case_blind_finder.h"
@@ -87,7 +89,7 @@ scan::ScannedFile writeCatalogue(const rig::TempDir& dir, std::size_t number, co
     return {dir.path() / name, name};
 }
 
-// Catalogues of every kind of line end, lines at and across every stretch end, long lines,
+// Catalogues of every kind of line end, lines at and across every chunk end, long lines,
 // a file without a line end at its end, an empty file, one with nothing found.
 std::vector<scan::ScannedFile> catalogues(const rig::TempDir& dir) {
     std::vector<std::string> texts;
@@ -105,42 +107,33 @@ std::vector<scan::ScannedFile> catalogues(const rig::TempDir& dir) {
     return files;
 }
 
-TEST(ParallelLineScan, HandsOnWhatOneScanAfterAnotherFindsWhateverTheStretchesBlocksAndThreads) {
+TEST(ParallelLineScan, HandsOnWhatOneScanAfterAnotherFindsWhateverTheChunksSlotsAndThreads) {
     rig::TempDir dir;
     const auto files = catalogues(dir);
     const auto expected = oneAfterAnother(files, "zip", 40);
     ASSERT_GT(expected[0].found, 150u);
     ASSERT_EQ(expected[1].cut, 1u);
     struct Shape {
-        std::uint64_t stretch, shortest;
-        std::size_t block;
-        std::uint64_t blockLines;
-        std::size_t perStretch, held, ahead;
+        std::uint64_t chunk;
+        std::size_t slot;
         unsigned threads;
     };
-    // A held limit of 1 lets only the stretch being taken hand blocks over. Where the
-    // shortest stretch is shorter, stretches are cut shorter as hits turn up.
-    for (const Shape& shape : {Shape{1, 1, 1, 1, 1, 1, 1, 4}, Shape{7, 7, 10, 3, 1, 1, 2, 3}, Shape{64, 64, 1, 100, 2, 200, 3, 2},
-                               Shape{333, 333, 100, 5, 1, 1000, 1, 1}, Shape{50, 50, 1, 1, 1, 1, 64, 8},
-                               Shape{900, 3, 16, 2, 1, 160, 8, 4}, Shape{5000, 100, 64, 8, 2, 4000, 64, 8},
-                               Shape{1 << 20, 128 * 1024, 64 * 1024, 4096, 2, 4 << 20, 64, 8}}) {
+    // A slot of 1 byte hands every line over on its own, and a thread whose chunk is not the
+    // one taken next waits with it.
+    for (const Shape& shape : {Shape{1, 1, 4}, Shape{7, 10, 3}, Shape{64, 1, 2}, Shape{333, 100, 1}, Shape{50, 1, 8},
+                               Shape{900, 16, 4}, Shape{5000, 64, 8}, Shape{256 * 1024, 64 * 1024, 8}}) {
         scan::ParallelScanOptions options;
         options.hold = 40;
-        options.stretchBytes = shape.stretch;
-        options.shortestStretch = shape.shortest;
-        options.blockBytes = shape.block;
-        options.blockLines = shape.blockLines;
-        options.blocksPerStretch = shape.perStretch;
-        options.heldBytes = shape.held;
-        options.stretchesAhead = shape.ahead;
+        options.chunkBytes = shape.chunk;
+        options.slotBytes = shape.slot;
         options.threads = shape.threads;
-        EXPECT_EQ(inParallel(files, "zip", options), expected) << "stretches of " << shape.stretch << " bytes";
+        EXPECT_EQ(inParallel(files, "zip", options), expected) << "chunks of " << shape.chunk << " bytes";
     }
 }
 
-// Where hits are rare the caller scans stretches too, and one it takes may turn out full of
-// hits: what it hands over keeps its place all the same.
-TEST(ParallelLineScan, StretchesTheCallerScansKeepTheirPlace) {
+// Chunks full of hits among chunks with few: what a dense one hands over, a slot at a time,
+// keeps its place.
+TEST(ParallelLineScan, DenseChunksAmongRareOnesKeepTheirPlace) {
     rig::TempDir dir;
     std::string rare, thenDense;
     for (int i = 0; i < 4000; ++i) rare += "Zeile " + std::to_string(i) + (i % 997 == 0 ? " zip\r\n" : " nichts\r\n");
@@ -148,20 +141,17 @@ TEST(ParallelLineScan, StretchesTheCallerScansKeepTheirPlace) {
     std::vector<scan::ScannedFile> files;
     for (std::size_t i = 1; i <= 6; ++i) files.push_back(writeCatalogue(dir, i, i % 3 == 0 ? thenDense : rare));
     const auto expected = oneAfterAnother(files, "zip", scan::kLineHold);
-    for (const std::size_t held : {std::size_t{1}, std::size_t{64}, std::size_t{1} << 20}) {
+    for (const std::size_t slot : {std::size_t{1}, std::size_t{64}, std::size_t{1} << 20}) {
         scan::ParallelScanOptions options;
-        options.stretchBytes = 2000;
-        options.shortestStretch = 500;
-        options.blockBytes = 32;
-        options.heldBytes = held;
+        options.chunkBytes = 2000;
+        options.slotBytes = slot;
         options.threads = 2;
-        EXPECT_EQ(inParallel(files, "zip", options), expected) << "held " << held;
+        EXPECT_EQ(inParallel(files, "zip", options), expected) << "slot " << slot;
     }
 }
 
-// The caller, which never waits for room, scans only the shortest stretches: where hits
-// were rare and then come on every line, what it finds in one stretch stays small, and what
-// waits to be handed on stays near the held bytes.
+// Where rare hits turn dense, a chunk's lines far outgrow its slot: they go on a slot at a
+// time, and what waits to be handed on stays near the slots of the window.
 TEST(ParallelLineScan, WhatWaitsToBeHandedOnStaysBoundedWhenRareHitsTurnDense) {
     rig::TempDir dir;
     std::string text;
@@ -170,10 +160,8 @@ TEST(ParallelLineScan, WhatWaitsToBeHandedOnStaysBoundedWhenRareHitsTurnDense) {
     std::vector<scan::ScannedFile> files;
     for (std::size_t i = 1; i <= 4; ++i) files.push_back(writeCatalogue(dir, i, text));
     scan::ParallelScanOptions options;
-    options.stretchBytes = 256 * 1024;
-    options.shortestStretch = 1024;
-    options.blockBytes = 256;
-    options.heldBytes = 4096;
+    options.chunkBytes = 256 * 1024;
+    options.slotBytes = 256;
     options.threads = 2;
     // Formatted and not yet handed on, at its most.
     std::atomic<std::int64_t> formatted{0}, handedOn{0}, mostWaiting{0};
@@ -196,12 +184,12 @@ TEST(ParallelLineScan, WhatWaitsToBeHandedOnStaysBoundedWhenRareHitsTurnDense) {
     } counter(handedOn);
     scan::scanFilesInOrder(files, "zip", format, counter, options);
     EXPECT_EQ(handedOn.load(), 4 * 40000 * 5);
-    // The held bytes, a block or two per thread and stretch on the way, and the caller's
-    // shortest stretch: far below a long stretch full of hits (about 320 KiB here).
-    EXPECT_LT(mostWaiting.load(), 32 * 1024);
+    // A slot or so per slot of the window: far below a chunk full of hits (about 200 KiB
+    // here).
+    EXPECT_LT(mostWaiting.load(), 8 * 1024);
 }
 
-TEST(ParallelLineScan, TheEndOfTextMarkEndsAFileInWhicheverStretchItStands) {
+TEST(ParallelLineScan, TheEndOfTextMarkEndsAFileInWhicheverChunkItStands) {
     rig::TempDir dir;
     std::string text;
     for (int i = 0; i < 100; ++i) text += "zip " + std::to_string(i) + (i == 40 ? " vor\x1A nach\r\n" : "\r\n");
@@ -209,8 +197,8 @@ TEST(ParallelLineScan, TheEndOfTextMarkEndsAFileInWhicheverStretchItStands) {
     rig::writeFile(dir.path() / "CD2.DAT", "zip danach\r\n");
     const std::vector<scan::ScannedFile> files = {{dir.path() / "CD1.DAT", "CD1.DAT"}, {dir.path() / "CD2.DAT", "CD2.DAT"}};
     scan::ParallelScanOptions options;
-    options.stretchBytes = 50;
-    options.blockLines = 1;
+    options.chunkBytes = 50;
+    options.slotBytes = 1;
     const auto results = inParallel(files, "ZIP", options);
     EXPECT_EQ(results[0].found, 41u);
     EXPECT_TRUE(results[0].lines.ends_with("zip 39|\nzip 40 vor|\n"));
@@ -218,13 +206,13 @@ TEST(ParallelLineScan, TheEndOfTextMarkEndsAFileInWhicheverStretchItStands) {
     EXPECT_EQ(results, oneAfterAnother(files, "ZIP", scan::kLineHold));
 }
 
-// The line is read on past the end of its stretch in many small reads.
-TEST(ParallelLineScan, ALineFarLongerThanItsStretchIsScannedToItsEnd) {
+// The line is read on past the end of its chunk in many small reads.
+TEST(ParallelLineScan, ALineFarLongerThanItsChunkIsScannedToItsEnd) {
     rig::TempDir dir;
     rig::writeFile(dir.path() / "CD1.DAT", "zip davor\r\n" + std::string(20000, 'x') + "zip\r\nzip danach\r\n");
     scan::ParallelScanOptions options;
     options.hold = 10;
-    options.stretchBytes = 100;
+    options.chunkBytes = 100;
     options.scanBuffer = 64;
     const auto results = inParallel({{dir.path() / "CD1.DAT", "CD1.DAT"}}, "zip", options);
     EXPECT_EQ(results[0].lines, "zip davor|\n" + std::string(10, 'x') + "+\nzip danach|\n");
@@ -249,9 +237,10 @@ TEST(ParallelLineScan, AFileThatCannotBeReadIsAnErrorAndTheOthersAreStillScanned
     EXPECT_EQ(results[3].lines, "zip vier|\n");
 }
 
-// Files are opened a few ahead, several at once, and whichever opening ends first: what
-// each holds, and each that cannot be read, still comes in the files' order.
-TEST(ParallelLineScan, FilesOpenedAheadKeepTheirOrderAndTheirErrors) {
+// Files that cannot be read among many small ones, of a few chunks each: what each holds,
+// and each that cannot be read, still comes in the files' order, however few slots there
+// are.
+TEST(ParallelLineScan, FilesThatCannotBeReadAmongOthersKeepTheirOrderAndTheirErrors) {
     rig::TempDir dir;
     std::vector<scan::ScannedFile> files;
     for (std::size_t i = 1; i <= 40; ++i) {
@@ -267,19 +256,17 @@ TEST(ParallelLineScan, FilesOpenedAheadKeepTheirOrderAndTheirErrors) {
         }
     }
     const auto expected = oneAfterAnother(files, "zip", scan::kLineHold);
-    for (const unsigned threads : {2u, 4u, 8u}) {
+    for (const unsigned threads : {1u, 2u, 4u, 8u}) {
         scan::ParallelScanOptions options;
-        options.stretchBytes = 40;
-        options.shortestStretch = 20;
-        options.blockBytes = 16;
+        options.chunkBytes = 40;
+        options.slotBytes = 16;
         options.threads = threads;
         EXPECT_EQ(inParallel(files, "zip", options), expected) << threads << " threads";
     }
 }
 
-// Where hits are rare the caller takes stretches itself, and so meets files that cannot be
-// opened as often as the threads do: each is handed on with its error and the scan goes on,
-// however few stretches may be started ahead.
+// A run of files that cannot be opened, between one without hits and one with: each is
+// handed on with its error and the scan goes on.
 TEST(ParallelLineScan, FilesThatCannotBeOpenedAfterRareHitsAreHandedOnAndTheScanGoesOn) {
     rig::TempDir dir;
     std::string nothing;
@@ -293,40 +280,44 @@ TEST(ParallelLineScan, FilesThatCannotBeOpenedAfterRareHitsAreHandedOnAndTheScan
     files.push_back(writeCatalogue(dir, 31, "zip am Ende\r\n"));
     files.push_back({dir.path() / "FEHLT.DAT", "FEHLT.DAT"});
     const auto expected = oneAfterAnother(files, "zip", scan::kLineHold);
-    for (const std::size_t ahead : {1, 2, 64}) {
+    for (const std::uint64_t chunk : {std::uint64_t{10}, std::uint64_t{256} * 1024}) {
         for (const unsigned threads : {2u, 8u}) {
             scan::ParallelScanOptions options;
-            options.stretchesAhead = ahead;
+            options.chunkBytes = chunk;
             options.threads = threads;
-            EXPECT_EQ(inParallel(files, "zip", options), expected) << ahead << " ahead, " << threads << " threads";
+            EXPECT_EQ(inParallel(files, "zip", options), expected) << chunk << " bytes a chunk, " << threads << " threads";
         }
     }
 }
 
-// A block is filled in room made for a whole block before its first line, a block the
-// caller gave back or a new one, rather than grown line by line: only the first block of a
-// stretch starts without it.
-TEST(ParallelLineScan, EveryBlockAfterAStretchsFirstStartsWithRoomForAWholeBlock) {
+// A slot is filled in room made for its whole hand-over size before its first line, rather
+// than grown line by line; the caller gives each slot's room back.
+TEST(ParallelLineScan, EveryBlockStartsWithRoomForAWholeSlot) {
     rig::TempDir dir;
     std::string text;
     for (int i = 0; i < 2000; ++i) text += "zip " + std::to_string(i) + " ein Treffer auf jeder Zeile\r\n";
     const std::vector<scan::ScannedFile> files{writeCatalogue(dir, 1, text)};
     scan::ParallelScanOptions options;
-    options.blockBytes = 1024;
+    options.slotBytes = 1024;
+    options.chunkBytes = 4096;
     options.threads = 2;
-    std::vector<std::size_t> roomAtStart;  // one scanning thread: the file is one stretch
+    std::mutex mutex;
+    std::vector<std::size_t> roomAtStart;
     const auto format = [&](std::size_t index, const scan::FoundLine& line, std::string& out) {
-        if (out.empty()) roomAtStart.push_back(out.capacity());
+        if (out.empty()) {
+            const std::lock_guard lock(mutex);
+            roomAtStart.push_back(out.capacity());
+        }
         formatLine(index, line, out);
     };
     Recorder recorder(files.size());
     scan::scanFilesInOrder(files, "zip", format, recorder, options);
     ASSERT_EQ(recorder.results[0].found, 2000u);
     ASSERT_GT(roomAtStart.size(), 2u);
-    for (std::size_t i = 1; i < roomAtStart.size(); ++i) EXPECT_GE(roomAtStart[i], options.blockBytes) << "block " << i;
+    for (std::size_t i = 0; i < roomAtStart.size(); ++i) EXPECT_GE(roomAtStart[i], options.slotBytes) << "block " << i;
 }
 
-TEST(ParallelLineScan, OnlyTheFirstLinesOfAStretchAreFormattedButAllAreCounted) {
+TEST(ParallelLineScan, OnlyTheFirstLinesOfAChunkAreFormattedButAllAreCounted) {
     rig::TempDir dir;
     rig::writeFile(dir.path() / "CD1.DAT", "zip 1\r\nzip 2\r\nzip 3\r\nzip 4\r\n");
     scan::ParallelScanOptions options;
@@ -336,7 +327,7 @@ TEST(ParallelLineScan, OnlyTheFirstLinesOfAStretchAreFormattedButAllAreCounted) 
     EXPECT_EQ(results[0].found, 4u);
 }
 
-// Once the caller holds the first lines it keeps, later stretches are only counted; the
+// Once the caller holds the first lines it keeps, later chunks are only counted; the
 // first lines of the whole scan are all there, in order, on one thread or many.
 TEST(ParallelLineScan, TheFirstLinesOfTheWholeScanAreFormattedAndTheRestCounted) {
     rig::TempDir dir;
@@ -355,9 +346,8 @@ TEST(ParallelLineScan, TheFirstLinesOfTheWholeScanAreFormattedAndTheRestCounted)
         for (const unsigned threads : {1u, 4u}) {
             scan::ParallelScanOptions options;
             options.formattedLines = kept;
-            options.stretchBytes = 4096;
-            options.shortestStretch = 1024;
-            options.blockBytes = 256;
+            options.chunkBytes = 4096;
+            options.slotBytes = 256;
             options.threads = threads;
             std::string lines;
             std::uint64_t found = 0;
@@ -391,8 +381,8 @@ TEST(ParallelLineScan, AFailureOfTheCallerStopsTheThreadsAndReachesTheCaller) {
     for (std::size_t i = 1; i <= 8; ++i) files.push_back(writeCatalogue(dir, i, text));
     for (unsigned threads : {1u, 8u}) {
         scan::ParallelScanOptions options;
-        options.stretchBytes = 1000;
-        options.blockLines = 10;
+        options.chunkBytes = 1000;
+        options.slotBytes = 10;
         options.threads = threads;
         FailingHits hits;
         EXPECT_THROW(scan::scanFilesInOrder(files, "zip", formatLine, hits, options), std::runtime_error) << threads;
@@ -400,3 +390,19 @@ TEST(ParallelLineScan, AFailureOfTheCallerStopsTheThreadsAndReachesTheCaller) {
 }
 
 }  // namespace
+
+// One thread per processor, as many as the memory allows: the command line's hold leaves
+// room for this machine's 15, a hold of 1 MiB for only one.
+TEST(ParallelLineScan, ThreadsFollowTheProcessorsWithinTheMemory) {
+    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    EXPECT_GE(scan::scanThreads({}, 7), std::min(processors, 15u));
+    scan::ParallelScanOptions shortLines;
+    shortLines.hold = 80;
+    EXPECT_GE(scan::scanThreads(shortLines, 7), std::min(processors, 32u));
+    EXPECT_LE(scan::scanThreads(shortLines, 7), processors);
+    shortLines.threads = 1;
+    EXPECT_EQ(scan::scanThreads(shortLines, 7), 1u);
+    scan::ParallelScanOptions wideLines;
+    wideLines.hold = 1024 * 1024;
+    EXPECT_EQ(scan::scanThreads(wideLines, 7), 1u);
+}
