@@ -17,14 +17,14 @@ namespace scan {
 namespace {
 
 // What the scanning threads may hold together at most: their read buffers and the slots of
-// the window, each slot with its hand-over size and one more formatted line.
+// the window.
 constexpr std::size_t kScanMemory = 12 * 1024 * 1024;
-// A formatted line is at most this many bytes for each byte of the hold: three for UTF-8,
-// one for what stands before it.
-constexpr std::size_t kFormattedPerByte = 4;
 // The window holds this many slots for each thread, so that a thread rarely waits for the
 // slot the caller takes next.
 constexpr std::size_t kSlotsPerThread = 2;
+
+// What a formatter appends for a found line of that many bytes at most.
+constexpr std::size_t mostFormatted(std::size_t lineBytes) { return kFormattedPerByte * lineBytes + kFormattedHead; }
 
 // The chunk claimed: lines [begin, end) of a file, or the error that kept it from opening.
 struct Chunk {
@@ -76,9 +76,10 @@ public:
     // scan is stopped.
     std::optional<Chunk> claim() {
         std::unique_lock lock(mutex_);
-        waitForWorker(lock, [&] { return stopped_ || allCut() || next_ < head_ + slots_.size(); });
+        forRoom_.wait(lock, [&] { return stopped_ || allCut() || next_ < head_ + slots_.size(); });
         if (stopped_ || allCut()) return std::nullopt;
         Chunk chunk = cutNext();
+        if (allCut()) forRoom_.notify_all();  // the threads still waiting have nothing left to claim
         Slot& slot = slotOf(chunk.number);
         slot.state = Slot::State::Filling;
         slot.file = chunk.file;
@@ -92,8 +93,8 @@ public:
         std::unique_lock lock(mutex_);
         Slot& slot = slotOf(number);
         slot.state = Slot::State::Full;
-        if (number == head_) forCaller_.notify_one();
-        waitForWorker(lock, [&] { return stopped_ || slot.state == Slot::State::Filling; });
+        if (number == head_) forTaking_.notify_all();
+        forTaking_.wait(lock, [&] { return stopped_ || slot.state == Slot::State::Filling; });
         return !stopped_;
     }
 
@@ -103,7 +104,7 @@ public:
         slot.state = Slot::State::Done;
         slot.marked = marked;
         slot.error = std::move(error);
-        if (number == head_) forCaller_.notify_one();
+        if (number == head_) forTaking_.notify_all();
     }
 
     // The lines of the slot taken next, once it is full or done, moved into `into`; the
@@ -111,7 +112,7 @@ public:
     Taken take(std::string& into) {
         std::unique_lock lock(mutex_);
         Slot& slot = slotOf(head_);
-        forCaller_.wait(lock, [&] { return slot.state == Slot::State::Full || slot.state == Slot::State::Done; });
+        forTaking_.wait(lock, [&] { return slot.state == Slot::State::Full || slot.state == Slot::State::Done; });
         into.clear();
         std::swap(into, slot.bytes);
         Taken taken{slot.lines, slot.cutLines, slot.state == Slot::State::Done, slot.lastOfFile, slot.marked, slot.error};
@@ -120,26 +121,22 @@ public:
             slot.state = Slot::State::Free;
             slot.error = nullptr;
             ++head_;
+            forRoom_.notify_one();  // room for one more chunk
         } else {
             slot.state = Slot::State::Filling;
+            forTaking_.notify_all();  // its thread goes on
         }
-        if (waitingWorkers_ > 0) forWorkers_.notify_all();
         return taken;
     }
 
     void stop() {
         const std::lock_guard lock(mutex_);
         stopped_ = true;
-        forWorkers_.notify_all();
+        forRoom_.notify_all();
+        forTaking_.notify_all();
     }
 
 private:
-    template <class Ready>
-    void waitForWorker(std::unique_lock<std::mutex>& lock, Ready ready) {
-        ++waitingWorkers_;
-        forWorkers_.wait(lock, ready);
-        --waitingWorkers_;
-    }
 
     bool allCut() const { return nextFile_ == files_.size(); }
 
@@ -179,9 +176,11 @@ private:
     const ParallelScanOptions& options_;
     std::vector<Slot> slots_;
     std::mutex mutex_;
-    std::condition_variable forWorkers_;  // a slot was freed or taken, or the scan stopped
-    std::condition_variable forCaller_;   // the slot taken next is full or done
-    std::size_t waitingWorkers_ = 0;
+    // Threads wait on it for a free slot. Each slot freed lets one more chunk be claimed.
+    std::condition_variable forRoom_;
+    // The caller waits on it for the slot taken next to be full or done, and a thread whose
+    // slot is full for the caller to take its lines. Few wait on it at once.
+    std::condition_variable forTaking_;
     std::uint64_t next_ = 0;  // the number of the next chunk to claim
     std::uint64_t head_ = 0;  // the number of the chunk the caller takes next
     std::size_t nextFile_ = 0;            // the file chunks are cut from
@@ -212,13 +211,16 @@ private:
         std::exception_ptr error = chunk.openError;
         const auto onLine = [&](const FoundLine& line) {
             if (formatted < options_.formattedLines && !window_.enoughFormatted()) {
+                // A line that might not fit its slot waits until the lines before it are taken.
+                if (!slot.bytes.empty() && slot.bytes.size() + mostFormatted(line.start.size()) > options_.slotBytes &&
+                    !window_.handOver(chunk.number))
+                    return going = false;
                 format_(chunk.file, line, slot.bytes);
                 ++formatted;
             }
             ++slot.lines;
             if (!line.whole) ++slot.cutLines;
-            if (slot.bytes.size() >= options_.slotBytes) going = window_.handOver(chunk.number);
-            return going;
+            return true;
         };
         try {
             if (chunk.reader) marked = scanChunk(chunk, onLine);
@@ -265,7 +267,8 @@ private:
 
 unsigned scanThreads(const ParallelScanOptions& options, std::size_t termSize) {
     const std::size_t readBuffer = std::max(options.scanBuffer, 2 * (termSize + options.hold));  // as scanLines makes it
-    const std::size_t perThread = readBuffer + kSlotsPerThread * (options.slotBytes + kFormattedPerByte * options.hold);
+    const std::size_t slot = std::max(options.slotBytes, mostFormatted(options.hold));
+    const std::size_t perThread = readBuffer + kSlotsPerThread * slot;
     const std::size_t fitting = std::max<std::size_t>(1, kScanMemory / perThread);
     const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
     const unsigned wanted = options.threads == 0 ? processors : std::min(processors, options.threads);

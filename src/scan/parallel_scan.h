@@ -32,9 +32,12 @@ struct HitBlock {
     std::uint64_t cutLines = 0;  // of them, those longer than the hold
 };
 
-// Appends the output for one found line of file `index` to `out`. Runs on the scanning
-// threads, several at once, so it may only read what it shares with them. With one thread
-// it is called in file order and line order.
+// Appends the output for one found line of file `index` to `out`: at most
+// kFormattedPerByte bytes for each byte of the line and kFormattedHead bytes besides. Runs on
+// the scanning threads, several at once, so it may only read what it shares with them. With
+// one thread it is called in file order and line order.
+inline constexpr std::size_t kFormattedPerByte = 4;  // three for UTF-8, and a JSON escape
+inline constexpr std::size_t kFormattedHead = 1024;  // the archive's name, the box, the entry
 using HitFormatter = std::function<void(std::size_t index, const FoundLine& line, std::string& out)>;
 
 // Receives, on the calling thread and in file order, each file's start, its blocks and
@@ -58,12 +61,13 @@ struct ParallelScanOptions {
     std::uint64_t formattedLines = UINT64_MAX;
     // The threads: 0 for one per processor. Either way no more than the memory allows.
     unsigned threads = 0;
-    std::uint64_t chunkBytes = 256 * 1024;  // a file is cut into chunks of about this
-    std::size_t scanBuffer = 128 * 1024;    // each thread's read buffer (see scanLines)
-    // A chunk's formatted lines go on to the caller once they hold this much. Chunks are
-    // cut so that their lines mostly fit: a denser chunk waits for the caller, so memory
-    // never grows with the hits.
-    std::size_t slotBytes = 64 * 1024;
+    std::uint64_t chunkBytes = 1024 * 1024;  // a file is cut into chunks of about this
+    std::size_t scanBuffer = 128 * 1024;     // each thread's read buffer (see scanLines)
+    // A slot holds at most this much of its chunk's formatted lines (or one line, where
+    // that is more); a line that would not fit goes on once the caller took those before
+    // it. Chunks are cut so that their lines mostly fit: only a denser chunk waits for the
+    // caller, and memory never grows with the hits.
+    std::size_t slotBytes = 256 * 1024;
 };
 
 // The threads a scan for a term of `termSize` bytes uses: as many as the options, the

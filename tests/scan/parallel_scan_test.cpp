@@ -398,7 +398,7 @@ TEST(ParallelLineScan, ThreadsFollowTheProcessorsWithinTheMemory) {
     EXPECT_GE(scan::scanThreads({}, 7), std::min(processors, 15u));
     scan::ParallelScanOptions shortLines;
     shortLines.hold = 80;
-    EXPECT_GE(scan::scanThreads(shortLines, 7), std::min(processors, 32u));
+    EXPECT_GE(scan::scanThreads(shortLines, 7), std::min(processors, 15u));
     EXPECT_LE(scan::scanThreads(shortLines, 7), processors);
     shortLines.threads = 1;
     EXPECT_EQ(scan::scanThreads(shortLines, 7), 1u);
