@@ -50,13 +50,13 @@ void ArchiveHits::append(std::string& out, std::string_view line, std::optional<
         out += '\n';
         return;
     }
-    appendJsonString(out, printable(line, codePage_));
+    appendPrintableJsonString(out, line, codePage_);
     if (entry) {
         out += ",\"entry\":";
         if (entry->empty())
             out += "null";
         else
-            appendJsonString(out, printable(*entry, codePage_));
+            appendPrintableJsonString(out, *entry, codePage_);
     }
     out += moreFields;
     out += "}\n";

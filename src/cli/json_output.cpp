@@ -1,6 +1,9 @@
 #include "cli/json_output.h"
 
+#include <algorithm>
 #include <cstdint>
+
+#include "cli/printable.h"
 
 namespace cli {
 
@@ -67,6 +70,21 @@ void appendJsonString(std::string& out, std::string_view utf8) {
             out.append(utf8, i, length);
             i += length;
         }
+    }
+    out += '"';
+}
+
+// The printable form holds no control character and no broken UTF-8, and every code page
+// keeps ASCII's quote and backslash: only they need escaping.
+void appendPrintableJsonString(std::string& out, std::string_view text, pc::CodePage codePage) {
+    out += '"';
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t escaped = std::min(text.find_first_of("\"\\", i), text.size());
+        appendPrintable(out, text.substr(i, escaped - i), codePage);
+        if (escaped == text.size()) break;
+        out += '\\';
+        out += text[escaped];
+        i = escaped + 1;
     }
     out += '"';
 }

@@ -6,9 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "pc/code_page.h"
+
 namespace cli {
 
 // Appends `utf8` as a JSON string, quotes included. Bytes that are no UTF-8 become U+FFFD.
 void appendJsonString(std::string& out, std::string_view utf8);
+// Appends text of a DOS code page as the JSON string of its printable form, as
+// appendJsonString does with what appendPrintable makes of it, but in one pass: a search's
+// threads do this for millions of lines.
+void appendPrintableJsonString(std::string& out, std::string_view text, pc::CodePage codePage = pc::CodePage::Cp437);
 
 }  // namespace cli

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "cli/hit_writer.h"
+#include "cli/printable.h"
 
 namespace {
 
@@ -49,3 +51,19 @@ TEST(JsonHits, NameTheBoxOnAShelfAndTheEntryOfACatalogueLine) {
 }
 
 }  // namespace
+
+// Every byte of every code page, alone and between quotes and backslashes, comes out as the
+// JSON string of its printable form.
+TEST(JsonString, OfCodePageTextIsThatOfItsPrintableForm) {
+    std::vector<std::string> texts = {"", "DOOM.ZIP", "E:\\GAMES \"x\"\\", "\"\"\\\\"};
+    for (int b = 0; b < 256; ++b) texts.push_back(std::string("a\"") + static_cast<char>(b) + "\\b" + static_cast<char>(b));
+    for (const pc::CodePage codePage : pc::kCodePages) {
+        for (const std::string& text : texts) {
+            std::string printable, expected, out;
+            cli::appendPrintable(printable, text, codePage);
+            cli::appendJsonString(expected, printable);
+            cli::appendPrintableJsonString(out, text, codePage);
+            EXPECT_EQ(out, expected) << text << " in code page " << static_cast<int>(codePage);
+        }
+    }
+}
