@@ -12,6 +12,8 @@ namespace scan {
 
 namespace {
 
+constexpr std::size_t kReadPiece = 64 * 1024;
+
 // A line ends at CR or LF; the empty line between the two of a CR LF holds no term.
 const char* firstLineEnd(const char* from, const char* to) {
     const void* lf = std::memchr(from, '\n', static_cast<std::size_t>(to - from));
@@ -70,12 +72,15 @@ public:
 private:
     char* data() { return buffer_.data(); }
 
+    // One read of at most a piece, so that the bytes just read are searched while the
+    // processor's cache still holds them; a larger buffer only holds a long line's start.
     // The end-of-text mark is not looked for here: the term's search watches for it.
     void fill() {
         while (!end_ && length_ < buffer_.size()) {
-            const std::size_t n = reader_.read(data() + length_, buffer_.size() - length_);
+            const std::size_t n = reader_.read(data() + length_, std::min(buffer_.size() - length_, kReadPiece));
             if (n == 0) end_ = true;
             length_ += n;
+            if (n > 0) return;
         }
     }
 

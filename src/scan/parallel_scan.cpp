@@ -41,8 +41,8 @@ struct Chunk {
 struct Slot {
     enum class State { Free, Filling, Full, Done };
     State state = State::Free;
-    std::size_t file = 0;
     bool lastOfFile = false;
+    std::uint64_t length = 0;  // the chunk's bytes in its file
     std::string bytes;  // the formatted lines not yet taken
     std::uint64_t lines = 0, cutLines = 0;
     bool marked = false;  // the end-of-text mark ended the file's text in this chunk
@@ -82,8 +82,8 @@ public:
         if (allCut()) forRoom_.notify_all();  // the threads still waiting have nothing left to claim
         Slot& slot = slotOf(chunk.number);
         slot.state = Slot::State::Filling;
-        slot.file = chunk.file;
         slot.lastOfFile = chunk.last;
+        slot.length = chunk.end - chunk.begin;
         return chunk;
     }
 
@@ -117,7 +117,9 @@ public:
         std::swap(into, slot.bytes);
         Taken taken{slot.lines, slot.cutLines, slot.state == Slot::State::Done, slot.lastOfFile, slot.marked, slot.error};
         slot.lines = slot.cutLines = 0;
+        formattedBytes_ += into.size();
         if (taken.done) {
+            scannedBytes_ += slot.length;
             slot.state = Slot::State::Free;
             slot.error = nullptr;
             ++head_;
@@ -162,14 +164,29 @@ private:
         chunk.reader = file_->reader;
         chunk.begin = file_->next;
         const bool whole = file_->reader->hostDescriptor() < 0;
-        chunk.last = whole || file_->size - chunk.begin <= options_.chunkBytes;
-        chunk.end = chunk.last ? file_->size : chunk.begin + options_.chunkBytes;
+        const std::uint64_t length = chunkLength();
+        chunk.last = whole || file_->size - chunk.begin <= length;
+        chunk.end = chunk.last ? file_->size : chunk.begin + length;
         file_->next = chunk.end;
         if (chunk.last) {
             file_.reset();
             ++nextFile_;
         }
         return chunk;
+    }
+
+    // Chunks are cut so that their formatted lines fill about half a slot, as far as the
+    // chunks taken so far tell: where hits are rare, the window spans much of the files and
+    // a thread that falls behind holds up no other; where they are dense, a chunk's lines
+    // still fit its slot. Memory does not depend on it: a slot never holds more than its
+    // size.
+    std::uint64_t chunkLength() const {
+        const std::uint64_t longest = std::max(options_.chunkBytes, options_.longestChunk);
+        if (scannedBytes_ == 0) return options_.chunkBytes;
+        if (formattedBytes_ == 0) return longest;
+        const double fitting = static_cast<double>(options_.slotBytes / 2) * static_cast<double>(scannedBytes_) /
+                               static_cast<double>(formattedBytes_);
+        return std::clamp(static_cast<std::uint64_t>(fitting), options_.chunkBytes, longest);
     }
 
     const std::vector<ScannedFile>& files_;
@@ -185,6 +202,7 @@ private:
     std::uint64_t head_ = 0;  // the number of the chunk the caller takes next
     std::size_t nextFile_ = 0;            // the file chunks are cut from
     std::optional<OpenFile> file_;        // it, once opened
+    std::uint64_t scannedBytes_ = 0, formattedBytes_ = 0;  // of the chunks taken
     std::atomic<bool> enoughFormatted_ = false;  // the caller holds all the formatted lines it keeps
     bool stopped_ = false;
 };

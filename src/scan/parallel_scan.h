@@ -61,8 +61,11 @@ struct ParallelScanOptions {
     std::uint64_t formattedLines = UINT64_MAX;
     // The threads: 0 for one per processor. Either way no more than the memory allows.
     unsigned threads = 0;
-    std::uint64_t chunkBytes = 1024 * 1024;  // a file is cut into chunks of about this
-    std::size_t scanBuffer = 128 * 1024;     // each thread's read buffer (see scanLines)
+    // A file is cut into chunks of at least this and at most the longest, as long as their
+    // formatted lines fill about half a slot.
+    std::uint64_t chunkBytes = 256 * 1024;
+    std::uint64_t longestChunk = 8 * 1024 * 1024;
+    std::size_t scanBuffer = 64 * 1024;      // each thread's read buffer (see scanLines)
     // A slot holds at most this much of its chunk's formatted lines (or one line, where
     // that is more); a line that would not fit goes on once the caller took those before
     // it. Chunks are cut so that their lines mostly fit: only a denser chunk waits for the

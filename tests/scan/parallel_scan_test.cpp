@@ -124,7 +124,7 @@ TEST(ParallelLineScan, HandsOnWhatOneScanAfterAnotherFindsWhateverTheChunksSlots
                                Shape{900, 16, 4}, Shape{5000, 64, 8}, Shape{256 * 1024, 64 * 1024, 8}}) {
         scan::ParallelScanOptions options;
         options.hold = 40;
-        options.chunkBytes = shape.chunk;
+        options.chunkBytes = options.longestChunk = shape.chunk;
         options.slotBytes = shape.slot;
         options.threads = shape.threads;
         EXPECT_EQ(inParallel(files, "zip", options), expected) << "chunks of " << shape.chunk << " bytes";
@@ -197,7 +197,7 @@ TEST(ParallelLineScan, TheEndOfTextMarkEndsAFileInWhicheverChunkItStands) {
     rig::writeFile(dir.path() / "CD2.DAT", "zip danach\r\n");
     const std::vector<scan::ScannedFile> files = {{dir.path() / "CD1.DAT", "CD1.DAT"}, {dir.path() / "CD2.DAT", "CD2.DAT"}};
     scan::ParallelScanOptions options;
-    options.chunkBytes = 50;
+    options.chunkBytes = options.longestChunk = 50;
     options.slotBytes = 1;
     const auto results = inParallel(files, "ZIP", options);
     EXPECT_EQ(results[0].found, 41u);
@@ -212,7 +212,7 @@ TEST(ParallelLineScan, ALineFarLongerThanItsChunkIsScannedToItsEnd) {
     rig::writeFile(dir.path() / "CD1.DAT", "zip davor\r\n" + std::string(20000, 'x') + "zip\r\nzip danach\r\n");
     scan::ParallelScanOptions options;
     options.hold = 10;
-    options.chunkBytes = 100;
+    options.chunkBytes = options.longestChunk = 100;
     options.scanBuffer = 64;
     const auto results = inParallel({{dir.path() / "CD1.DAT", "CD1.DAT"}}, "zip", options);
     EXPECT_EQ(results[0].lines, "zip davor|\n" + std::string(10, 'x') + "+\nzip danach|\n");
