@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
 # The command line against ripgrep over the same files, whole process against whole process,
 # warm cache, by turns (ours, rg, ours, rg, ...), 5 runs each, output into a file:
-# `cdarchiv --search` over the catalogues of eight archives of 50 MB each (the lines of a
-# real FILES.BBS, repeated; eight files, not links of one), `cdarchiv --locate` over their
-# listings of 20 MB each (paths made from the same file's names), for a rare and a common
-# term, against `rg -F -i TERM FILES` with its default threads; both answers must hold the
-# same lines. Then --search against the floor of reading the same catalogues, eight `dd` at
-# once; the threads the search starts; the peak memory with millions of hits, on 8 x 5 MB
-# against 8 x 50 MB, and where rare hits turn dense.
+# `cdarchiv --search` over the catalogues of eight archives of 50 MB each (made from the
+# lines of a real FILES.BBS, each catalogue of distinct content), `cdarchiv --locate` over
+# their listings of 20 MB each (paths made from the same file's names, other folders in each
+# archive), for a rare and a common term, against `rg -F -i TERM FILES` with its default
+# threads; both answers must hold the same lines. Then --search against the floor of reading
+# the same catalogues, eight `dd` at once; the threads the search starts; the peak memory
+# with millions of hits, on 8 x 5 MB against 8 x 50 MB, and where rare hits turn dense.
 set -euo pipefail
 source "$(dirname "$0")/lib.bash"
 
 program=${BENCH_BIN:?BENCH_BIN is not set}/../cdarchiv
 [ -x "$program" ] || { echo "cli.sh: $program is not built" >&2; exit 1; }
-for tool in rg strace /usr/bin/time; do
+for tool in rg strace /usr/bin/time python3; do
     command -v "$tool" >/dev/null || { echo "cli.sh: $tool is missing" >&2; exit 1; }
 done
 seed=bench/data/bfds-files.bbs
@@ -21,25 +21,23 @@ seed=bench/data/bfds-files.bbs
 work=$(mktemp -d "${TMPDIR:-/tmp}/cdarchiv-cli-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# make_archives DIR CATALOGUE_COPIES LISTING_COPIES: eight archives CD1..CD8, each with a
-# catalogue of that many copies of the seed and a listing of paths named after its files.
+# make_archives DIR CATALOGUE_MB LISTING_COPIES: eight archives CD1..CD8, each with a
+# catalogue of that many MB made from the seed's lines, distinct in every archive, and a
+# listing of that many rounds of paths named after its files.
 make_archives() {
     local dir=$1
     mkdir -p "$dir"
-    local i
-    for ((i = 0; i < $2; i++)); do cat "$seed"; done >"$dir/catalogue"
-    awk -v copies="$3" 'BEGIN { RS = "\r\n" } /^[^ ]/ { names[n++] = toupper($1) }
-        END { for (c = 0; c < copies; c++) for (i = 0; i < n; i++)
-                  printf "E:\\AREA%d\\SUB%d\\%s\r\n", c % 50, i % 20, names[i] }' "$seed" >"$dir/listing"
+    python3 bench/varied_catalogues.py "$seed" "$2" 0 "$dir"/CD{1..8}.DAT
+    local slot
     for slot in 1 2 3 4 5 6 7 8; do
         printf 'CD%s     \r\n' "$slot" >"$dir/!$slot"
-        cp "$dir/catalogue" "$dir/CD$slot.DAT"
-        cp "$dir/listing" "$dir/CD$slot"
+        awk -v copies="$3" -v slot="$slot" 'BEGIN { RS = "\r\n" } /^[^ ]/ { names[n++] = toupper($1) }
+            END { for (c = 0; c < copies; c++) for (i = 0; i < n; i++)
+                      printf "E:\\AREA%d\\SUB%d\\%s\r\n", c % 50 + 50 * slot, (i + slot) % 20, names[i] }' "$seed" >"$dir/CD$slot"
     done
-    rm "$dir/catalogue" "$dir/listing"
 }
-make_archives "$work/big" 120 800
-make_archives "$work/small" 12 80
+make_archives "$work/big" 50 800
+make_archives "$work/small" 5 80
 cat "$work"/big/CD* >/dev/null  # warm the cache
 
 # The lines of both answers without the archive or file name before them, sorted: rg
@@ -81,7 +79,7 @@ pair_row "cdarchiv --search \"Akisoft\" against reading the 8 x 50 MB at once" "
 # The threads a search starts, counted from its clone calls.
 strace -f -qq -e trace=clone,clone3 -o "$work/clones" env CDARCHIV_DIR="$work/big" "$program" --search Akisoft >/dev/null
 threads=$(grep -c 'clone' "$work/clones" || true)
-printf '| cdarchiv --search threads besides its own, on %s processors | %s | | | | at most 8 |\n' "$(nproc)" "$threads"
+printf '| cdarchiv --search threads besides its own, on %s processors | %s | | | | one per processor |\n' "$(nproc)" "$threads"
 
 # peak OPTION TERM DIR: the peak memory of one call; sets hits.
 peak() {

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Section: the catalogue searches, F5 over all eight archives (its result file finde.dat)
-# and F4 over the loaded one (finde.ein), against ripgrep giving the same answer on the
-# same catalogues: the first hit lines, as many as the viewer takes, cut to 80 characters,
-# and the count of all hits. Whole process against whole process, warm cache, by turns
-# (ours, peer, ...), 5 runs each; the timed catalogues are eight files of 50 MB made from
-# the lines of a real FILES.BBS (bench/data). Our process types the term, searches, writes
-# the result and leaves the viewer; its sounds and the pauses after beeps take no time.
+# and F4 over the loaded one (finde.ein), against `rg -F -i TERM FILES` as a user runs it on
+# the same catalogues (its default threads, every hit line into a file). Our answer, the
+# first hit lines, as many as the viewer takes, cut to 80 characters, is checked against
+# ripgrep's (untimed), and the count of its hits against the timed run's. Whole process
+# against whole process, warm cache, by turns (ours, peer, ...), 5 runs each; the timed
+# catalogues are eight files of 50 MB of distinct content made from the lines of a real
+# FILES.BBS (bench/data). Our process types the term, searches, writes the result and
+# leaves the viewer; its sounds and the pauses after beeps take no time.
 # Then the peak memory over catalogues of 5, 50 and 500 MB (links of one), and behind one
 # line of 50 MB that holds the term at its end.
 # Goals: at most 1.0 times the peer; peak memory flat within 1 MiB, under 16 MiB.
@@ -14,7 +16,9 @@ source "$(dirname "$0")/lib.bash"
 
 driver=${BENCH_BIN:?BENCH_BIN is not set}/search_bench
 [ -x "$driver" ] || { echo "search.sh: $driver is not built" >&2; exit 1; }
-command -v rg >/dev/null || { echo "search.sh: rg (ripgrep) is missing" >&2; exit 1; }
+for tool in rg python3; do
+    command -v "$tool" >/dev/null || { echo "search.sh: $tool is missing" >&2; exit 1; }
+done
 # The real FILES.BBS kept in the repository (bench/data, with its licence note).
 seed=${SEARCH_SEED:-$(dirname "$0")/data/bfds-files.bbs}
 [ -f "$seed" ] || { echo "search.sh: $seed is missing" >&2; exit 1; }
@@ -26,13 +30,11 @@ trap 'rm -rf "$work"' EXIT
 # empty lines, without CR.
 hit_lines() { LC_ALL=C grep -a -v -E $'^(\xCD|\xC4|Suchbegriff: |\r?$)' "$1" | tr -d '\r' || true; }
 
-# The peer's answer: the first LIMIT hit lines in file order (one thread, so in order),
-# cut to 80 characters, then the count of all hits (on all threads).
-first_lines_and_count() {
+# The first LIMIT hit lines in file order (one thread, so in order), cut to 80 characters.
+first_lines() {
     local limit=$1 term=$2
     shift 2
-    rg -j1 -F -i --no-filename -m "$limit" -- "$term" "$@" | head -n "$limit" | cut -b 1-80
-    rg -F -i -c --no-filename -- "$term" "$@" | awk '{ n += $1 } END { print n + 0 }'
+    rg -j1 -F -i --no-filename -m "$limit" -- "$term" "$@" | head -n "$limit" | cut -b 1-80 | tr -d '\r'
 }
 
 # row MODE DIR TERM LABEL (MODE all: F5, one: F4 on CD1)
@@ -41,17 +43,17 @@ row() {
     local files=("$dir"/CD1.DAT)
     [ "$mode" = all ] && files=("$dir"/CD?.DAT)
     local ours=("$driver" "$mode" "$dir" "$term")
-    local peer=(bash -c "$(declare -f first_lines_and_count); first_lines_and_count \"\$@\"" peer 450 "$term" "${files[@]}")
-    alternate 5 "$work/ours.out" "$work/peer.out" ours peer
+    local peer=(rg -F -i -- "$term" "${files[@]}")
+    also_ok=1 alternate 5 "$work/ours.out" "$work/peer.out" ours peer
     read -r _ written limit _ < "$work/ours.out"
-    [ "$limit" = 450 ] || { echo "search.sh: the viewer takes $limit lines, the peer was given 450" >&2; exit 1; }
-    hits=$(tail -n 1 "$work/peer.out")
+    [ "$limit" = 450 ] || { echo "search.sh: the viewer takes $limit lines, the check takes 450" >&2; exit 1; }
+    hits=$(wc -l <"$work/peer.out")
     if [ "$written" != "$((hits < limit ? hits : limit))" ] ||
-        ! cmp -s <(hit_lines "$dir/result") <(head -n -1 "$work/peer.out" | tr -d '\r'); then
+        ! cmp -s <(hit_lines "$dir/result") <(first_lines "$limit" "$term" "${files[@]}"); then
         echo "search.sh: $mode \"$term\": $written hit lines written, the peer's first lines differ ($hits hits)" >&2
         exit 1
     fi
-    pair_row "$label \"$term\", $(printf "%'d" "$hits") hits, the first $written written" "rg: first lines + count" "<= 1.0"
+    pair_row "$label \"$term\", $(printf "%'d" "$hits") hits, the first $written written" "rg -F -i" "<= 1.0"
 }
 
 # peak MODE DIR: the peak memory of one search for the common term.
@@ -60,7 +62,8 @@ peak() {
     echo "$peak_kib"
 }
 
-"$driver" make "$work/50" 50 "$seed" copies
+"$driver" make "$work/50" 0 "$seed" copies
+python3 bench/varied_catalogues.py "$seed" 50 0 "$work"/50/CD{1..8}.DAT
 cat "$work"/50/CD?.DAT >/dev/null  # warm the cache
 row all "$work/50" Akisoft "F5 search, 8 x 50 MB"
 row all "$work/50" zip "F5 search, 8 x 50 MB"

@@ -3,17 +3,17 @@
 # peer's runs alternating, min and median of five:
 #   - `cdarchiv --archive` of a 600 MB ISO dump (listing and catalogue, into a fresh box)
 #     against `isoinfo -f -R` of the dump plus `bsdtar` extracting its FILES.BBS files;
-#   - `cdarchiv --shelf --search` over 40 boxes (320 catalogues of 5 MB, the lines of a real
-#     FILES.BBS repeated: eight catalogue files, linked into every box) against
-#     `rg -F -i -g '*.DAT'` (recursive, its default threads) over the same shelf, the same
-#     lines in both answers.
+#   - `cdarchiv --shelf --search` over 40 boxes (320 catalogues of 10 MB, 3.3 GB, each its
+#     own file of distinct content made from the lines of a real FILES.BBS, so the page
+#     cache holds every one) against `rg -F -i -g '*.DAT'` (recursive, its default threads)
+#     over the same shelf, the same lines in both answers.
 # Then the peak memory of --archive on a dump of 60 MB against one of 600 MB.
 set -euo pipefail
 . "$(dirname "$0")/lib.bash"
 
 program=${BENCH_BIN:?BENCH_BIN is not set}/../cdarchiv
 [ -x "$program" ] || { echo "shelf.sh: $program is not built" >&2; exit 1; }
-for tool in /usr/bin/time genisoimage isoinfo bsdtar rg; do
+for tool in /usr/bin/time genisoimage isoinfo bsdtar rg python3; do
     command -v "$tool" >/dev/null || { echo "shelf.sh: $tool is missing" >&2; exit 1; }
 done
 seed=bench/data/bfds-files.bbs
@@ -59,19 +59,15 @@ best_of 1 "$work/out" "$program" --dir "$work/box" --archive "$work/small.iso"
 printf '| cdarchiv --archive peak memory, 60 MB dump against 600 MB | | | | %s MiB against %s MiB | same within 1 MiB |\n' \
     "$(mib "$peak_kib")" "$(mib "$big_kib")"
 
-# --shelf --search: 40 boxes of eight archives.
+# --shelf --search: 40 boxes of eight archives, every catalogue a variant of its own.
 shelf=$work/shelf
-while [ "$(stat -c %s "$work/catalogue1" 2>/dev/null || echo 0)" -lt 5000000 ]; do cat "$seed" >>"$work/catalogue1"; done
-for c in 2 3 4 5 6 7 8; do cp "$work/catalogue1" "$work/catalogue$c"; done
 for ((b = 1; b <= 40; b++)); do
     box=$shelf/$(printf %02d "$b")
     mkdir -p "$box"
-    for c in 1 2 3 4 5 6 7 8; do
-        printf 'CD%s     \r\n' "$c" >"$box/!$c"
-        ln "$work/catalogue$c" "$box/CD$c.DAT"
-    done
+    for c in 1 2 3 4 5 6 7 8; do printf 'CD%s     \r\n' "$c" >"$box/!$c"; done
+    python3 bench/varied_catalogues.py "$seed" 10 $((8 * b)) "$box"/CD{1..8}.DAT
 done
-cat "$work"/catalogue? >/dev/null
+cat "$shelf"/*/CD?.DAT >/dev/null
 # The lines of both answers without the archive or file name before them, sorted: rg
 # writes the files in the order its threads finish them, with their line ends.
 our_lines() { cut -f2- "$1" | LC_ALL=C sort; }
@@ -83,7 +79,7 @@ search_row() {
     also_ok=1 alternate "$runs" "$work/out" "$work/peer-out" ours peer
     cmp -s <(our_lines "$work/out") <(rg_lines "$work/peer-out") ||
         { echo "shelf.sh: --search \"$term\" found $(wc -l <"$work/out"), rg $(wc -l <"$work/peer-out")" >&2; exit 1; }
-    pair_row "cdarchiv --shelf --search \"$term\", $(wc -l <"$work/out") hits, 40 boxes, 320 x 5 MB catalogues" "rg -F -i (recursive)" "<= 1.0"
+    pair_row "cdarchiv --shelf --search \"$term\", $(printf "%'d" "$(wc -l <"$work/out")") hits, 40 boxes, 320 x 10 MB catalogues" "rg -F -i (recursive)" "<= 1.0"
 }
 search_row Akisoft
 search_row zip
