@@ -63,7 +63,7 @@ struct ParallelScanOptions {
     unsigned threads = 0;
     // A file is cut into chunks of at least this and at most the longest, as long as their
     // formatted lines fill about half a slot.
-    std::uint64_t chunkBytes = 256 * 1024;
+    std::uint64_t chunkBytes = 64 * 1024;
     std::uint64_t longestChunk = 8 * 1024 * 1024;
     std::size_t scanBuffer = 64 * 1024;      // each thread's read buffer (see scanLines)
     // A slot holds at most this much of its chunk's formatted lines (or one line, where
