@@ -96,10 +96,10 @@ int main(int argc, char* argv[]) {
     // and free them again, would each keep such pieces in their own heaps: over 16 MiB
     // with every line a hit.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    // One heap for all threads: the search threads fill blocks of found lines that the
+    // One heap for all threads: the search threads fill slots of found lines that the
     // caller frees, and a heap of each thread's own would keep the most that thread ever
-    // held, which adds up past 16 MiB with millions of hits, though the blocks held at any
-    // one time stay within 2 MiB.
+    // held, which adds up past 16 MiB with millions of hits, though the slots held at any
+    // one time stay within the scan's memory budget.
     mallopt(M_ARENA_MAX, 1);
     // A write past the file-size limit must fail like a full disk (and get its notice, or
     // its message on the command line), not kill the program.
