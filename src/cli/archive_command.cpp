@@ -89,22 +89,27 @@ private:
 
 // The boxes of this call, each locked once it is first written to and kept locked until the
 // call ends; an archiving a previous run left half done is finished first, as at start-up.
+// A box of a shelf is locked only as the real directory it is, never through a link.
 class LockedBoxes {
 public:
-    void lock(const Box& box) {
-        if (locks_.count(box.dir)) return;
+    // False when a full-screen program runs on the box.
+    bool lock(const Box& box) {
+        if (locks_.count(box.dir)) return true;
         std::error_code error;
         fs::create_directories(box.dir, error);
         if (error) throw Refused("das Programmverzeichnis " + box.dir.string() + " lässt sich nicht anlegen: " + error.message());
         try {
-            locks_.emplace(box.dir, std::make_unique<dos::DirectoryLock>(box.dir));
+            const dos::LastLink link = box.label.empty() ? dos::LastLink::Follow : dos::LastLink::Refuse;
+            locks_.emplace(box.dir, std::make_unique<dos::DirectoryLock>(box.dir, link));
         } catch (const dos::Error& e) {
             throw Refused(describe(e));
-        } catch (const std::runtime_error& e) {
-            throw Refused(e.what());  // a full-screen program runs on the box
+        } catch (const dos::DirectoryBusy& e) {
+            if (box.label.empty()) throw Refused(e.what());
+            return false;
         }
         dos::removeStaleTemporaries(box.dir);
         archive::finishInterruptedArchiving(box.dir);
+        return true;
     }
 
 private:
@@ -117,15 +122,16 @@ struct Place {
     int slot = 0;
 };
 
+// The first box with a free slot that no full-screen program holds; a full box is only
+// read, so needs no lock.
 Place placeFor(const Store& store, LockedBoxes& locked) {
     for (const Box& box : store.boxes()) {
-        if (archive::lowestFreeSlot(box.dir) == 0) continue;  // a full box is only read, so needs no lock
-        locked.lock(box);
+        if (archive::lowestFreeSlot(box.dir) == 0 || !locked.lock(box)) continue;
         if (const int slot = archive::lowestFreeSlot(box.dir)) return {box, slot};
     }
     if (!store.isShelf()) throw Refused("alle 8 Archivplätze sind belegt.");
     const Box box = store.addBox();
-    locked.lock(box);
+    if (!locked.lock(box)) throw Refused("die neue Kiste " + box.dir.string() + " ist schon in Gebrauch.");
     return {box, archive::lowestFreeSlot(box.dir)};
 }
 

@@ -59,6 +59,11 @@ public:
 
 private:
     void take(std::string_view arg) {
+        if (optionsEnded_) return takeOperand(arg);
+        if (arg == "--") {
+            optionsEnded_ = true;
+            return;
+        }
         const std::size_t equals = arg.find('=');
         const std::string_view name = arg.starts_with("--") ? arg.substr(0, equals) : isShortName(arg) ? arg : std::string_view();
         std::optional<std::string_view> attached;
@@ -72,11 +77,14 @@ private:
             if (attached) call_.operands.emplace_back(*attached);
         } else if (!name.empty()) {
             throw WrongCall("unbekannte Option " + inQuotes(arg) + ".");
-        } else if (command_) {
-            call_.operands.emplace_back(arg);
         } else {
-            throw WrongCall("unbekanntes Argument " + inQuotes(arg) + ".");
+            takeOperand(arg);
         }
+    }
+
+    void takeOperand(std::string_view arg) {
+        if (!command_) throw WrongCall("unbekanntes Argument " + inQuotes(arg) + ".");
+        call_.operands.emplace_back(arg);
     }
 
     void takeOption(const OptionSpec& option, const std::optional<std::string_view>& attached) {
@@ -103,8 +111,6 @@ private:
     void checkOptions() const {
         const Action action = call_.action;
         if (call_.dir && call_.shelf) throw WrongCall("--dir und --shelf zugleich geht nicht.");
-        if (call_.shelf && action == Action::FullScreen)
-            throw WrongCall("das Programm im Vollbild arbeitet auf einer Kiste: --dir REGAL/01.");
         if ((call_.dir || call_.shelf) && (action == Action::Help || action == Action::Version))
             throw WrongCall(std::string(command_->name) + " nimmt kein Verzeichnis.");
         for (const OptionSpec* option : taken_)
@@ -117,6 +123,7 @@ private:
     Call call_;
     const CommandSpec* command_ = nullptr;
     std::vector<const OptionSpec*> taken_;
+    bool optionsEnded_ = false;  // after "--" every argument is the command's own
 };
 
 }  // namespace

@@ -8,9 +8,10 @@
 //   cdarchiv [--dir DIR | --shelf DIR] [--json] --duplicates
 //   cdarchiv [--dir DIR | --shelf DIR] --export csv [ARCHIVE]... | --export html DIR [ARCHIVE]...
 //   cdarchiv --help | --version
-//   cdarchiv [--dir DIR]                 the full-screen program (on DIR)
+//   cdarchiv [--dir DIR | --shelf DIR]   the full-screen program (on DIR, or a box of the shelf)
 //
-// Options may stand before or after the command; "--option=VALUE" works as well.
+// Options may stand before or after the command; "--option=VALUE" works as well. "--"
+// ends the options: every argument after it is the command's own ("--locate -- -x").
 
 #include <filesystem>
 #include <optional>

@@ -50,7 +50,7 @@ constexpr std::array<OptionSpec, 6> kOptions = {{
     {"--dir", "VERZ", "ein Verzeichnis", only(Action::FullScreen) | kDiscCommands,
      [](Call& call, std::string_view value) { return noteDirectory(call.dir, value); },
      "dieses Programmverzeichnis (wie CDARCHIV_DIR)"},
-    {"--shelf", "REGAL", "ein Verzeichnis", kDiscCommands, [](Call& call, std::string_view value) { return noteDirectory(call.shelf, value); },
+    {"--shelf", "REGAL", "ein Verzeichnis", only(Action::FullScreen) | kDiscCommands, [](Call& call, std::string_view value) { return noteDirectory(call.shelf, value); },
      "ein Regal: seine Kisten 01, 02, ... sind Programmverzeichnisse mit je\n"
      "8 Archiven (wie CDARCHIV_SHELF); Archive heißen dann KISTE/NAME"},
     {"--json", "", "", only(Action::Search) | only(Action::Locate) | only(Action::List) | only(Action::Duplicates),

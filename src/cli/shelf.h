@@ -1,7 +1,7 @@
 #pragma once
 // Where a command-line call finds its archives: one program directory (a box of eight), or
-// a shelf, a directory whose sub-directories 01, 02, ... are boxes. On a shelf an archive
-// goes by "BOX/NAME" (03/PEGASUS), alone by its name.
+// a shelf, a directory whose sub-directories 01, 02, ... are boxes (frame/shelf.h). On a
+// shelf an archive goes by "BOX/NAME" (03/PEGASUS), alone by its name.
 
 #include <filesystem>
 #include <functional>
@@ -24,7 +24,10 @@ std::string archiveLabel(const Box& box, std::string_view name);
 
 class Store {
 public:
-    // --dir, else --shelf, else $CDARCHIV_SHELF, else the program directory (asked only then).
+    // --dir, else --shelf, else $CDARCHIV_DIR, else $CDARCHIV_SHELF, else the program
+    // directory of this computer (programDirectory, asked only then). Throws WrongCall for a
+    // program directory that is a shelf, and for a directory or shelf named by an option or
+    // a variable that is not there, when the call only reads.
     static Store of(const Call& call, const std::function<std::filesystem::path()>& programDirectory);
 
     bool isShelf() const { return shelf_.has_value(); }

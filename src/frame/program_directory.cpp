@@ -12,6 +12,7 @@
 #include "dos/cp437.h"
 #include "dos/errors.h"
 #include "frame/program_files.h"
+#include "frame/shelf.h"
 
 namespace fs = std::filesystem;
 
@@ -97,6 +98,8 @@ void prepareProgramDirectory(const ProgramPlaces& places) {
     }
     if (!fs::is_directory(dir, error))
         throw dos::Error(dos::op::create(), shownPath(dir), dos::cp437("Kein Verzeichnis"), ENOTDIR);
+    // Program files in a shelf's root would be seen by no search of the shelf.
+    if (shelf::isShelf(dir)) throw std::runtime_error(shelf::shelfIsNoProgramDirectory(dir));
     // Another user's directory, a read-only one or one on a read-only disk: this run could
     // keep nothing there, and no lock would keep a second run out.
     if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) refuse(dos::op::write(), dir, errno);

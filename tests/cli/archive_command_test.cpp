@@ -171,8 +171,8 @@ TEST(ArchiveCommand, AllEightSlotsTakenIsARefusal) {
 }
 
 // A full box is passed by without its lock, even while a full-screen program runs on it;
-// a box with a free slot that is locked refuses the disc.
-TEST(ArchiveCommand, AFullBoxInUseIsPassedByALockedBoxWithRoomRefuses) {
+// so is a box with a free slot that a full-screen program holds.
+TEST(ArchiveCommand, BoxesInUseArePassedBy) {
     rig::TempDir temp;
     const fs::path shelf = temp.path() / "shelf", cd = temp.path() / "cd";
     makeCd(cd);
@@ -185,9 +185,46 @@ TEST(ArchiveCommand, AFullBoxInUseIsPassedByALockedBoxWithRoomRefuses) {
 
     const dos::DirectoryLock boxWithRoomInUse(shelf / "02");
     const Result second = cdarchiv({"--shelf", shelf.string(), "--no-catalogue", "--archive", cd.string(), "other"});
-    EXPECT_EQ(second.status, cli::kNothingFound);
-    EXPECT_NE(second.err.find("läuft schon ein cdarchiv"), std::string::npos) << second.err;
+    EXPECT_EQ(second.status, cli::kFound) << second.err;
+    EXPECT_EQ(second.out, "1\t03/OTHER\t" + cd.string() + "\n");
     EXPECT_FALSE(fs::exists(shelf / "02" / "!2"));
+}
+
+void fillBox(const fs::path& box) {
+    for (int slot = 1; slot <= 8; ++slot) rig::writeFile(box / ("!" + std::to_string(slot)), "X" + std::to_string(slot) + "\r\n");
+}
+
+// A link where the next box would go is never written through: the box after it is made.
+TEST(ArchiveCommand, ALinkInTheNextBoxsPlaceIsPassedBy) {
+    rig::TempDir temp;
+    const fs::path shelf = temp.path() / "shelf", cd = temp.path() / "cd", outside = temp.path() / "outside";
+    makeCd(cd);
+    fillBox(shelf / "01");
+    fs::create_directories(outside);
+    fs::create_directory_symlink(outside, shelf / "02");
+
+    const Result result = cdarchiv({"--shelf", shelf.string(), "--no-catalogue", "--archive", cd.string()});
+
+    EXPECT_EQ(result.status, cli::kFound) << result.err;
+    EXPECT_EQ(result.out, "1\t03/CD\t" + cd.string() + "\n");
+    EXPECT_TRUE(fs::is_empty(outside));
+    EXPECT_EQ(cdarchiv({"--shelf", shelf.string(), "--locate", "README"}).out, "03/CD\tE:\\README.TXT\n");
+}
+
+// The last box the program can name is 999999: a full one ends the shelf, and no name is
+// printed that --copy and --locate would not take.
+TEST(ArchiveCommand, NoBoxIsMadePastTheLastName) {
+    rig::TempDir temp;
+    const fs::path shelf = temp.path() / "shelf", cd = temp.path() / "cd";
+    makeCd(cd);
+    fillBox(shelf / "999999");
+
+    const Result result = cdarchiv({"--shelf", shelf.string(), "--no-catalogue", "--archive", cd.string()});
+
+    EXPECT_EQ(result.status, cli::kNothingFound);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("das Regal ist voll"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(shelf / "1000000"));
 }
 
 struct NameCase {

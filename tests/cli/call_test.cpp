@@ -25,6 +25,18 @@ TEST(Call, OptionsStandAnywhereAndTakeTheirValueEitherWay) {
 
     const cli::Call fullScreen = cli::parseCall(split({"--dir", "/srv/shelf/01"}));
     EXPECT_EQ(fullScreen.action, cli::Action::FullScreen);
+    const cli::Call onAShelf = cli::parseCall(split({"--shelf", "/srv/shelf"}));
+    EXPECT_EQ(onAShelf.action, cli::Action::FullScreen);
+    EXPECT_EQ(onAShelf.shelf, std::filesystem::path("/srv/shelf"));
+}
+
+TEST(Call, TwoDashesEndTheOptions) {
+    const cli::Call call = cli::parseCall(split({"--locate", "--", "-x"}));
+    EXPECT_EQ(call.action, cli::Action::Locate);
+    EXPECT_EQ(call.operands, std::vector<std::string>{"-x"});
+    const cli::Call copy = cli::parseCall(split({"--copy", "A", "--dir", "box", "--", "--dir", "--"}));
+    EXPECT_EQ(copy.operands, (std::vector<std::string>{"A", "--dir", "--"}));
+    EXPECT_EQ(copy.dir, std::filesystem::path("box"));
 }
 
 class WrongCall : public ::testing::TestWithParam<std::vector<const char*>> {};
@@ -39,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Cli, WrongCall,
                                            std::vector<const char*>{"--json", "--archive", "a.iso"},
                                            std::vector<const char*>{"--no-catalogue", "--search", "a"},
                                            std::vector<const char*>{"--dir", "a", "--shelf", "b", "--search", "x"},
-                                           std::vector<const char*>{"--shelf", "s"}, std::vector<const char*>{"--dir"},
+                                           std::vector<const char*>{"--shelf", "s", "--dir", "d"}, std::vector<const char*>{"--dir"},
+                                           std::vector<const char*>{"--", "--search", "x"},
                                            std::vector<const char*>{"--dir", "a", "--dir", "b"},
                                            std::vector<const char*>{"--help", "--dir", "a"},
                                            std::vector<const char*>{"stray"}, std::vector<const char*>{"--frobnicate"}));
