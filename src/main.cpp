@@ -29,6 +29,7 @@
 #include "pc/speaker.h"
 #include "pc/terminal.h"
 #include "pc/terminal_console.h"
+#include "pc/terminal_kind.h"
 #include "toolkit/toolkit.h"
 
 using frame::Programm;
@@ -44,18 +45,37 @@ pc::CodePage screenCodePage() {
     throw std::runtime_error("CDARCHIV_CODEPAGE nennt keine der Codepages 437, 850, 852, 866, 737.");
 }
 
-// `directory`: the program directory chosen with --dir, which stands for $CDARCHIV_DIR.
-int run(const std::optional<std::filesystem::path>& directory) {
-    const pc::CodePage codePage = screenCodePage();
-    pc::Terminal terminal;
-    frame::ProgramEnvironment environment = frame::ProgramEnvironment::ofThisProcess();
-    if (directory) environment.cdarchivDir = directory->string();
-    const frame::ProgramPlaces places = frame::findProgramPlaces(environment);
-    frame::prepareProgramDirectory(places);
-    const dos::DirectoryLock oneRunPerDirectory(places.directory);
+// One box (or the one program directory) from start-up to its end: its own lock, drive
+// table, loaded archive and settings. Returns the box to open next, or nothing at the end.
+std::optional<std::filesystem::path> runBox(const frame::ProgramPlaces& places, const std::optional<std::filesystem::path>& shelf,
+                                            const frame::ProgramEnvironment& environment, pc::Pc& pc, pc::CodePage codePage) {
+    if (shelf) frame::prepareBox(*shelf, places.directory);
+    else frame::prepareProgramDirectory(places);
+    const dos::DirectoryLock oneRunPerDirectory(places.directory, shelf ? dos::LastLink::Refuse : dos::LastLink::Follow);
     const frame::FormerFilesMove formerMove = frame::moveFormerProgramFiles(places);
     // Without any absolute home, C: starts as the root, read-only for most users.
     dos::Dos dosServices(dos::Drives::fromFile(places.driveTable(), environment.home.value_or("/")));
+    toolkit::Toolkit tk(pc, places.directory);
+    Programm programm(tk, dosServices);
+    programm.codePage = codePage;
+    programm.helpFile = places.helpFile;
+    programm.shelf = shelf.value_or(std::filesystem::path());
+    programm.formerMove = formerMove;
+    return menu::runProgram(programm);
+}
+
+// --dir stands for $CDARCHIV_DIR, --shelf for $CDARCHIV_SHELF.
+int run(const cli::FullScreenPlace& place) {
+    if (const char* term = std::getenv("TERM"); term && !pc::addressesCursor(term))
+        throw std::runtime_error(std::string("das Terminal „") + term +
+                                 "“ kann den Cursor nicht setzen; das Programm im Vollbild braucht ein Terminal wie xterm.");
+    const pc::CodePage codePage = screenCodePage();
+    pc::Terminal terminal;
+    frame::ProgramEnvironment environment = frame::ProgramEnvironment::ofThisProcess();
+    if (place.dir) environment.cdarchivDir = place.dir->string();
+    std::optional<std::filesystem::path> shelf = place.shelf ? std::filesystem::absolute(*place.shelf) : std::optional<std::filesystem::path>();
+    if (!shelf && !place.dir) shelf = frame::shelfOfThisProcess();
+    frame::ProgramPlaces places = shelf ? frame::findProgramPlacesOnShelf(environment, *shelf) : frame::findProgramPlaces(environment);
     pc::SystemClock clock;
     const char* soundSetting = std::getenv("CDARCHIV_SOUND");
     const bool remoteSession = std::getenv("SSH_CONNECTION") != nullptr;
@@ -63,12 +83,8 @@ int run(const std::optional<std::filesystem::path>& directory) {
                                    [&terminal] { terminal.ringBell(); });
     pc::TerminalConsole console(terminal, clock, codePage);
     pc::Pc pc(console, *speaker, clock);
-    toolkit::Toolkit tk(pc, places.directory);
-    Programm programm(tk, dosServices);
-    programm.codePage = codePage;
-    programm.helpFile = places.helpFile;
-    programm.formerMove = formerMove;
-    menu::runProgram(programm);
+    while (const std::optional<std::filesystem::path> next = runBox(places, shelf, environment, pc, codePage))
+        places.directory = *next;
     console.leave();  // the cleared end screen, before the terminal is restored
     return 0;
 }
@@ -104,12 +120,12 @@ int main(int argc, char* argv[]) {
     // A write past the file-size limit must fail like a full disk (and get its notice, or
     // its message on the command line), not kill the program.
     std::signal(SIGXFSZ, SIG_IGN);
-    // Other arguments than --dir ask the command line, which needs no terminal.
-    std::optional<std::filesystem::path> directory;
-    if (!cli::isFullScreenCall(argc, argv, directory))
+    // Other arguments than --dir or --shelf ask the command line, which needs no terminal.
+    cli::FullScreenPlace place;
+    if (!cli::isFullScreenCall(argc, argv, place))
         return cli::main(argc, argv, [](cli::DirectoryUse use) { return cli::programDirectoryFor(frame::findProgramPlaces(), use); });
     try {
-        return run(directory);
+        return run(place);
     } catch (const pc::TerminalError& e) {
         return fail("braucht ein Terminal (" + terminalProblem(e) + ").");
     } catch (const dos::Error& e) {

@@ -25,9 +25,14 @@ inline constexpr int kFound = 0;
 inline constexpr int kNothingFound = 1;  // nothing found; some discs not archived; not on the disc
 inline constexpr int kFailed = 2;        // a wrong call, or files that could not be read
 
-// The full-screen program's call: no argument, or "--dir DIR" alone (its directory in
-// `directory`). False for every other call, which main() below answers.
-bool isFullScreenCall(int argc, const char* const argv[], std::optional<std::filesystem::path>& directory);
+// Where the full-screen program is asked to run: --dir DIR or --shelf DIR, or neither.
+struct FullScreenPlace {
+    std::optional<std::filesystem::path> dir, shelf;
+};
+
+// The full-screen program's call: no argument, or "--dir DIR" or "--shelf DIR" alone.
+// False for every other call, which main() below answers.
+bool isFullScreenCall(int argc, const char* const argv[], FullScreenPlace& place);
 
 // What a command does with the program directory it asks for.
 enum class DirectoryUse { Read, Archive };

@@ -97,12 +97,12 @@ int run(const Call& call, const std::function<fs::path(DirectoryUse)>& programDi
 
 }  // namespace
 
-bool isFullScreenCall(int argc, const char* const argv[], std::optional<fs::path>& directory) {
+bool isFullScreenCall(int argc, const char* const argv[], FullScreenPlace& place) {
     if (argc <= 1) return true;
     try {
         const Call call = parseCall(std::vector<std::string_view>(argv + 1, argv + argc));
         if (call.action != Action::FullScreen) return false;
-        directory = call.dir;
+        place = {call.dir, call.shelf};
         return true;
     } catch (const WrongCall&) {
         return false;  // main() says what is wrong

@@ -89,6 +89,18 @@ std::filesystem::path ProgramPlaces::driveTable() const { return files::path(dir
 
 ProgramPlaces findProgramPlaces() { return findProgramPlaces(ProgramEnvironment::ofThisProcess()); }
 
+std::optional<fs::path> shelfOfThisProcess() {
+    const char* shelf = std::getenv("CDARCHIV_SHELF");
+    if (std::getenv("CDARCHIV_DIR") || !shelf || !*shelf) return std::nullopt;
+    return fs::absolute(shelf);
+}
+
+ProgramPlaces findProgramPlacesOnShelf(const ProgramEnvironment& environment, const fs::path& shelf) {
+    ProgramEnvironment onShelf = environment;
+    onShelf.cdarchivDir = shelf::boxToOpen(fs::absolute(shelf)).dir.string();
+    return findProgramPlaces(onShelf);
+}
+
 void prepareProgramDirectory(const ProgramPlaces& places) {
     const fs::path& dir = places.directory;
     std::error_code error;
@@ -103,6 +115,12 @@ void prepareProgramDirectory(const ProgramPlaces& places) {
     // Another user's directory, a read-only one or one on a read-only disk: this run could
     // keep nothing there, and no lock would keep a second run out.
     if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) refuse(dos::op::write(), dir, errno);
+}
+
+void prepareBox(const fs::path& shelf, const fs::path& box) {
+    shelf::makeBox(shelf, box.filename().string());
+    prepareProgramDirectory({box, {}, {}});
+    shelf::noteOpenedBox(shelf, box.filename().string());
 }
 
 }  // namespace frame

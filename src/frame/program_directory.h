@@ -9,6 +9,7 @@
 //      lies beside it (a portable copy on a stick, say);
 //   3. otherwise $XDG_DATA_HOME/cdarchiv, by default ~/.local/share/cdarchiv: an installed
 //      program and a build tree alike, so deleting a build tree loses no archive.
+// On a shelf ($CDARCHIV_SHELF without $CDARCHIV_DIR, or --shelf) it is a box of the shelf.
 // The help file comes from beside the executable or from PREFIX/share/cdarchiv, never from
 // the current directory.
 
@@ -52,10 +53,20 @@ struct ProgramPlaces {
 ProgramPlaces findProgramPlaces(const ProgramEnvironment& environment);
 ProgramPlaces findProgramPlaces();  // of this process
 
+// The shelf the full-screen program works on without --dir or --shelf: $CDARCHIV_SHELF,
+// when it is set and not empty and $CDARCHIV_DIR is not set.
+std::optional<std::filesystem::path> shelfOfThisProcess();
+// The places on a shelf: the box opened last there, else 01 (frame/shelf.h).
+ProgramPlaces findProgramPlacesOnShelf(const ProgramEnvironment& environment, const std::filesystem::path& shelf);
+
 // Makes the program directory ready for the full-screen program: creates it with its
 // parents when it is missing (a first start), and makes sure this user can write it.
-// Throws dos::Error, naming the directory, when it cannot be made or written.
+// Throws dos::Error, naming the directory, when it cannot be made or written, and
+// std::runtime_error for a shelf's root.
 void prepareProgramDirectory(const ProgramPlaces& places);
+// The same for a box of a shelf, made as a real directory of the shelf, never through a
+// link, and noted as the box opened last.
+void prepareBox(const std::filesystem::path& shelf, const std::filesystem::path& box);
 
 // What moving an earlier version's files did.
 struct FormerFilesMove {

@@ -26,6 +26,7 @@ struct Programm {
     dos::Dos& dos;
     std::filesystem::path dir;       // the program directory (host path)
     std::filesystem::path helpFile;  // shown on F1: beside the program or in its share directory
+    std::filesystem::path shelf;     // the shelf whose box `dir` is; empty off a shelf
     // What this start moved of an earlier version's archives (see moveFormerProgramFiles).
     FormerFilesMove formerMove;
     // The character set of the screen and of what is typed: the searches fold its letters.

@@ -27,6 +27,15 @@ std::optional<unsigned> numberOfBoxName(std::string_view name) {
     return number;
 }
 
+// The box opened last by the full-screen program: a hidden name, never a box's.
+constexpr std::string_view kOpenedBoxNote = ".cdarchiv-kiste";
+
+void makeShelf(const fs::path& shelf) {
+    std::error_code error;
+    fs::create_directories(shelf, error);
+    if (error) dos::throwSystemError(dos::op::create(), dosName(shelf), error.value());
+}
+
 // A real directory, never a link to one.
 bool isRealDirectory(const fs::path& path) {
     struct stat st;
@@ -88,10 +97,28 @@ std::string shelfIsNoProgramDirectory(const fs::path& dir) {
            " nimmt das Regal, --dir " + (dir / boxes.front().label).string() + " eine Kiste.";
 }
 
+ShelfBox boxToOpen(const fs::path& shelf) {
+    try {
+        if (files::exists(shelf, kOpenedBoxNote))
+            if (const auto number = numberOfBoxName(files::itemRead(shelf, kOpenedBoxNote)))
+                if (auto box = boxOf(shelf, *number)) return *box;
+    } catch (const dos::Error&) {
+        // An unreadable note only forgets the box opened last.
+    }
+    return {1, labelOf(1), shelf / labelOf(1)};
+}
+
+void noteOpenedBox(const fs::path& shelf, const std::string& label) { files::writeLine(shelf, kOpenedBoxNote, label); }
+
+void makeBox(const fs::path& shelf, const std::string& label) {
+    makeShelf(shelf);
+    const fs::path box = shelf / label;
+    if (::mkdir(box.c_str(), 0777) != 0 && errno != EEXIST) dos::throwSystemError(dos::op::create(), dosName(box), errno);
+    if (!isRealDirectory(box)) dos::throwSystemError(dos::op::create(), dosName(box), ELOOP);
+}
+
 ShelfBox makeNextBox(const fs::path& shelf) {
-    std::error_code error;
-    fs::create_directories(shelf, error);
-    if (error) dos::throwSystemError(dos::op::create(), dosName(shelf), error.value());
+    makeShelf(shelf);
     const std::vector<ShelfBox> boxes = boxesOf(shelf);
     for (unsigned number = boxes.empty() ? 1 : boxes.back().number + 1; number <= kLastBox; ++number) {
         const ShelfBox box{number, labelOf(number), shelf / labelOf(number)};

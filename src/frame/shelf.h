@@ -38,6 +38,16 @@ bool isShelf(const std::filesystem::path& dir);
 // Why the shelf `dir` is refused as a program directory, naming its boxes (UTF-8).
 std::string shelfIsNoProgramDirectory(const std::filesystem::path& dir);
 
+// The box the full-screen program opens on the shelf: the one opened last, while it is a
+// box of the shelf, else 01 (which may not be there yet). Only reads.
+ShelfBox boxToOpen(const std::filesystem::path& shelf);
+// Notes the box as the one opened last, in a hidden file of the shelf's root that no box
+// name or program file matches. Throws dos::Error.
+void noteOpenedBox(const std::filesystem::path& shelf, const std::string& label);
+// Makes the box of that label (and the shelf) where it is missing; a link or file in its
+// place is refused. Throws dos::Error.
+void makeBox(const std::filesystem::path& shelf, const std::string& label);
+
 // Makes the box after the last one (and the shelf, when it is missing). A name taken by
 // something else (a link, a file) is passed by, never written through. Throws dos::Error,
 // also when the next box would be past box 999999.

@@ -10,6 +10,7 @@
 #include "frame/program_state.h"
 #include "menu/main_menu.h"
 #include "menu/menu_keys.h"
+#include "menu/shelf_boxes.h"
 #include "pc/input.h"
 
 using frame::Programm;
@@ -25,6 +26,7 @@ void beginPass(Programm& p) {
     runGuarded(p, [&p] { frame::config::filterLookup(p); });
     for (const MenuKey& entry : menuKeys())
         if (entry.drawnEachPass) entry.drawButton(p);
+    runGuarded(p, [&p] { drawOpenBox(p); });
 }
 
 std::uint16_t readKey(Programm& p, MenuRest* rest) {
@@ -52,18 +54,22 @@ void startHandler(Programm& p, std::uint16_t key, Handler handler) {
 
 }  // namespace
 
-void ABFRAGE(Programm& p, MenuRest* rest) {
+std::optional<std::filesystem::path> ABFRAGE(Programm& p, MenuRest* rest) {
     for (;;) {
         beginPass(p);
         const std::uint16_t key = readKey(p, rest);
         if (key == pc::key::Esc) {
             TOENE(p);
-            return;
+            return std::nullopt;
         }
+        std::optional<std::filesystem::path> nextBox;
         if (key == pc::key::F1) {
             runGuarded(p, [&p] { showHelp(p); });
         } else if (Handler handler = handlerFor(key)) {
             runGuarded(p, [&] { startHandler(p, key, handler); });
+        } else if (runGuarded(p, [&] { nextBox = boxForKey(p, key); }) && nextBox) {
+            TOENE(p);
+            return nextBox;
         }
     }
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The main menu: start-up, the key loop ABFRAGE and the whole program run.
 
+#include <filesystem>
+#include <optional>
+
 namespace frame {
 struct Programm;
 }  // namespace frame
@@ -24,12 +27,14 @@ public:
     virtual void reached(frame::Programm& p) = 0;
 };
 
-// The key loop; returns at program end (Esc or the ENDE button).
-void ABFRAGE(frame::Programm& p, MenuRest* rest = nullptr);
+// The key loop; returns at program end (Esc or the ENDE button), and on a shelf with the
+// box to open next (PgDn, PgUp).
+std::optional<std::filesystem::path> ABFRAGE(frame::Programm& p, MenuRest* rest = nullptr);
 // Program end: the screen cleared to 0x07.
 void ENDEDATEI(frame::Programm& p);
 
-// The whole run: startSequence, prepareMenu, startupGuidance, ABFRAGE, ENDEDATEI.
-void runProgram(frame::Programm& p, MenuRest* rest = nullptr);
+// The whole run: startSequence, prepareMenu, startupGuidance, ABFRAGE, ENDEDATEI. On a
+// shelf it may end with the box to open next instead, without ENDEDATEI.
+std::optional<std::filesystem::path> runProgram(frame::Programm& p, MenuRest* rest = nullptr);
 
 }  // namespace menu

@@ -15,12 +15,13 @@ void ENDEDATEI(Programm& p) {
     p.tk.screen().setCursor(1, 1);
 }
 
-void runProgram(Programm& p, MenuRest* rest) {
+std::optional<std::filesystem::path> runProgram(Programm& p, MenuRest* rest) {
     startSequence(p);
     prepareMenu(p);
     startupGuidance(p);
-    ABFRAGE(p, rest);
-    ENDEDATEI(p);
+    const std::optional<std::filesystem::path> nextBox = ABFRAGE(p, rest);
+    if (!nextBox) ENDEDATEI(p);
+    return nextBox;
 }
 
 }  // namespace menu
