@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,10 +15,14 @@
 #include "archive/cd_name.h"
 #include "archive/disc_archiving.h"
 #include "archive/slots.h"
+#include "cli/archive_progress.h"
 #include "cli/cli.h"
 #include "cli/disc_name.h"
+#include "cli/known_discs.h"
+#include "cli/locked_boxes.h"
 #include "cli/listing_progress.h"
 #include "cli/messages.h"
+#include "disc/cue_sheet.h"
 #include "dos/cp437.h"
 #include "dos/directory_lock.h"
 #include "dos/dos.h"
@@ -26,6 +31,7 @@
 #include "dos/io.h"
 #include "dos/name_chars.h"
 #include "frame/config_files.h"
+#include "frame/disc_identity.h"
 #include "frame/program_files.h"
 #include "search/catalogue_join.h"
 
@@ -38,12 +44,6 @@ namespace {
 struct DiscRequest {
     std::string disc;                 // as given, UTF-8
     std::optional<std::string> name;  // NAME as given
-};
-
-// A disc not archived: why, in UTF-8.
-class Refused : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };
 
 // An argument that names no existing file and could be a CD name (no dot, no slash) is the
@@ -59,62 +59,39 @@ std::vector<DiscRequest> requestsOf(const std::vector<std::string>& operands) {
         if (!requests.empty() && !requests.back().name && isNameArgument(arg))
             requests.back().name = arg;
         else if (requests.empty() && isNameArgument(arg))
-            throw WrongCall("--archive: " + inQuotes(arg) + " ist keine Disc (ein NAME folgt der Disc, die er benennt).");
+            throw WrongCall("--archive: " + inQuotes(arg) + " ist keine CD (ein NAME folgt der CD, die er benennt).");
         else
             requests.push_back({arg, std::nullopt});
     }
     return requests;
 }
 
-// Progress on stderr, only when it is a terminal: one line, written over.
-class Progress {
-public:
-    Progress() : shown_(::isatty(STDERR_FILENO) == 1) {}
-    ~Progress() { clear(); }
+bool hasExtension(const std::string& disc, std::string_view extension) {
+    return dos::upcase(fs::path(disc).extension().string()) == extension;
+}
 
-    void show(const std::string& utf8) {
-        if (!shown_) return;
-        printErr("\r\x1b[K" + utf8);
-        written_ = true;
-    }
-    void clear() {
-        if (written_) printErr("\r\x1b[K");
-        written_ = false;
-    }
-
-private:
-    bool shown_;
-    bool written_ = false;
-};
-
-// The boxes of this call, each locked once it is first written to and kept locked until the
-// call ends; an archiving a previous run left half done is finished first, as at start-up.
-// A box of a shelf is locked only as the real directory it is, never through a link.
-class LockedBoxes {
-public:
-    // False when a full-screen program runs on the box.
-    bool lock(const Box& box) {
-        if (locks_.count(box.dir)) return true;
-        std::error_code error;
-        fs::create_directories(box.dir, error);
-        if (error) throw Refused("das Programmverzeichnis " + box.dir.string() + " lässt sich nicht anlegen: " + error.message());
+// The BIN files the cue sheets among the discs name, as "FOLDER/NAME" upper-cased: each is
+// archived through its sheet, never on its own as well.
+std::set<std::string> binsOfSheets(const std::vector<DiscRequest>& requests) {
+    std::set<std::string> bins;
+    for (const DiscRequest& request : requests) {
+        if (!hasExtension(request.disc, ".CUE")) continue;
         try {
-            const dos::LastLink link = box.label.empty() ? dos::LastLink::Follow : dos::LastLink::Refuse;
-            locks_.emplace(box.dir, std::make_unique<dos::DirectoryLock>(box.dir, link));
-        } catch (const dos::Error& e) {
-            throw Refused(describe(e));
-        } catch (const dos::DirectoryBusy& e) {
-            if (box.label.empty()) throw Refused(e.what());
-            return false;
+            const auto sheet = dos::openHostFile(request.disc, dos::utf8ToCp437(request.disc));
+            std::string text(disc::longestCueSheet, '\0');
+            text.resize(sheet->read(text.data(), text.size()));
+            if (const auto track = disc::readCueSheet(text))
+                bins.insert(dos::upcase((fs::absolute(request.disc).parent_path() / track->file).lexically_normal().string()));
+        } catch (const dos::Error&) {
+            // The sheet is refused with its reason when its turn comes.
         }
-        dos::removeStaleTemporaries(box.dir);
-        archive::finishInterruptedArchiving(box.dir);
-        return true;
     }
+    return bins;
+}
 
-private:
-    std::map<fs::path, std::unique_ptr<dos::DirectoryLock>> locks_;
-};
+bool isBinOfASheet(const std::set<std::string>& bins, const std::string& disc) {
+    return bins.count(dos::upcase(fs::absolute(disc).lexically_normal().string())) > 0;
+}
 
 // The box for the next disc and its lowest free slot.
 struct Place {
@@ -171,7 +148,7 @@ std::string gapReason(disc::ArchiveGap why) {
     return "beschädigt";
 }
 
-void buildCatalogue(const Box& box, const dos::Dos& dos, const std::string& name, const std::string& disc, Progress& progress) {
+void buildCatalogue(const Box& box, const dos::Dos& dos, const std::string& name, const std::string& disc, ArchiveProgress& progress) {
     const search::JoinedCatalogue joined = search::joinCatalogue(
         box.dir, dos, name,
         [&](std::uint64_t sources) { progress.show(disc + ": Katalog, " + std::to_string(sources) + " Beschreibungsdateien"); },
@@ -184,7 +161,7 @@ void buildCatalogue(const Box& box, const dos::Dos& dos, const std::string& name
     const std::string archiveGaps = std::to_string(joined.archiveGaps) + " Archive nicht lesbar";
     if (joined.sources == 0 && joined.unreadable > 0) say(disc + ": keine Beschreibungsdatei lesbar, kein Katalog erstellt.");
     else if (joined.sources == 0 && joined.archiveGaps > 0) say(disc + ": keine Beschreibung lesbar (" + archiveGaps + "), kein Katalog erstellt.");
-    else if (joined.sources == 0) say(disc + ": die Disc enthält keine Datei-Beschreibungen, kein Katalog erstellt.");
+    else if (joined.sources == 0) say(disc + ": die CD enthält keine Datei-Beschreibungen, kein Katalog erstellt.");
     else if (joined.unreadableFilesBbs > 0)
         say(disc + ": Katalog erstellt, aber " + std::to_string(joined.unreadableFilesBbs) + " von " +
             std::to_string(joined.filesBbs) + " FILES.BBS-Dateien waren nicht lesbar" +
@@ -193,12 +170,36 @@ void buildCatalogue(const Box& box, const dos::Dos& dos, const std::string& name
         say(disc + ": Katalog erstellt, " + std::to_string(joined.taken) + " Dateien zusammengefügt, davon " + archiveGaps + ".");
 }
 
-// Archives one disc; returns the line for stdout. Throws Refused.
-std::string archiveOne(const DiscRequest& request, const Call& call, const Store& store, LockedBoxes& locked) {
+// A disc that is already archived: nothing is archived again. At a new path (a moved
+// dump) the archive remembers the new one, unless the disc is still at the old one too.
+void tellArchived(const KnownDisc& known, const DiscRequest& request, const fs::path& disc, LockedBoxes& locked) {
+    const std::string label = archiveLabel(known.box, dos::cp437ToUtf8(known.name));
+    const bool moved = known.path != disc;
+    if (moved && frame::lookAtDisc(known.path).identity == frame::lookAtDisc(disc).identity) {
+        say(request.disc + ": schon archiviert als " + label + " (die CD liegt auch unter " + known.path.string() + ").");
+        return;
+    }
+    if (moved || !known.identity) {
+        if (!locked.lock(known.box)) throw Refused("schon archiviert als " + label + ", aber seine Kiste ist in Gebrauch.");
+        frame::files::rememberDisc(known.box.dir, known.name, disc);
+    }
+    if (moved) say(request.disc + ": schon archiviert als " + label + "; die CD war unter " + known.path.string() + ", jetzt hier.");
+    else say(request.disc + ": schon archiviert als " + label + ".");
+}
+
+// Archives one disc; returns the line for stdout, empty when the disc was already
+// archived. Throws Refused.
+std::string archiveOne(const DiscRequest& request, const Call& call, const Store& store, LockedBoxes& locked,
+                       ArchiveProgress& progress) {
     fs::path disc = fs::absolute(request.disc).lexically_normal();
     if (disc.filename().empty()) disc = disc.parent_path();  // "cds/pegasus/"
-    std::error_code error;
-    if (!fs::exists(disc, error)) throw Refused("die Disc ist nicht lesbar.");  // before a box is made for it
+    // Before a box is made for it.
+    const frame::DiscLook look = frame::lookAtDisc(disc);
+    if (!look.identity) throw Refused("die CD ist nicht lesbar: " + dos::cp437ToUtf8(look.why) + ".");
+    if (const auto known = archiveOfDisc(knownDiscs(store), disc, *look.identity)) {
+        tellArchived(*known, request, disc, locked);
+        return {};
+    }
     const Place place = placeFor(store, locked);
     const char letter = cdDriveLetter(place.box.dir);
     dos::DriveTable table;
@@ -206,11 +207,10 @@ std::string archiveOne(const DiscRequest& request, const Call& call, const Store
     dos::Dos dos{dos::Drives(table)};
     const std::string drive{letter, ':'};
     if (const auto refusal = archive::refusalOf(dos, drive)) {
-        throw Refused(refusal->notReady ? "die Disc ist nicht lesbar." : dos::cp437ToUtf8(refusal->line1 + " " + refusal->line2));
+        throw Refused(refusal->notReady ? "die CD ist nicht lesbar: kein Eintrag lesbar." : dos::cp437ToUtf8(refusal->line1 + " " + refusal->line2));
     }
     const auto cd = dos.drives().drive(letter);
     const std::string name = request.name ? givenName(place.box.dir, *request.name) : labelName(place.box.dir, *cd, disc);
-    Progress progress;
     const CountingDrive counting(*cd, [&](std::uint64_t entries) {
         progress.show(request.disc + ": " + std::to_string(entries) + " Einträge gelistet");
     });
@@ -237,15 +237,25 @@ std::string archiveOne(const DiscRequest& request, const Call& call, const Store
 
 int archiveDiscs(const Call& call, const Store& store) {
     const std::vector<DiscRequest> requests = requestsOf(call.operands);
+    const std::set<std::string> sheetBins = binsOfSheets(requests);
     LockedBoxes locked;
+    pc::SystemClock clock;
+    ArchiveProgress progress(clock, ::isatty(STDERR_FILENO) == 1, printErr);
     bool all = true;
-    for (const DiscRequest& request : requests) {
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const DiscRequest& request = requests[i];
+        progress.setDisc(i + 1, requests.size());
+        if (hasExtension(request.disc, ".BIN") && isBinOfASheet(sheetBins, request.disc)) continue;
         try {
-            printOut(archiveOne(request, call, store, locked));
+            if (hasExtension(request.disc, ".BIN"))
+                throw Refused("eine BIN-Datei allein wird nicht archiviert: bitte ihre .cue-Datei angeben.");
+            printOut(archiveOne(request, call, store, locked, progress));
         } catch (const Refused& e) {
+            progress.clear();
             say(request.disc + ": nicht archiviert: " + e.what());
             all = false;
         } catch (const dos::Error& e) {
+            progress.clear();
             say(request.disc + ": nicht archiviert: " + describe(e));
             all = false;
         }

@@ -7,6 +7,8 @@
 //   cdarchiv [--dir DIR | --shelf DIR] [--json] [-R] --ls ARCHIVE [PATH]
 //   cdarchiv [--dir DIR | --shelf DIR] [--json] --duplicates
 //   cdarchiv [--dir DIR | --shelf DIR] --export csv [ARCHIVE]... | --export html DIR [ARCHIVE]...
+//   cdarchiv [--dir DIR | --shelf DIR] --relink OLD NEW
+//   cdarchiv [--dir DIR | --shelf DIR] --archives
 //   cdarchiv --help | --version
 //   cdarchiv [--dir DIR | --shelf DIR]   the full-screen program (on DIR, or a box of the shelf)
 //
@@ -23,7 +25,7 @@
 
 namespace cli {
 
-enum class Action { FullScreen, Help, Version, Search, Locate, Archive, Copy, List, Duplicates, Export };
+enum class Action { FullScreen, Help, Version, Search, Locate, Archive, Copy, List, Duplicates, Export, Archives, Relink };
 
 struct Call {
     Action action = Action::FullScreen;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/archive_command.h"
+#include "cli/archive_names.h"
 #include "cli/call.h"
 #include "cli/cli.h"
 #include "cli/copy_command.h"
@@ -14,9 +15,11 @@
 #include "cli/messages.h"
 #include "cli/options.h"
 #include "cli/printable.h"
+#include "cli/relink_command.h"
 #include "cli/search_command.h"
 #include "cli/shelf.h"
 #include "dos/errors.h"
+#include "frame/program_directory.h"
 #include "frame/program_files.h"
 
 namespace fs = std::filesystem;
@@ -39,16 +42,21 @@ constexpr std::string_view kUsageNotes =
     "--archive nimmt ISO-Abbilder, Cue-Sheets, Nero-Abbilder, Verzeichnisse und CD-Laufwerke.\n"
     "Ohne NAME kommt der Name aus der Datenträgerbezeichnung (bei einem Verzeichnis aus\n"
     "seinem Namen), mit einer Ziffer am Ende, wenn er vergeben ist. Ein NAME (ohne Punkt und\n"
-    "Schrägstrich) folgt der Disc, die er benennt. Ausgabe je Disc: PLATZ, NAME, DISC.\n"
-    "Jedes Archiv merkt sich seine Disc; --copy liest die Datei von dort.\n"
+    "Schrägstrich) folgt der CD, die er benennt. Ausgabe je CD: PLATZ, NAME, CD.\n"
+    "Jedes Archiv merkt sich seine CD und woran sie zu erkennen ist: eine CD, die schon\n"
+    "archiviert ist, wird nicht noch einmal archiviert, und --copy liest nur von ihr.\n"
+    "\n"
+    "-- beendet die Optionen: was folgt, gehört dem Befehl (--locate -- -x).\n"
     "\n"
     "Die Archive liegen im Programmverzeichnis: --dir, $CDARCHIV_DIR, sonst neben dem\n"
     "Programm, wenn dort die Datei cdarchiv.portable liegt, sonst $XDG_DATA_HOME/cdarchiv\n"
-    "(~/.local/share/cdarchiv).\n"
+    "(~/.local/share/cdarchiv). Auf einem Regal (--shelf, $CDARCHIV_SHELF) heißt ein Archiv\n"
+    "KISTE/NAME (03/PEGASUS); das Programm im Vollbild öffnet dort die zuletzt benutzte Kiste,\n"
+    "Bild ab und Bild auf wechseln die Kiste.\n"
     "Die Suche und --copy lesen nur; sie laufen auch neben dem Programm im Vollbild.\n"
     "\n"
     "Exit-Status: 0 etwas gefunden, alles archiviert, kopiert; 1 nichts gefunden, nicht alle\n"
-    "Discs archiviert, Datei nicht auf der Disc; 2 falscher Aufruf oder Dateien nicht lesbar.\n";
+    "CDs archiviert, Datei nicht auf der CD; 2 falscher Aufruf oder Dateien nicht lesbar.\n";
 
 int print(std::string_view text) {
     if (printOut(text)) return kFound;
@@ -59,6 +67,10 @@ int print(std::string_view text) {
 // The usage, then the places this computer uses.
 std::string helpText(const std::function<fs::path(DirectoryUse)>& programDirectory) {
     std::string text = usageLists() + "\n" + std::string(kUsageNotes);
+    if (const auto shelf = frame::shelfOfThisProcess()) {
+        text += "\nRegal:               " + printableArgument(shelf->string()) + "\n";
+        return text;
+    }
     try {
         const fs::path dir = programDirectory(DirectoryUse::Read);
         text += "\nProgrammverzeichnis: " + printableArgument(dir.string()) + "\n";
@@ -89,6 +101,10 @@ int run(const Call& call, const std::function<fs::path(DirectoryUse)>& programDi
             return listDuplicates(call, Store::of(call, toRead));
         case Action::Export:
             return exportArchives(call, Store::of(call, toRead));
+        case Action::Relink:
+            return relinkDiscs(call, Store::of(call, toRead));
+        case Action::Archives:
+            return listArchiveNames(Store::of(call, toRead));
         case Action::FullScreen:
             break;
     }

@@ -1,6 +1,7 @@
 #include "cli/copy_command.h"
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -16,7 +17,9 @@
 #include "dos/io.h"
 #include "dos/path.h"
 #include "dos/tree_listing.h"
+#include "frame/disc_identity.h"
 #include "frame/program_files.h"
+#include "frame/remembered_disc.h"
 
 namespace fs = std::filesystem;
 
@@ -26,10 +29,28 @@ namespace {
 
 using Archive = NamedArchive;
 
+std::string labelOf(const Archive& archive) { return archiveLabel(archive.box, dos::cp437ToUtf8(archive.name)); }
+
+// Why a disc at `path` cannot be read, for the message.
+std::string unreadable(const Archive& archive, const fs::path& path, const std::string& why) {
+    return "die CD von " + labelOf(archive) + " ist nicht lesbar: " + path.string() + ": " + dos::cp437ToUtf8(why) + ".";
+}
+
+// The remembered disc, when it can be read and is still the disc it was. Throws Refused.
+std::optional<fs::path> rememberedDisc(const Archive& archive) {
+    const std::optional<frame::CheckedDisc> disc = frame::checkRememberedDisc(archive.box.dir, archive.name);
+    if (!disc) return std::nullopt;
+    if (disc->state == frame::DiscState::Unreadable) throw Refused(unreadable(archive, disc->path, disc->why));
+    if (disc->state == frame::DiscState::Other)
+        throw Refused("unter " + disc->path.string() + " liegt eine andere CD als die von " + labelOf(archive) +
+                      "; sie wird nicht gelesen (wohin die CD gezogen ist, sagt cdarchiv --relink ALT NEU).");
+    return disc->path;
+}
+
 // The drive table the disc is read through: the listing's drive mapped to the remembered
 // disc, else the box's own laufwerke.cfg.
 dos::DriveTable driveTableFor(const Archive& archive, char letter) {
-    if (const auto disc = frame::files::readRememberedDisc(archive.box.dir, archive.name)) {
+    if (const auto disc = rememberedDisc(archive)) {
         dos::DriveTable table;
         table.map(letter, disc->string());
         return table;
@@ -47,14 +68,12 @@ fs::path targetDirectory(const Call& call) {
     return target;
 }
 
-}  // namespace
-
-int copyFromDisc(const Call& call, const Store& store) {
+int copyFile(const Call& call, const Store& store) {
     const Archive archive = archiveNamed(store, call.operands[0]);
     const std::string& pathText = call.operands[1];
     const fs::path targetDir = targetDirectory(call);
     if (dos::hasUnmappable(pathText)) {
-        say(inQuotes(pathText) + " ist nicht auf der Disc.");
+        say(inQuotes(pathText) + " ist nicht auf der CD.");
         return kNothingFound;
     }
     const std::string listingName = frame::files::listing(archive.name);
@@ -65,16 +84,18 @@ int copyFromDisc(const Call& call, const Store& store) {
     const std::string dosPath = dos::utf8ToCp437(pathText);
     const auto parsed = dos::parseDosPath(dosPath, letter);
     if (!parsed || parsed->letter != letter || parsed->components.empty()) {
-        say(inQuotes(pathText) + " ist nicht auf der Disc.");
+        say(inQuotes(pathText) + " ist nicht auf der CD.");
         return kNothingFound;
     }
     if (!dos.driveReady(letter)) {
-        say("die Disc von " + archiveLabel(archive.box, dos::cp437ToUtf8(archive.name)) + " ist nicht lesbar.");
+        const auto mapped = dos.drives().table().mappedPath(letter);
+        if (!mapped) say("die CD von " + labelOf(archive) + " ist nicht lesbar: Laufwerk " + std::string{letter, ':'} + " nicht bereit.");
+        else say(unreadable(archive, *mapped, frame::lookAtDisc(*mapped).why));
         return kFailed;
     }
     const auto where = dos.resolve(dosPath);
     if (!where || !where->exists) {
-        say(inQuotes(pathText) + " ist nicht auf der Disc.");
+        say(inQuotes(pathText) + " ist nicht auf der CD.");
         return kNothingFound;
     }
     const std::string fileName = where->path.back();
@@ -91,6 +112,17 @@ int copyFromDisc(const Call& call, const Store& store) {
         return kFailed;
     }
     return kFound;
+}
+
+}  // namespace
+
+int copyFromDisc(const Call& call, const Store& store) {
+    try {
+        return copyFile(call, store);
+    } catch (const Refused& e) {
+        say(e.what());
+        return kFailed;
+    }
 }
 
 }  // namespace cli

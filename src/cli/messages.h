@@ -17,6 +17,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What a command could not do, and why; what() is UTF-8. The command goes on with the next
+// disc or says it and ends.
+class Refused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 void say(std::string_view utf8Message);
 // Writes the text to stdout at once; false when it could not.
 bool printOut(std::string_view utf8);

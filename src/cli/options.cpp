@@ -11,14 +11,17 @@ namespace cli {
 namespace {
 
 constexpr Actions kDiscCommands = only(Action::Search) | only(Action::Locate) | only(Action::Archive) | only(Action::Copy) |
-                                  only(Action::List) | only(Action::Duplicates) | only(Action::Export);
+                                  only(Action::List) | only(Action::Duplicates) | only(Action::Export) |
+                                  only(Action::Relink) | only(Action::Archives);
 
-constexpr std::array<CommandSpec, 11> kCommands = {{
-    {"", "", Action::FullScreen, 0, 0, "[--dir VERZ]", "das Programm im Vollbild"},
+constexpr std::array<CommandSpec, 13> kCommands = {{
+    {"", "", Action::FullScreen, 0, 0, "[--dir VERZ | --shelf REGAL]", "das Programm im Vollbild"},
     {"--search", "", Action::Search, 1, 1, "--search BEGRIFF", "die Kataloge aller Archive nach BEGRIFF durchsuchen"},
     {"--locate", "", Action::Locate, 1, 1, "--locate TEXT", "die Pfadlisten aller Archive nach TEXT durchsuchen"},
-    {"--archive", "", Action::Archive, 1, SIZE_MAX, "--archive DISC [NAME] ...", "Discs archivieren wie mit <F8>"},
-    {"--copy", "", Action::Copy, 2, 3, "--copy ARCHIV PFAD [ZIEL]", "eine Datei von der Disc eines Archivs kopieren"},
+    {"--archive", "", Action::Archive, 1, SIZE_MAX, "--archive CD [NAME] ...", "CDs archivieren wie mit <F8>"},
+    {"--copy", "", Action::Copy, 2, 3, "--copy ARCHIV PFAD [ZIEL]", "eine Datei von der CD eines Archivs kopieren"},
+    {"--relink", "", Action::Relink, 2, 2, "--relink ALT NEU", "die gemerkten CDs im Ordner ALT in NEU suchen"},
+    {"--archives", "", Action::Archives, 0, 0, "--archives", "die Namen aller Archive (KISTE/NAME)"},
     {"--ls", "", Action::List, 1, 2, "--ls ARCHIV [PFAD]", "einen Ordner der Disc zeigen, mit Größen und Daten"},
     {"--duplicates", "", Action::Duplicates, 0, 0, "--duplicates", "Dateien gleichen Namens und gleicher Größe auf\nmehreren Discs"},
     {"--export", "", Action::Export, 1, SIZE_MAX, "--export csv [ARCHIV...]", "alle Einträge als CSV (RFC 4180, UTF-8)"},

@@ -17,7 +17,9 @@ constexpr const char* kShelfVariable = "CDARCHIV_SHELF";
 
 Box boxOf(const frame::shelf::ShelfBox& box) { return {box.label, box.dir}; }
 
-bool onlyReads(Action action) { return action == Action::Search || action == Action::Locate || action == Action::Copy; }
+bool onlyReads(Action action) {
+    return action == Action::Search || action == Action::Locate || action == Action::Copy || action == Action::Archives;
+}
 
 bool isThere(const fs::path& dir) {
     std::error_code error;
@@ -32,7 +34,6 @@ std::string archiveLabel(const Box& box, std::string_view name) {
 
 Store Store::of(const Call& call, const std::function<fs::path()>& programDirectory) {
     Store store;
-    bool named = true;  // by an option or a variable, not found by the program itself
     if (call.dir) {
         store.directory_ = fs::absolute(*call.dir);
     } else if (call.shelf) {
@@ -43,12 +44,13 @@ Store Store::of(const Call& call, const std::function<fs::path()>& programDirect
         store.shelf_ = fs::absolute(shelf);
     } else {
         store.directory_ = programDirectory();
-        named = false;
     }
     if (!store.shelf_ && frame::shelf::isShelf(store.directory_))
         throw WrongCall(frame::shelf::shelfIsNoProgramDirectory(store.directory_));
     const fs::path& given = store.shelf_ ? *store.shelf_ : store.directory_;
-    if (named && onlyReads(call.action) && !isThere(given))
+    // A directory named in the call is a typo when it is missing; one a variable names may
+    // simply hold nothing archived yet.
+    if ((call.dir || call.shelf) && onlyReads(call.action) && !isThere(given))
         throw WrongCall((store.shelf_ ? "das Regal " : "das Programmverzeichnis ") + inQuotes(given.string()) + " gibt es nicht.");
     return store;
 }

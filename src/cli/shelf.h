@@ -26,8 +26,8 @@ class Store {
 public:
     // --dir, else --shelf, else $CDARCHIV_DIR, else $CDARCHIV_SHELF, else the program
     // directory of this computer (programDirectory, asked only then). Throws WrongCall for a
-    // program directory that is a shelf, and for a directory or shelf named by an option or
-    // a variable that is not there, when the call only reads.
+    // program directory that is a shelf, and for a --dir or --shelf that is not there, when
+    // the call only reads.
     static Store of(const Call& call, const std::function<std::filesystem::path()>& programDirectory);
 
     bool isShelf() const { return shelf_.has_value(); }

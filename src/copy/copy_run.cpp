@@ -114,7 +114,7 @@ bool copyFound(Programm& p, const Source& found) {
 void KOPIERENUN(Programm& p) {
     const std::string archive = loadedArchiveFromFile(p);
     if (!requireLoadedArchive(p, archive, true)) return;
-    const frame::RememberedDiscInDrive rememberedDisc(p.dos.drives(), p.dir, archive);
+    const frame::RememberedDiscInDrive rememberedDisc(p, archive);
     toolkit::Window window(p.tk, kCopyWindowRow, kCopyWindowCol, kCopyWindowRows, kCopyWindowCols, kCopyWindowAttr, 2, 2);
     for (;;) {
         const std::string SUFFI = showPrompt(p);

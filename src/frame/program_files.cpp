@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "dos/cp437.h"
 #include "dos/find.h"
 #include "dos/text_file.h"
+#include "frame/disc_identity.h"
 #include "frame/program_directory.h"
 
 namespace frame::files {
@@ -128,9 +130,21 @@ std::optional<std::filesystem::path> readRememberedDisc(const std::filesystem::p
     return disc;
 }
 
+std::optional<std::string> readRememberedIdentity(const std::filesystem::path& dir, std::string_view archiveName) {
+    const std::string record = discRecord(archiveName);
+    if (dos::trimRight(archiveName).empty() || !exists(dir, record)) return std::nullopt;
+    const auto reader = dos::openHostFileNoLink(path(dir, record), record);
+    dos::LineReader lines(*reader);
+    std::string line;
+    if (!lines.next(line) || !lines.next(line) || line.empty()) return std::nullopt;
+    return line;
+}
+
 void rememberDisc(const std::filesystem::path& dir, std::string_view archiveName, const std::filesystem::path& disc) {
     if (!disc.is_absolute() || !fitsOneLine(disc.native())) return;
-    writeLine(dir, discRecord(archiveName), disc.native());
+    std::vector<std::string> lines = {disc.native()};
+    if (const std::optional<std::string> identity = lookAtDisc(disc).identity) lines.push_back(*identity);
+    dos::writeTextFile(path(dir, discRecord(archiveName)), lines);
 }
 
 pc::CodePage readCodePage(const std::filesystem::path& dir, std::string_view archiveName) {

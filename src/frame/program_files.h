@@ -56,9 +56,11 @@ std::string filterFile(std::string_view archiveName);
 // The catalogue of an archive: the archive's name as the caller forms it, then ".DAT".
 std::string catalogue(std::string_view baseName);
 
-// The disc record of an archive: its name without trailing blanks, then ".cd". One line,
-// the host path (UTF-8) of the disc the listing was made from: a dump, a directory or a
-// device. It shares the archive's base name, so it goes with the archive's other files.
+// The disc record of an archive: its name without trailing blanks, then ".cd". Its first
+// line is the host path (UTF-8) of the disc the listing was made from: a dump, a directory
+// or a device; its second what that disc is (frame/disc_identity.h), missing in records
+// of older versions. It shares the archive's base name, so it goes with the archive's
+// other files.
 std::string discRecord(std::string_view archiveName);
 
 // The record of an archive whose disc was read whole and describes none of its files: its
@@ -118,8 +120,12 @@ std::filesystem::path listingPath(const std::filesystem::path& dir, std::string_
 // The disc an archive remembers; nothing without a record, or with one that names no
 // absolute path. Throws dos::Error when the record cannot be read.
 std::optional<std::filesystem::path> readRememberedDisc(const std::filesystem::path& dir, std::string_view archiveName);
+// What the remembered disc is; nothing for a record without it (or without a record).
+// Throws dos::Error when the record cannot be read.
+std::optional<std::string> readRememberedIdentity(const std::filesystem::path& dir, std::string_view archiveName);
 // Records the disc (an absolute path without line ends; any other is not recorded, as
-// laufwerke.cfg could not name it either). Throws dos::Error.
+// laufwerke.cfg could not name it either) with what it is now, where it can be read.
+// Throws dos::Error.
 void rememberDisc(const std::filesystem::path& dir, std::string_view archiveName, const std::filesystem::path& disc);
 
 // The code page an archive's disc was written in: its record's, else 437 (also where the

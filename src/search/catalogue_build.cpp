@@ -55,7 +55,7 @@ void reportSuccess(Programm& p, const JoinedCatalogue& joined) {
 }  // namespace
 
 void KATALOGERSTELLEN(Programm& p) {
-    const frame::RememberedDiscInDrive rememberedDisc(p.dos.drives(), p.dir, dos::removeBlanks(p.AKTUELL));
+    const frame::RememberedDiscInDrive rememberedDisc(p, dos::removeBlanks(p.AKTUELL));
     if (!p.dos.exists(p.CDROMLAUFWERK + "\\*.*")) {
         BEEP(p);
         BEEP(p);

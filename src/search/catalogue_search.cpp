@@ -57,6 +57,11 @@ void searchCatalogues(Programm& p, const std::vector<std::string>& catalogueName
                       CatalogueResults& results, std::uint64_t& hits, SearchWindow& window) {
     std::vector<scan::ScannedFile> files;
     for (const std::string& name : catalogueNames) files.push_back({p.datei(name), name});
+    searchCatalogueFiles(p, files, term, results, hits, window);
+}
+
+void searchCatalogueFiles(Programm& p, const std::vector<scan::ScannedFile>& files, const std::string& term,
+                          CatalogueResults& results, std::uint64_t& hits, SearchWindow& window) {
     HitsToResults toResults(results, hits, window);
     scan::ParallelScanOptions options;
     options.hold = kResultLineWidth;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "scan/parallel_scan.h"
 #include "search/result_file.h"
 #include "search/search_window.h"
 
@@ -32,6 +33,9 @@ public:
     virtual void close(std::size_t index) = 0;
 };
 
+// The catalogue files, on a shelf those of every box. Throws dos::Error.
+void searchCatalogueFiles(frame::Programm& p, const std::vector<scan::ScannedFile>& catalogues, const std::string& term,
+                          CatalogueResults& results, std::uint64_t& hits, SearchWindow& window);
 // `catalogueNames` are files of the program directory. Throws dos::Error.
 void searchCatalogues(frame::Programm& p, const std::vector<std::string>& catalogueNames, const std::string& term,
                       CatalogueResults& results, std::uint64_t& hits, SearchWindow& window);

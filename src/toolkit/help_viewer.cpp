@@ -200,7 +200,7 @@ void missingHelpNotice(Toolkit& tk, std::string_view file) {
     } keep{tk.settings};
     tk.settings.DIAERRTITLE = tk.settings.HELPTITLE;
     tk.ERRCTRL("Die Hilfedatei " + std::string(file) + " fehlt oder ist nicht lesbar.",
-               dos::cp437("Sie gehört in das Programmverzeichnis."));
+               dos::cp437("Sie gehört neben das Programm oder nach share/cdarchiv."));
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ TEST(DiscRecord, F8RemembersTheHostPathOfTheCdDrive) {
 
     EXPECT_FALSE(r.runHandler(archive::BALKEN));
 
-    EXPECT_EQ(store::content(r, "PEGASUS.cd"), rig::crlf({r.drive('E').string()}));
+    // The path, and what the disc there is: a directory.
+    EXPECT_EQ(store::content(r, "PEGASUS.cd"), rig::crlf({r.drive('E').string(), "directory"}));
 }
 
 TEST(DiscRecord, AutoNamesNoDiscToRemember) {

@@ -38,8 +38,10 @@ TEST(ArchiveCommand, WritesWhatF8WritesAndTheCatalogueF4Builds) {
     EXPECT_EQ(rig::readFile(box / "PEGASUS.DAT"), rig::readFile(r.drive('E') / "GAMES" / "FILES.BBS") + "\x1A");
 
     // Without NAME the directory names the disc; --no-catalogue builds no catalogue.
-    const Result again = cdarchiv({"--dir", box.string(), "--no-catalogue", "--archive", r.drive('E').string()});
-    EXPECT_EQ(again.out, "2\tE\t" + r.drive('E').string() + "\n");
+    const fs::path other = r.root() / "other" / "e";
+    makeCd(other);
+    const Result again = cdarchiv({"--dir", box.string(), "--no-catalogue", "--archive", other.string()});
+    EXPECT_EQ(again.out, "2\tE\t" + other.string() + "\n");
     EXPECT_FALSE(fs::exists(box / "E.DAT"));
 }
 
@@ -47,22 +49,19 @@ TEST(ArchiveCommand, NamesDiscsByTheirLabelAndFillsAShelfBoxByBox) {
     rig::TempDir temp;
     std::vector<std::string> args = {"--shelf", (temp.path() / "shelf").string(), "--no-catalogue", "--archive"};
     for (int i = 0; i < 9; ++i) {
-        const fs::path cd = temp.path() / "cds" / "pegasus";
-        makeCd(cd.string() + std::to_string(i / 5));  // pegasus0 five times, then pegasus1
-        args.push_back(cd.string() + std::to_string(i / 5));
+        // Discs in folders named pegasus0 five times, then pegasus1.
+        const fs::path cd = temp.path() / "cds" / std::to_string(i) / ("pegasus" + std::to_string(i / 5));
+        makeCd(cd);
+        args.push_back(cd.string());
     }
 
     const Result result = cdarchiv(args);
 
     EXPECT_EQ(result.status, cli::kFound) << result.err;
-    const std::string cds = (temp.path() / "cds").string();
     std::string expected;
-    for (const char* line : {"1\t01/PEGASUS0\t0", "2\t01/PEGASUS1\t0", "3\t01/PEGASUS2\t0", "4\t01/PEGASUS3\t0",
-                             "5\t01/PEGASUS4\t0", "6\t01/PEGASUS5\t1", "7\t01/PEGASUS6\t1", "8\t01/PEGASUS7\t1",
-                             "1\t02/PEGASUS1\t1"}) {
-        const std::string text(line);
-        expected += text.substr(0, text.size() - 1) + cds + "/pegasus" + text.back() + "\n";
-    }
+    const char* names[] = {"1\t01/PEGASUS0", "2\t01/PEGASUS1", "3\t01/PEGASUS2", "4\t01/PEGASUS3", "5\t01/PEGASUS4",
+                           "6\t01/PEGASUS5", "7\t01/PEGASUS6", "8\t01/PEGASUS7", "1\t02/PEGASUS1"};
+    for (int i = 0; i < 9; ++i) expected += std::string(names[i]) + "\t" + args[4 + i] + "\n";
     EXPECT_EQ(result.out, expected);
     EXPECT_EQ(rig::readFile(temp.path() / "shelf" / "02" / "!1"), "PEGASUS1\r\n");
 }
@@ -78,7 +77,7 @@ TEST(ArchiveCommand, RefusalsNameTheDiscAndTheOthersAreStillArchived) {
 
     EXPECT_EQ(result.status, cli::kNothingFound);
     EXPECT_EQ(result.out, "1\tCD\t" + cd.string() + "\n");
-    EXPECT_NE(result.err.find("missing.iso: nicht archiviert: die Disc ist nicht lesbar."), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("missing.iso: nicht archiviert: die CD ist nicht lesbar: Datei oder Verzeichnis nicht gefunden."), std::string::npos) << result.err;
     EXPECT_NE(result.err.find(cd.string() + ": nicht archiviert: der Name CDROM ist schon vergeben."), std::string::npos);
     EXPECT_NE(result.err.find("„toolongname“ ist länger als 8 Zeichen"), std::string::npos);
     EXPECT_NE(result.err.find("empty: nicht archiviert: Auf der CD wurde kein Eintrag gefunden."), std::string::npos);
@@ -115,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       [](const fs::path& folder) {
                                           rig::writeFile(folder / "DOOM.ZIP", rig::makeArchive({{"DOOM.EXE", "MZ"}}));
                                       },
-                                      "die Disc enthält keine Datei-Beschreibungen"},
+                                      "die CD enthält keine Datei-Beschreibungen"},
                       NoCatalogueCase{"unreadable_files_bbs",
                                       [](const fs::path& folder) { fs::create_symlink("/etc/passwd", folder / "FILES.BBS"); },
                                       "keine Beschreibungsdatei lesbar"}),
@@ -184,9 +183,11 @@ TEST(ArchiveCommand, BoxesInUseArePassedBy) {
     EXPECT_EQ(first.out, "1\t02/CD\t" + cd.string() + "\n");
 
     const dos::DirectoryLock boxWithRoomInUse(shelf / "02");
-    const Result second = cdarchiv({"--shelf", shelf.string(), "--no-catalogue", "--archive", cd.string(), "other"});
+    const fs::path otherCd = temp.path() / "other";
+    makeCd(otherCd);
+    const Result second = cdarchiv({"--shelf", shelf.string(), "--no-catalogue", "--archive", otherCd.string()});
     EXPECT_EQ(second.status, cli::kFound) << second.err;
-    EXPECT_EQ(second.out, "1\t03/OTHER\t" + cd.string() + "\n");
+    EXPECT_EQ(second.out, "1\t03/OTHER\t" + otherCd.string() + "\n");
     EXPECT_FALSE(fs::exists(shelf / "02" / "!2"));
 }
 

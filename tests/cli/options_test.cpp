@@ -61,7 +61,7 @@ TEST(Options, EveryManPageAndTheCompletionNameEveryCommandAndOption) {
 TEST(Options, TheUsageListsEveryCommandAndOptionWithItsHelpInItsColumn) {
     const std::string usage = cli::usageLists();
     for (const std::string& name : everyName()) EXPECT_TRUE(namesWord(usage, name)) << name;
-    EXPECT_NE(usage.find("  cdarchiv --copy ARCHIV PFAD [ZIEL]    eine Datei von der Disc eines Archivs kopieren\n"),
+    EXPECT_NE(usage.find("  cdarchiv --copy ARCHIV PFAD [ZIEL]    eine Datei von der CD eines Archivs kopieren\n"),
               std::string::npos);
     EXPECT_NE(usage.find("  --shelf REGAL    ein Regal: seine Kisten 01, 02, ... sind Programmverzeichnisse mit je\n"
                          "                   8 Archiven (wie CDARCHIV_SHELF); Archive heißen dann KISTE/NAME\n"),

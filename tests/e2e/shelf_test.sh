@@ -31,7 +31,7 @@ for n in 01 02 03 04 05 06 07 08 09 10; do
     expected+="$slot	$box/DISC$n	$cds/disc$n.iso"$'\n'
 done
 [ "$(cat "$E2E_ROOT/archived")" = "${expected%$'\n'}" ] || e2e_fail "--archive printed: $(cat "$E2E_ROOT/archived")"
-[ "$(tr -d '\r' <"$shelf/02/DISC10.cd")" = "$cds/disc10.iso" ] || e2e_fail "DISC10 does not remember its dump"
+[ "$(head -n 1 "$shelf/02/DISC10.cd" | tr -d '\r')" = "$cds/disc10.iso" ] || e2e_fail "DISC10 does not remember its dump"
 
 # The searches go across both boxes and name the box.
 [ "$(cli --locate game10.zip)" = "02/DISC10	E:\\GAMES\\GAME10.ZIP" ] || e2e_fail "--locate: $(cli --locate game10.zip)"

@@ -129,3 +129,37 @@ TEST(AllCatalogues, WithoutAnyCatalogueTheCatalogueCheckAnswers) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a shelf F5 searches every box in box order, and each footer names its archive as the
+// command line does: "02/NAME".
+TEST(AllCatalogues, OnAShelfEveryBoxIsSearchedAndEachBlockNamesItsBox) {
+    rig::Rig r;
+    const std::filesystem::path shelf = r.root() / "shelf";
+    auto archiveIn = [&](const std::string& box, int slot, const std::string& name, const std::string& line) {
+        std::string padded = name;
+        padded.resize(8, ' ');
+        rig::writeFile(shelf / box / ("!" + std::to_string(slot)), padded + "\r\n");
+        rig::writeFile(shelf / box / (name + ".DAT"), line + "\r\n");
+    };
+    archiveIn("01", 1, "ALPHA", "doom in box one");
+    archiveIn("01", 2, "BETA", "nothing");
+    archiveIn("02", 1, "GAMMA", "DOOM in box two");
+    archiveIn("10", 3, "DELTA", "doom ten");
+    r.programm().dir = shelf / "02";
+    r.programm().shelf = shelf;
+    r.type("doom");
+    r.press(pc::key::Enter);
+    r.runHandler(search::ALLEKATALOGE);
+
+    const std::string expected = rig::crlf({kDoubleRule68, "doom in box one", kSingleRule68, footer("doom", "01/ALPHA"), kDoubleRule68,
+                                            kDoubleRule68, kSingleRule68, footer("doom", "01/BETA"), kDoubleRule68,
+                                            kDoubleRule68, "DOOM in box two", kSingleRule68, footer("doom", "02/GAMMA"), kDoubleRule68,
+                                            kDoubleRule68, "doom ten", kSingleRule68, footer("doom", "10/DELTA"), kDoubleRule68,
+                                            endLine(58), ""});
+    EXPECT_EQ(rig::readFile(shelf / "02" / "finde.dat"), expected);
+    EXPECT_FALSE(std::filesystem::exists(shelf / "01" / "finde.dat"));
+}
+
+}  // namespace
