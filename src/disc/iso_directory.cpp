@@ -32,8 +32,13 @@ constexpr std::uint32_t symlinkType = 0120000;
 constexpr std::uint32_t blocksPerRead = 16;
 constexpr std::uint64_t averageRecord = 64;      // a guess for reserving the entries
 constexpr std::uint64_t maximumReserve = 4096;
+// What one record's Rock Ridge fields may gather: a name is at most 255 bytes, as on every
+// file system that has them, and a chain of continuation areas ends after a few hops and a
+// few blocks however its areas point at each other (one may point back at itself).
+constexpr std::size_t longestRockRidgeName = 255;
 constexpr int maximumContinuations = 8;
 constexpr std::uint32_t maximumContinuationBlocks = 4;
+constexpr std::uint64_t maximumContinuationBytes = 16 * 1024;
 
 std::uint32_t le32(const unsigned char* p) {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
@@ -125,6 +130,8 @@ struct IsoDirectoryReader::RockRidge {
     std::string name;
     IsoTime modified;
     bool hasName = false;
+    bool nameTooLong = false;  // then the plain ISO 9660 name stands
+    std::uint64_t continuationBytes = 0;  // read so far for this record
     bool symlink = false;
     bool relocated = false;  // the real place of a directory moved below rr_moved: not listed here
     std::optional<std::uint32_t> childLink;  // a moved directory shown in its original place
@@ -203,7 +210,7 @@ bool IsoDirectoryReader::readEntry(const unsigned char* record, std::size_t leng
         if (rr.relocated) return false;
     }
     if (rr.modified.known) entry.recorded = rr.modified;
-    entry.name = rr.hasName ? std::move(rr.name)
+    entry.name = rr.hasName && !rr.nameTooLong ? std::move(rr.name)
                             : withoutVersion(std::string(reinterpret_cast<const char*>(name), nameLength));
     if (rr.childLink) {
         auto size = directorySizeAt(*rr.childLink);
@@ -232,8 +239,9 @@ void IsoDirectoryReader::readSystemUse(const unsigned char* area, std::size_t le
         if (fieldLength < 4 || fieldLength > length) break;
         const char a = char(area[0]), b = char(area[1]);
         if (a == 'N' && b == 'M' && fieldLength >= 5) {
-            if ((area[4] & 0x06) == 0) {  // not the "." or ".." alternative name
-                rr.name.append(reinterpret_cast<const char*>(area + 5), fieldLength - 5);
+            if ((area[4] & 0x06) == 0 && !rr.nameTooLong) {  // not the "." or ".." alternative name
+                rr.nameTooLong = rr.name.size() + (fieldLength - 5) > longestRockRidgeName;
+                if (!rr.nameTooLong) rr.name.append(reinterpret_cast<const char*>(area + 5), fieldLength - 5);
                 rr.hasName = true;
             }
         } else if (a == 'P' && b == 'X' && fieldLength >= 8) {
@@ -263,6 +271,8 @@ void IsoDirectoryReader::readContinuation(const unsigned char* ce, RockRidge& rr
     const std::uint64_t length = le32(ce + 20);
     const std::uint64_t blocks = blocksOf(offset + length);
     if (length == 0 || blocks > maximumContinuationBlocks || block + blocks > UINT32_MAX + std::uint64_t(1)) return;
+    rr.continuationBytes += length;
+    if (rr.continuationBytes > maximumContinuationBytes) return;
     std::vector<char> buffer(blocks * isoBlockSize);
     if (!source_(block, std::uint32_t(blocks), buffer.data())) return;
     readSystemUse(reinterpret_cast<const unsigned char*>(buffer.data()) + offset, length, rr, hops);

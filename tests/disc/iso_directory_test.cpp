@@ -53,6 +53,15 @@ std::vector<Listed> readBlock(std::string block) {
     return listed;
 }
 
+std::string field(const std::string& signature, const std::string& body) {
+    return signature + char(4 + body.size()) + '\1' + body;
+}
+
+// A continuation field: `length` bytes at `offset` in block `block`.
+std::string continuationField(std::uint32_t block, std::uint32_t offset, std::uint32_t length) {
+    return field("CE", both32(block) + both32(offset) + both32(length));
+}
+
 constexpr unsigned char continued = 0x80;
 constexpr unsigned char associated = 0x04;
 constexpr std::uint32_t part = 0xFFFFF800;  // the largest size in whole blocks
@@ -76,6 +85,60 @@ TEST(IsoDirectory, AssociatedFilesAndDamagedRecordsAreLeftOut) {
     EXPECT_EQ(readBlock(record("A.TXT;1", associated, 100, 1) + record("B.TXT;1", 0, 101, 2) + nameTooLong +
                         record("C.TXT;1", 0, 102, 3) + tooShort + record("D.TXT;1", 0, 103, 4)),
               (std::vector<Listed>{{"B.TXT", 2, true}, {"C.TXT", 3, true}}));
+}
+
+// Every record names one shared continuation area of name parts that continues into itself:
+// however often the chain is followed, one name gathers no more than a name may hold, and a
+// name longer than that is no Rock Ridge name; the plain name stands.
+TEST(IsoDirectory, RockRidgeNamesChainedThroughContinuationsStayBounded) {
+    constexpr std::uint32_t directoryBlock = 20, areaBlock = 30;
+    std::string area;
+    for (int i = 0; i < 32; ++i) area += field("NM", std::string(1, '\0') + std::string(56, 'x'));
+    area += continuationField(areaBlock, 0, std::uint32_t(area.size() + 28));
+    const auto areaLength = std::uint32_t(area.size());
+    area.resize(disc::isoBlockSize, '\0');
+
+    std::string directory;
+    for (int i = 0; i < 20; ++i) directory += record("F" + std::to_string(i) + ".TXT;1", 0, 100, 1) + continuationField(areaBlock, 0, areaLength);
+    for (std::size_t at = 0; at < directory.size();) {  // each record's length takes in its fields
+        const std::size_t nameLength = std::size_t(directory[at + 32]);
+        const std::size_t length = 33 + nameLength + (nameLength % 2 == 0 ? 1 : 0) + 28;
+        directory[at] = char(length);
+        at += length;
+    }
+    directory.resize(disc::isoBlockSize, '\0');
+    std::size_t reads = 0;
+    disc::IsoDirectoryReader reader(
+        [&](std::uint32_t first, std::uint32_t count, char* buffer) {
+            ++reads;
+            if (count != 1 || (first != directoryBlock && first != areaBlock)) return false;
+            std::memcpy(buffer, (first == directoryBlock ? directory : area).data(), disc::isoBlockSize);
+            return true;
+        },
+        disc::IsoNames::rockRidge);
+    std::vector<std::string> names;
+    ASSERT_TRUE(reader.forEach({directoryBlock, disc::isoBlockSize}, [&](disc::IsoEntry& e) { names.push_back(e.name); }));
+    ASSERT_EQ(names.size(), 20u);
+    EXPECT_EQ(names.front(), "F0.TXT");
+    EXPECT_EQ(names.back(), "F19.TXT");
+    EXPECT_LE(reads, 1 + 20 * 8u);  // the loop ends
+}
+
+// A name of a few parts, within the bound, is the Rock Ridge name.
+TEST(IsoDirectory, RockRidgeNameOfSeveralPartsIsJoined) {
+    std::string r = record("LONGNA~1.TXT;1", 0, 100, 1);
+    r += field("NM", std::string(1, '\1') + std::string(140, 'a')) + field("NM", std::string(1, '\0') + std::string(50, 'b'));
+    r[0] = char(r.size());
+    r.resize(disc::isoBlockSize, '\0');
+    disc::IsoDirectoryReader reader(
+        [&](std::uint32_t first, std::uint32_t, char* buffer) {
+            std::memcpy(buffer, r.data(), disc::isoBlockSize);
+            return first == 20;
+        },
+        disc::IsoNames::rockRidge);
+    const auto entries = reader.read({20, disc::isoBlockSize});
+    ASSERT_TRUE(entries && entries->size() == 1);
+    EXPECT_EQ((*entries)[0].name, std::string(140, 'a') + std::string(50, 'b'));
 }
 
 }  // namespace
