@@ -148,12 +148,25 @@ std::optional<std::vector<IsoEntry>> IsoDirectoryReader::read(const IsoExtent& d
 }
 
 bool IsoDirectoryReader::forEach(const IsoExtent& dir, const std::function<void(IsoEntry&)>& each) const {
-    const std::uint64_t blocks = blocksOf(dir.size);
-    std::unique_ptr<char[]> buffer(new char[std::min<std::uint64_t>(blocks, blocksPerRead) * isoBlockSize]);
-    std::optional<IsoEntry> last;  // held back while a further extent of its file may follow
-    bool continuesLast = false;    // the previous record announced a further extent of its file
+    return forEachFrom(dir, 0, [&](IsoEntry& entry, std::uint64_t) {
+        each(entry);
+        return true;
+    });
+}
 
-    for (std::uint64_t done = 0; done < blocks;) {
+bool IsoDirectoryReader::forEachFrom(const IsoExtent& dir, std::uint64_t from,
+                                     const std::function<bool(IsoEntry&, std::uint64_t block)>& each) const {
+    const std::uint64_t blocks = blocksOf(dir.size);
+    // The block before tells whether the first records of `from` continue a file from there.
+    const std::uint64_t start = from > 0 ? from - 1 : 0;
+    if (start >= blocks) return true;
+    std::unique_ptr<char[]> buffer(new char[std::min<std::uint64_t>(blocks - start, blocksPerRead) * isoBlockSize]);
+    std::optional<IsoEntry> last;  // held back while a further extent of its file may follow
+    std::uint64_t lastBlock = 0;
+    bool continuesLast = false;    // the previous record announced a further extent of its file
+    const auto handOver = [&]() { return lastBlock < from || each(*last, lastBlock); };
+
+    for (std::uint64_t done = start; done < blocks;) {
         const auto count = std::uint32_t(std::min<std::uint64_t>(blocks - done, blocksPerRead));
         if (dir.block + done + count > UINT32_MAX + std::uint64_t(1)) return false;
         if (!source_(std::uint32_t(dir.block + done), count, buffer.get())) return false;
@@ -170,8 +183,9 @@ bool IsoDirectoryReader::forEach(const IsoExtent& dir, const std::function<void(
                     if (continuesLast && last && last->name == entry.name) {
                         joinExtent(*last, entry);
                     } else {
-                        if (last) each(*last);
+                        if (last && !handOver()) return true;
                         last = std::move(entry);
+                        lastBlock = done + b;
                     }
                     continuesLast = multiExtent;
                 }
@@ -180,7 +194,7 @@ bool IsoDirectoryReader::forEach(const IsoExtent& dir, const std::function<void(
         }
         done += count;
     }
-    if (last) each(*last);
+    if (last) handOver();
     return true;
 }
 

@@ -54,6 +54,12 @@ public:
     // The same entries handed to `each` one at a time, so that a wide directory is never
     // held; false when a block of it cannot be read (after the entries before it).
     bool forEach(const IsoExtent& dir, const std::function<void(IsoEntry&)>& each) const;
+    // The entries whose first record lies in block `from` of the directory or a later one
+    // (blocks counted from the directory's first), each with that block, handed to `each`
+    // until it returns false; false when a block cannot be read. Parts of a file of several
+    // records that began before `from` are not taken for files of their own.
+    bool forEachFrom(const IsoExtent& dir, std::uint64_t from,
+                     const std::function<bool(IsoEntry&, std::uint64_t block)>& each) const;
 
 private:
     struct RockRidge;

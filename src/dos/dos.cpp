@@ -12,29 +12,6 @@ namespace dos {
 
 namespace {
 
-// The spelling on the drive of the entry of `dir` that `name` means: the exact spelling
-// first, then the program's upper-casing (the first of several in name order).
-std::optional<std::string> matchEntry(const Drive& drive, DrivePath& dir, const std::string& name) {
-    dir.push_back(name);
-    const auto direct = drive.stat(dir);
-    dir.pop_back();
-    if (direct && sameName(direct->name, name, true)) return direct->name;
-    std::optional<std::string> exact, best;
-    try {
-        drive.forEachName(dir, [&](const WalkEntry& entry) {
-            if (sameName(entry.name, name, false)) {
-                exact = entry.name;
-                return false;
-            }
-            if (sameName(entry.name, name, true) && (!best || entry.name < *best)) best = entry.name;
-            return true;
-        });
-    } catch (const Error&) {
-        return std::nullopt;
-    }
-    return exact ? exact : best;
-}
-
 // Runs a drive operation, naming the failure with the full DOS path.
 template <typename Operation>
 auto named(char letter, const DrivePath& path, Operation operation) {
@@ -59,7 +36,7 @@ std::optional<Location> Dos::locate(const DosPath& path) const {
     Location location{path.letter, drive, {}, true};
     for (const auto& component : path.components) {
         if (location.exists) {
-            if (auto spelled = matchEntry(*drive, location.path, component)) {
+            if (auto spelled = spellingOf(*drive, location.path, component)) {
                 location.path.push_back(*spelled);
                 continue;
             }

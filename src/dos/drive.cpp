@@ -1,5 +1,8 @@
 #include "dos/drive.h"
 
+#include "dos/errors.h"
+#include "dos/host_names.h"
+
 namespace dos {
 
 namespace {
@@ -35,5 +38,26 @@ void Drive::forEachName(const DrivePath& dir, const std::function<bool(const Wal
 }
 
 std::unique_ptr<OpenDirectory> Drive::openDirectory(const DrivePath& dir) const { return std::make_unique<PathDirectory>(*this, dir); }
+
+std::optional<std::string> spellingOf(const Drive& drive, DrivePath& dir, const std::string& name) {
+    dir.push_back(name);
+    const auto direct = drive.stat(dir);
+    dir.pop_back();
+    if (direct && sameName(direct->name, name, true)) return direct->name;
+    std::optional<std::string> exact, best;
+    try {
+        drive.forEachName(dir, [&](const WalkEntry& entry) {
+            if (sameName(entry.name, name, false)) {
+                exact = entry.name;
+                return false;
+            }
+            if (sameName(entry.name, name, true) && (!best || entry.name < *best)) best = entry.name;
+            return true;
+        });
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+    return exact ? exact : best;
+}
 
 }  // namespace dos

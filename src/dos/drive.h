@@ -107,4 +107,9 @@ public:
     virtual std::string volumeLabel() const { return {}; }
 };
 
+// The spelling on `drive` of the entry of `dir` that `name` means: the exact spelling first,
+// then the program's upper-casing (the first of several in name order); nothing when there
+// is none or `dir` cannot be read. `dir` is given back as it came.
+std::optional<std::string> spellingOf(const Drive& drive, DrivePath& dir, const std::string& name);
+
 }  // namespace dos

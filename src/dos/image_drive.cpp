@@ -96,16 +96,6 @@ std::shared_ptr<ImageDrive::Volume> ImageDrive::Volume::open(const std::filesyst
 
 namespace {
 
-// The entries of a directory of the disc with their names as shown (code page 437, '?'
-// for what cannot stand in a listing line); null when it cannot be read. A subdirectory may lead back to a directory above it or to one met elsewhere (only
-// a damaged image has one): it is listed as it stands, and walks tell it by its node.
-std::optional<std::vector<disc::IsoEntry>> readImageDirectory(const ImageDrive::Volume& volume, const disc::IsoExtent& extent) {
-    auto entries = volume.directories().read(extent);
-    if (entries)
-        for (auto& e : *entries) e.name = shownName(e.name);
-    return entries;
-}
-
 // A file of the image, read in runs of whole blocks through one buffer.
 class ImageReader : public Reader {
 public:
@@ -114,7 +104,7 @@ public:
 
     std::size_t read(char* buffer, std::size_t n) override {
         if (position_ >= extent_.size || n == 0) return 0;
-        if (bufferAt_ == bufferEnd_ && n >= buffer_.size()) return readDirectly(buffer, n);
+        if (bufferAt_ == bufferEnd_ && n >= bufferBytes) return readDirectly(buffer, n);
         if (bufferAt_ == bufferEnd_) refill();
         const std::size_t count = std::min<std::uint64_t>({n, bufferEnd_ - bufferAt_, extent_.size - position_});
         std::memcpy(buffer, buffer_.data() + bufferAt_, count);
@@ -140,6 +130,7 @@ public:
 
 private:
     static constexpr std::uint32_t blocksPerRead = 32;
+    static constexpr std::size_t bufferBytes = std::size_t(blocksPerRead) * disc::isoBlockSize;
 
     // A large read goes from the image straight into the caller's buffer.
     std::size_t readDirectly(char* buffer, std::size_t n) {
@@ -155,6 +146,7 @@ private:
         const std::uint64_t remaining = (extent_.size + disc::isoBlockSize - 1) / disc::isoBlockSize - first;
         const auto count = std::uint32_t(std::min<std::uint64_t>(remaining, blocksPerRead));
         const std::uint64_t block = extent_.block + first;
+        buffer_.resize(bufferBytes);  // made at the first read: a file opened only to learn its size costs none
         if (block + count > std::uint64_t(UINT32_MAX) + 1 || !volume_->readBlocks(std::uint32_t(block), count, buffer_.data()))
             throwSystemError(op::read(), name_, EIO);
         bufferAt_ = 0;
@@ -164,7 +156,7 @@ private:
     std::shared_ptr<const ImageDrive::Volume> volume_;  // kept open while the file is read
     disc::IsoExtent extent_;
     std::string name_;
-    std::vector<char> buffer_ = std::vector<char>(std::size_t(blocksPerRead) * disc::isoBlockSize);
+    std::vector<char> buffer_;
     std::size_t bufferAt_ = 0;
     std::size_t bufferEnd_ = 0;
     std::uint64_t position_ = 0;
@@ -213,7 +205,7 @@ std::uint64_t ImageDrive::totalBytes() const {
 }
 
 // Goes down from where the path looked up last and this one part; each directory on the
-// way is found in its parent's listing.
+// way is found in its parent.
 std::optional<disc::IsoExtent> ImageDrive::findDirectory(const Volume& volume, const DrivePath& dir) const {
     if (path_.empty()) path_.push_back({"", volume.root()});
     std::size_t same = 0;
@@ -221,32 +213,37 @@ std::optional<disc::IsoExtent> ImageDrive::findDirectory(const Volume& volume, c
     path_.resize(same + 1);
     for (std::size_t depth = same; depth < dir.size(); ++depth) {
         const DrivePath parent(dir.begin(), dir.begin() + std::ptrdiff_t(depth));
-        const auto above = listing(volume, parent, path_.back().extent);
-        const disc::IsoEntry* child = above->findDirectory(dir[depth]);
+        const auto child = findIn(volume, parent, path_.back().extent, dir[depth], true);
         if (!child) return std::nullopt;
         path_.push_back({dir[depth], child->extent});
     }
     return path_.back().extent;
 }
 
-// The entries of a directory, from the cache when read lately.
-std::shared_ptr<const ImageListing> ImageDrive::listing(const Volume& volume, const DrivePath& dir,
-                                                        const disc::IsoExtent& extent) const {
+// A directory, from the cache when read lately.
+std::shared_ptr<ImageListing> ImageDrive::listing(const Volume& volume, const disc::IsoExtent& extent) const {
     if (auto cached = listings_.find(extent)) return cached;
-    auto entries = readImageDirectory(volume, extent);
-    if (!entries) throwSystemError(op::read(), dosName(dir), EIO);
-    auto read = std::make_shared<const ImageListing>(std::move(*entries));
+    auto read = std::make_shared<ImageListing>(volume.directories(), extent);
     listings_.add(extent, read);
     return read;
+}
+
+std::optional<disc::IsoEntry> ImageDrive::findIn(const Volume& volume, const DrivePath& dir, const disc::IsoExtent& extent,
+                                                 const std::string& name, bool directoryOnly) const {
+    disc::IsoEntry found;
+    switch (listing(volume, extent)->find(name, directoryOnly, found)) {
+        case ImageListing::Lookup::found: return found;
+        case ImageListing::Lookup::missing: return std::nullopt;
+        case ImageListing::Lookup::unreadable: break;
+    }
+    throwSystemError(op::read(), dosName(dir), EIO);
 }
 
 std::optional<disc::IsoEntry> ImageDrive::findEntry(const Volume& volume, const DrivePath& path) const {
     const DrivePath parentPath(path.begin(), path.end() - 1);
     const auto parent = findDirectory(volume, parentPath);
     if (!parent) return std::nullopt;
-    const disc::IsoEntry* entry = listing(volume, parentPath, *parent)->find(path.back());
-    if (!entry) return std::nullopt;
-    return *entry;
+    return findIn(volume, parentPath, *parent, path.back(), false);
 }
 
 std::optional<Entry> ImageDrive::stat(const DrivePath& path) const {
@@ -266,10 +263,12 @@ std::vector<Entry> ImageDrive::list(const DrivePath& dir) const {
     auto open = volumeOrThrow(dir);
     auto found = findDirectory(*open, dir);
     if (!found) throwSystemError(op::read(), dosName(dir), ENOENT);
-    const auto entries = listing(*open, dir, *found);
     std::vector<Entry> result;
-    result.reserve(entries->entries().size());
-    for (const auto& e : entries->entries()) result.push_back(toEntry(e));
+    std::string scratch;
+    const bool whole = open->directories().forEach(*found, [&](const disc::IsoEntry& e) {
+        result.push_back(toEntry(e, std::string(shownName(e.name, scratch))));
+    });
+    if (!whole) throwSystemError(op::read(), dosName(dir), EIO);
     return result;
 }
 
@@ -277,17 +276,17 @@ void ImageDrive::forEachName(const DrivePath& dir, const std::function<bool(cons
     auto open = volumeOrThrow(dir);
     const auto found = findDirectory(*open, dir);
     if (!found) throwSystemError(op::read(), dosName(dir), ENOENT);
-    if (const auto cached = listings_.find(*found)) {
-        for (const auto& e : cached->entries())
-            if (!each({e.name, e.directory, e.symlink, e.directory ? nodeOf(e.extent) : 0, {}})) return;
+    if (const auto cached = listings_.find(*found); cached && cached->whole()) {
+        cached->forEach([&](const disc::IsoEntry& e) {
+            return each({e.name, e.directory, e.symlink, e.directory ? nodeOf(e.extent) : 0, {}});
+        });
         return;
     }
-    bool more = true;
     std::string scratch;
-    const bool whole = open->directories().forEach(*found, [&](const disc::IsoEntry& e) {
-        if (more) more = each({shownName(e.name, scratch), e.directory, e.symlink, e.directory ? nodeOf(e.extent) : 0, {}});
+    const bool readable = open->directories().forEachFrom(*found, 0, [&](const disc::IsoEntry& e, std::uint64_t) {
+        return each({shownName(e.name, scratch), e.directory, e.symlink, e.directory ? nodeOf(e.extent) : 0, {}});
     });
-    if (!whole && more) throwSystemError(op::read(), dosName(dir), EIO);
+    if (!readable) throwSystemError(op::read(), dosName(dir), EIO);
 }
 
 namespace {
@@ -380,6 +379,49 @@ std::unique_ptr<Reader> ImageDrive::openRead(const DrivePath& file) const {
     if (!entry) throwSystemError(op::read(), dosName(file), ENOENT);
     if (entry->directory) throwSystemError(op::read(), dosName(file), EISDIR);
     if (entry->symlink || !entry->readable) throwSystemError(op::read(), dosName(file), EIO);
+    return std::make_unique<ImageReader>(open, entry->extent, dosName(file));
+}
+
+namespace {
+
+// Files of the disc opened one after another, each looked up through the drive's directories
+// held of late: the files of one folder cost a lookup each.
+class ImageFileSeries : public FileSeries {
+public:
+    explicit ImageFileSeries(const ImageDrive& drive) : drive_(drive) {}
+
+    std::unique_ptr<Reader> open(const DrivePath& file) override {
+        if (file.empty()) return nullptr;
+        try {
+            return drive_.openSpelled(file);
+        } catch (const Error&) {
+            return nullptr;
+        }
+    }
+
+private:
+    const ImageDrive& drive_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileSeries> ImageDrive::openSeries() const { return std::make_unique<ImageFileSeries>(*this); }
+
+std::unique_ptr<Reader> ImageDrive::openSpelled(const DrivePath& file) const {
+    auto open = volumeOrThrow(file);
+    auto entry = findEntry(*open, file);
+    if (!entry) {
+        // Not as spelled: each name as the DOS services match it.
+        DrivePath spelled;
+        for (const auto& name : file) {
+            auto found = spellingOf(*this, spelled, name);
+            if (!found) return nullptr;
+            spelled.push_back(std::move(*found));
+        }
+        entry = findEntry(*open, spelled);
+        if (!entry) return nullptr;
+    }
+    if (entry->directory || entry->symlink || !entry->readable) return nullptr;
     return std::make_unique<ImageReader>(open, entry->extent, dosName(file));
 }
 

@@ -28,12 +28,18 @@ public:
     bool ready() const override;
     bool readOnly() const override { return true; }
     std::optional<Entry> stat(const DrivePath& path) const override;
-    std::vector<Entry> list(const DrivePath& dir) const override;
-    // A directory not read lately is read record by record, never held.
+    std::vector<Entry> list(const DrivePath& dir) const override;  // read record by record
+    // A directory not held whole is read record by record.
     void forEachName(const DrivePath& dir, const std::function<bool(const WalkEntry&)>& each) const override;
     // A walk goes from directory to directory by their extents, past the lookup by names.
     std::unique_ptr<OpenDirectory> openDirectory(const DrivePath& dir) const override;
     std::unique_ptr<Reader> openRead(const DrivePath& file) const override;
+    // Files opened one after another on the disc open when the series began: each drive path
+    // is looked up as spelled, the disc is not asked again whether it is ready.
+    std::unique_ptr<FileSeries> openSeries() const override;
+    // The regular file a drive path names, looked up as spelled first, then as the DOS
+    // services match names; null when there is none. Throws dos::Error.
+    std::unique_ptr<Reader> openSpelled(const DrivePath& file) const;
     std::unique_ptr<Writer> create(const DrivePath& file) override;   // throws: read-only
     void makeDirectory(const DrivePath& dir) override;                 // throws: read-only
     void remove(const DrivePath& file) override;                       // throws: read-only
@@ -61,7 +67,11 @@ private:
     std::shared_ptr<Volume> volume(bool lookForChange = false) const;
     std::shared_ptr<Volume> volumeOrThrow(const DrivePath& path) const;
     std::optional<disc::IsoExtent> findDirectory(const Volume& volume, const DrivePath& dir) const;
-    std::shared_ptr<const ImageListing> listing(const Volume& volume, const DrivePath& dir, const disc::IsoExtent& extent) const;
+    std::shared_ptr<ImageListing> listing(const Volume& volume, const disc::IsoExtent& extent) const;
+    // The entry that `name` spells exactly in the directory at `extent`; a directory only with
+    // `directoryOnly`. Throws dos::Error when the directory cannot be read.
+    std::optional<disc::IsoEntry> findIn(const Volume& volume, const DrivePath& dir, const disc::IsoExtent& extent,
+                                         const std::string& name, bool directoryOnly) const;
     std::optional<disc::IsoEntry> findEntry(const Volume& volume, const DrivePath& path) const;
 
     std::filesystem::path image_;
