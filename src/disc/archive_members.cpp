@@ -58,12 +58,18 @@ const ArchiveLibrary& library() { return *loadedArchiveLibrary(); }
 constexpr std::size_t kFirstBlock = 1024;
 constexpr std::size_t kLargestBlock = 64 * 1024;
 
+// The block of the archive readers of one thread, made at its first archive.
+std::vector<char>& sourceBlock() {
+    thread_local std::vector<char> block(kLargestBlock);
+    return block;
+}
+
 // The drive's reader as libarchive's client: read, seek and skip callbacks. A failing read
 // (whatever the stream throws) becomes a fatal archive error, never an exception
 // through libarchive's C frames; it is kept and thrown again once libarchive returned.
 class ArchiveSource {
 public:
-    explicit ArchiveSource(ByteStream& reader) : reader_(reader), seekable_(seekTo(0)) {}
+    explicit ArchiveSource(ByteStream& reader) : reader_(reader), block_(sourceBlock()), seekable_(seekTo(0)) {}
 
     bool seekable() const { return seekable_; }
 
@@ -122,7 +128,7 @@ private:
     }
 
     ByteStream& reader_;
-    std::vector<char> block_ = std::vector<char>(kLargestBlock);
+    std::vector<char>& block_;
     std::size_t nextBlock_ = kFirstBlock;
     std::uint64_t position_ = 0;
     bool seekable_;
@@ -329,6 +335,8 @@ bool archivesReadable() { return loadedArchiveLibrary() != nullptr; }
 
 ArchiveDescription readArchiveDescription(ByteStream& reader) {
     if (!archivesReadable()) return ArchiveDescription::none();
+    // No archive of any kind read here, so damaged, as any such file is; told without a read.
+    if (reader.size() < kSmallestDescribedArchive) return ArchiveDescription::missing(ArchiveGap::Damaged);
     if (canSeek(reader)) {
         if (auto old = readOldArchiveDescription(reader)) return std::move(*old);
         const ZipChoice zip = chooseZipMember(reader);

@@ -34,6 +34,11 @@ inline constexpr std::uint64_t kMaxDecoderMemory = 8 * 1024 * 1024;
 // members than this is not read.
 inline constexpr std::uint16_t kMaxCabinetMembers = 16384;
 
+// No archive of a kind read here holds a description in fewer bytes: the shortest is an LZH
+// file of one header naming DESC.SDI and one stored byte (33 bytes). A shorter file is
+// passed over before any reading.
+inline constexpr std::uint64_t kSmallestDescribedArchive = 32;
+
 // Whether this build can read archives at all.
 bool archivesReadable();
 
@@ -44,7 +49,8 @@ bool archivesReadable();
 // directory is larger than kMaxSevenZipHeader or its decoders would take more than
 // kMaxDecoderMemory, or a cabinet has more than kMaxCabinetMembers (a 7z archive is read only
 // from a stream that seeks, where its directory is measured beforehand); a file that is no
-// archive of a kind read is damaged. A failing read of the stream throws what the stream
+// archive of a kind read is damaged, one shorter than kSmallestDescribedArchive without a
+// byte read. A failing read of the stream throws what the stream
 // threw.
 ArchiveDescription readArchiveDescription(ByteStream& archive);
 

@@ -31,11 +31,18 @@ std::uint64_t le64(const char* bytes) { return littleEndian(bytes, 8); }
 
 bool hasSignature(const char* bytes, const char (&signature)[5]) { return std::memcmp(bytes, signature, 4) == 0; }
 
+// The buffer of the walks of one thread, made at its first walk: a catalogue build walks
+// the directories of many thousands of archives one after another.
+std::vector<char>& pieceBuffer() {
+    thread_local std::vector<char> buffer(kPiece);
+    return buffer;
+}
+
 // The file read at any offset through one buffer: a piece is read again only when the
 // bytes asked for are not in the one held.
 class Pieces {
 public:
-    explicit Pieces(ByteStream& reader) : reader_(reader), size_(reader.size()) {}
+    explicit Pieces(ByteStream& reader) : reader_(reader), size_(reader.size()), buffer_(pieceBuffer()) {}
 
     std::uint64_t size() const { return size_; }
 
@@ -62,7 +69,7 @@ private:
 
     ByteStream& reader_;
     std::uint64_t size_;
-    std::vector<char> buffer_ = std::vector<char>(kPiece);
+    std::vector<char>& buffer_;
     std::uint64_t start_ = 0;
     std::size_t held_ = 0;
 };

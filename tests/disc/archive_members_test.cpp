@@ -177,6 +177,16 @@ TEST_F(ArchiveDescription, ASeekableDriveReadsOnlyTheDirectoryAndTheDiz) {
     EXPECT_LT(bytesRead, 128u * 1024) << "of " << zip.size();
 }
 
+// A file too short to hold a description in any kind is damaged, told before a byte is read,
+// as a catalogue build meets thousands of empty .ZIP files.
+TEST_F(ArchiveDescription, AFileTooShortForAnyArchiveIsNotRead) {
+    for (const std::string& bytes : {std::string(), std::string("PK\x05\x06") + std::string(18, '\0'), std::string(31, 'x')}) {
+        EXPECT_EQ(describe(bytes), std::nullopt);
+        EXPECT_EQ(gap, disc::ArchiveGap::Damaged);
+        EXPECT_EQ(bytesRead, 0u) << bytes.size() << " bytes";
+    }
+}
+
 // The directory is read from its end, and offsets behind a prefix are moved: a ZIP64
 // archive, and one behind a self-extractor's code, give their DIZ as any other.
 TEST_F(ArchiveDescription, Zip64AndPrefixedZipFiles) {
