@@ -41,7 +41,7 @@ struct TreeListingResult {
 // each level of the current path the subdirectories still to be entered there (so many at
 // the root, half as many a level down, down to a thirty-second).
 struct TreeListingMemory {
-    std::size_t sortedAtOnce = 5 << 20;
+    std::size_t sortedAtOnce = 8 << 20;
     std::size_t subdirectoriesAtRoot = 1 << 20;
 };
 

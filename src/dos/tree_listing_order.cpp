@@ -141,7 +141,7 @@ void ListingBatch::offer(const WalkEntry& entry, std::uint32_t position) {
     for (;;) {
         if (bound_ && !inOrder(prefix, entry.name, position, bound_->prefix, bound_->name, bound_->position)) return;
         if (fits(entry)) break;
-        dropLastEighth();
+        dropLastQuarter();
     }
     const auto at = static_cast<std::uint32_t>(bytes_.size());
     makeRoom(bytes_, bytes_.size() + bytesOf(entry), byteCapacity_);
@@ -171,10 +171,10 @@ bool ListingBatch::fits(const WalkEntry& entry) const {
     return items_.size() < itemCapacity_ && bytes_.size() + bytesOf(entry) <= byteCapacity_;
 }
 
-// Keeps the first seven eighths of the entries taken so far; the rest, and whatever would
+// Keeps the first three quarters of the entries taken so far; the rest, and whatever would
 // come after them, is left for a later batch.
-void ListingBatch::dropLastEighth() {
-    const std::size_t keep = items_.size() / 2;
+void ListingBatch::dropLastQuarter() {
+    const std::size_t keep = items_.size() - std::max<std::size_t>(1, items_.size() / 4);  // at least one of two
     const auto less = [this](const Item& a, const Item& b) { return before(a, b); };
     std::nth_element(items_.begin(), items_.begin() + std::ptrdiff_t(keep), items_.end(), less);
     bound_ = keyOf(items_[keep]);

@@ -77,7 +77,7 @@ private:
     bool fits(const WalkEntry& entry) const;
     void keepOnly(const EntryFilter& take);
     bool worthTakingOver(const ListingBatch& whole, std::size_t filled) const;
-    void dropLastEighth();
+    void dropLastQuarter();
     void compactNames();
     static std::size_t storedBytes(const Item& item);  // its name, place and node
     std::string_view nameOf(const Item& item) const { return {bytes_.data() + item.at, item.nameLength}; }

@@ -231,8 +231,8 @@ TEST_F(TreeListing, AFolderOfManySubdirectoriesIsListedAlikeHandedOverOrCopied) 
     EXPECT_EQ(write({5 << 20, 16 << 10}), handedOver);
 }
 
-// 150,000 entries in one folder: the listing holds at most the part it sorts at once, never
-// all of the folder's names.
+// 150,000 entries in one folder: the listing holds at most the part it sorts at once (here
+// 5 MiB), never all of the folder's names.
 TEST_F(TreeListing, AWideFolderIsListedInBoundedMemory) {
     constexpr int entries = 150'000;
     fs::create_directories(cd() / "viele");
@@ -246,7 +246,7 @@ TEST_F(TreeListing, AWideFolderIsListedInBoundedMemory) {
     ::close(folder);
     fs::create_directories(listing().parent_path());
     const dos::HostDrive drive(cd());
-    const auto peak = rig::peakHeapGrowth([&] { result = dos::writeTreeListing(drive, 'E', listing()); });
+    const auto peak = rig::peakHeapGrowth([&] { result = dos::writeTreeListing(drive, 'E', listing(), {5 << 20, 1 << 20}); });
     if (!peak) GTEST_SKIP() << "the heap is counted only in builds with the address sanitizer";
     EXPECT_EQ(result.lines, 9u + 1 + entries);
     EXPECT_LT(*peak, std::size_t(8) << 20);
