@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Section: the listing of a CD image (F8's work: open the image, write the whole tree through
-# the image drive into a listing file) against `isoinfo -f -R -i IMAGE > file` on the same
-# image in the same run, at 2,000, 20,000 and 200,000 files, and on an image whose one folder
-# holds 1,000,000 files (written by bench/wide_image.py, without Rock Ridge: `isoinfo -f`).
-# Whole process against whole process (our driver's start-up included, like isoinfo's), warm
-# cache, by turns, 31 runs each (a run of a few milliseconds needs many for a steady median;
-# 5 at the largest sizes). Goals: at most isoinfo's time; peak memory the same within 1 MiB
-# from the smallest to the largest image, under 16 MiB for the wide folder.
+# Section: archiving a CD image as a user does, `cdarchiv --archive --no-catalogue IMAGE` into
+# a fresh program directory (the image opened, the whole tree listed into the archive's
+# listing), against `isoinfo -f -R -i IMAGE > file` on the same image in the same run: images
+# made with genisoimage -R -J of 2,000, 20,000 and 200,000 files, and images whose one folder
+# holds 10,000, 100,000 and 1,000,000 files with Rock Ridge names (written by
+# bench/wide_image.py). The wide images are also archived with their catalogue (the default):
+# every file is an empty .ZIP, each looked up and passed over. Whole process against whole
+# process, warm cache, by turns, 31 runs each (a run of a few milliseconds needs many for a
+# steady median; 5 at the largest sizes). Goals: at most isoinfo's time; peak memory the same
+# within 1 MiB from the smallest to the largest image, under 16 MiB for the wide folder;
+# archiving with the catalogue linear in the files (100,000 within 15 times 10,000) and at
+# most 3 times the listing alone.
 set -euo pipefail
 source "$(dirname "$0")/lib.bash"
 
-driver="$BENCH_BIN/image_listing_bench"
+program=${BENCH_BIN:?BENCH_BIN is not set}/../cdarchiv
 for tool in genisoimage isoinfo; do
     command -v "$tool" > /dev/null || { echo "image listing: $tool is not installed" >&2; exit 1; }
 done
@@ -39,24 +43,22 @@ image() {
     rm -rf "$tree"
 }
 
-# Every run writes to free names, as F8 does: replacing a file costs a file system such as
-# ext4 a forced write of the new data (renaming over an old listing, or a redirection
-# truncating the old output), which F8 never pays. The outputs of both are removed, untimed,
-# before each turn.
-free_names() { rm -f "$work/LISTE" "$work/ours.out" "$work/isoinfo.txt"; }
+# Every run archives into a fresh program directory, as the first disc of a shelf is: its
+# listing is a new file. The outputs of both are removed, untimed, before each turn.
+fresh() { rm -rf "$work/prog" "$work/isoinfo.txt" && mkdir -p "$work/prog"; }
 
-# row IMAGE OPTIONS LABEL RUNS GOAL: ours against `isoinfo -f OPTIONS` on IMAGE.
-row() {
-    local image=$1 options=$2 label=$3 runs=$4 goal=$5
+# archive_row IMAGE LABEL RUNS GOAL [--no-catalogue]: ours against `isoinfo -f -R` on IMAGE.
+archive_row() {
+    local image=$1 label=$2 runs=$3 goal=$4 option=${5:-}
     local entries lines
-    entries=$(isoinfo -f $options -i "$image" | wc -l)
-    local ours=("$driver" "$image" "$work/LISTE")
-    local peer=(isoinfo -f $options -i "$image")
-    "${ours[@]}" > /dev/null && "${peer[@]}" > /dev/null  # warm the cache
-    before_ours=free_names alternate "$runs" "$work/ours.out" "$work/isoinfo.txt" ours peer
-    lines=$(sed -E 's/.*lines=([0-9]+).*/\1/' "$work/ours.out")
+    entries=$(isoinfo -f -R -i "$image" | wc -l)
+    local ours=(env CDARCHIV_DIR="$work/prog" "$program" --archive $option "$image" DISC)
+    local peer=(isoinfo -f -R -i "$image")
+    fresh && "${ours[@]}" > /dev/null 2>&1 && "${peer[@]}" > /dev/null  # warm the cache
+    before_ours=fresh alternate "$runs" "$work/ours.out" "$work/isoinfo.txt" ours peer
+    lines=$(wc -l < "$work/prog/DISC")
     [ "$lines" = "$entries" ] || { echo "image listing: $lines lines for $entries entries" >&2; exit 1; }
-    pair_row "image listing, $entries entries$label, whole process" "isoinfo -f $options" "$goal"
+    pair_row "cdarchiv --archive ${option:+$option }$label, $entries entries" "isoinfo -f -R" "$goal"
 }
 
 peaks=()
@@ -64,10 +66,20 @@ for areas in 2 20 200; do
     image "$areas"
     runs=31
     [ "$areas" -eq 200 ] && runs=5
-    row "$work/cd.iso" -R "" "$runs" "<= 1.0"
+    archive_row "$work/cd.iso" "of an image" "$runs" "<= 1.0" --no-catalogue
     peaks+=("$ours_kib")
 done
 echo "| image listing, peak memory 200,000 against 2,000 files | | | | $(( peaks[2] - peaks[0] )) KiB apart | < 1 MiB apart |"
 
-python3 "$(dirname "$0")/wide_image.py" 1000000 "$work/wide.iso"
-row "$work/wide.iso" "" " in one folder" 5 "memory < 16 MiB (isoinfo does not sort)"
+declare -A with_catalogue=() listing_alone=()
+for files in 10000 100000 1000000; do
+    python3 "$(dirname "$0")/wide_image.py" --rock-ridge "$files" "$work/wide.iso"
+    runs=31
+    [ "$files" -eq 1000000 ] && runs=5
+    archive_row "$work/wide.iso" "of one folder (Rock Ridge)" "$runs" "<= 1.0, memory < 16 MiB" --no-catalogue
+    listing_alone[$files]=$ours_median
+    archive_row "$work/wide.iso" "of one folder of empty .ZIP files, with its catalogue" "$runs" "memory < 16 MiB"
+    with_catalogue[$files]=$ours_median
+    echo "| the catalogue of one folder of $files empty .ZIP files against its listing alone (medians) | ${with_catalogue[$files]} s | ${listing_alone[$files]} s | $(ratio "${with_catalogue[$files]}" "${listing_alone[$files]}") | | <= 3.0 |"
+done
+echo "| one folder archived with its catalogue, 100,000 against 10,000 files (medians) | ${with_catalogue[100000]} s | ${with_catalogue[10000]} s | $(ratio "${with_catalogue[100000]}" "${with_catalogue[10000]}") | | <= 15 |"

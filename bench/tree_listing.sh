@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Section: the tree listing (dir X:\*.* /S /B into a file) against `find . -mindepth 1 >
+# Section: the tree listing (dir X:\*.* /S /B into a file) as a user makes it, `cdarchiv
+# --archive --no-catalogue DIR` into a fresh program directory, against `find . -mindepth 1 >
 # file` run from inside the same tree (so both write short paths of about the same length),
 # both as whole processes, warm cache, by turns, 5 runs each. Trees of about 20,000, 200,000
-# and 2,000,000 entries made here, and one folder of 1,000,000 files. Goals: at most 1.3
-# times find; peak memory under 16 MiB, flat within 1 MiB over the three trees, and under
+# and 2,000,000 entries made here, and one folder of 1,000,000 files. Goals: at most find's
+# time; peak memory under 16 MiB, flat within 1 MiB over the three trees, and under
 # 16 MiB for the wide folder.
 set -euo pipefail
 source "$(dirname "$0")/lib.bash"
 
-driver="$BENCH_BIN/tree_listing_bench"
+program=${BENCH_BIN:?BENCH_BIN is not set}/../cdarchiv
 work=$(mktemp -d "${TMPDIR:-/tmp}/cdarchiv-bench-tree-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 peaks=()
+fresh() { rm -rf "$work/prog" && mkdir -p "$work/prog"; }
 
 # row TOP: a tree of TOP x 10 x 10 directories with 99 files in each of the lowest ones.
 row() {
@@ -20,18 +22,18 @@ row() {
     local entries
     entries=$(cd "$tree" && find . -mindepth 1 | wc -l)
     (cd "$tree" && find . -mindepth 1 > /dev/null)  # warm the cache
-    local ours=("$driver" "$tree" "$work/LISTE")
+    local ours=(env CDARCHIV_DIR="$work/prog" "$program" --archive --no-catalogue "$tree" LISTE)
     local peer=(bash -c 'cd "$1" && exec find . -mindepth 1' find "$tree")
-    alternate 5 "$work/ours.out" "$work/find.txt" ours peer
+    before_ours=fresh alternate 5 "$work/ours.out" "$work/find.txt" ours peer
     local lines
-    lines=$(sed -E 's/.*lines=([0-9]+).*/\1/' "$work/ours.out")
+    lines=$(wc -l < "$work/prog/LISTE")
     [ "$lines" = "$entries" ] || { echo "tree listing: $lines lines for $entries entries" >&2; exit 1; }
     local bytes tool_bytes
-    bytes=$(stat -c %s "$work/LISTE")
+    bytes=$(stat -c %s "$work/prog/LISTE")
     tool_bytes=$(stat -c %s "$work/find.txt")
     peaks+=("$ours_kib")
-    pair_row "tree listing, $entries entries ($(awk -v b="$bytes" 'BEGIN { printf "%.1f", b / 1e6 }') MB, find $(awk -v b="$tool_bytes" 'BEGIN { printf "%.1f", b / 1e6 }') MB)" find "<= 1.3"
-    rm -rf "$tree" "$work/LISTE" "$work/find.txt"
+    pair_row "tree listing, $entries entries ($(awk -v b="$bytes" 'BEGIN { printf "%.1f", b / 1e6 }') MB, find $(awk -v b="$tool_bytes" 'BEGIN { printf "%.1f", b / 1e6 }') MB)" find "<= 1.0"
+    rm -rf "$tree" "$work/prog" "$work/find.txt"
 }
 
 row 2
@@ -48,9 +50,9 @@ wide=$work/wide
 mkdir -p "$wide/viele"
 (cd "$wide/viele" && seq -f 'Datei%07g.ZIP' 1 1000000 | xargs touch)
 (cd "$wide" && find . -mindepth 1 > /dev/null)  # warm the cache
-ours=("$driver" "$wide" "$work/LISTE")
+ours=(env CDARCHIV_DIR="$work/prog" "$program" --archive --no-catalogue "$wide" LISTE)
 peer=(bash -c 'cd "$1" && exec find . -mindepth 1' find "$wide")
-alternate 5 "$work/ours.out" "$work/find.txt" ours peer
-lines=$(sed -E 's/.*lines=([0-9]+).*/\1/' "$work/ours.out")
+before_ours=fresh alternate 5 "$work/ours.out" "$work/find.txt" ours peer
+lines=$(wc -l < "$work/prog/LISTE")
 [ "$lines" = 1000001 ] || { echo "tree listing: $lines lines for 1,000,001 entries" >&2; exit 1; }
-pair_row "tree listing, 1,000,000 entries in one folder" find "memory < 16 MiB"
+pair_row "tree listing, 1,000,000 entries in one folder" find "<= 1.0, memory < 16 MiB"

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Writes an ISO 9660 image whose folder VIELE holds COUNT empty files, DATEI0000001.ZIP and
-on (plain ISO 9660 names, no extensions): the wide CD of the listing's memory row, which
-genisoimage cannot make (it finds no unique short names for so many files).
+"""Writes an ISO 9660 image whose folder VIELE holds COUNT empty files: the wide CD of the
+listing rows, which genisoimage cannot make (it finds no unique short names for so many
+files). The plain ISO 9660 names are DATEI0000001.ZIP and on; with --rock-ridge every record
+also carries its Rock Ridge name (Datei0000001.zip and on) and mode, as genisoimage -R writes
+them.
 
-    wide_image.py COUNT IMAGE
+    wide_image.py [--rock-ridge] COUNT IMAGE
 """
 import struct
 import sys
@@ -19,11 +21,30 @@ def both16(v):
     return struct.pack("<H", v) + struct.pack(">H", v)
 
 
-def record(name, block, size, directory):
+def px(directory):
+    mode = 0o40555 if directory else 0o100444
+    return b"PX" + bytes([44, 1]) + both32(mode) + both32(2 if directory else 1) + both32(0) + both32(0) + both32(0)
+
+
+def system_use(name, directory, rock_ridge, root_self=False):
+    if not rock_ridge:
+        return b""
+    out = b""
+    if root_self:
+        out += b"SP" + bytes([7, 1, 0xBE, 0xEF, 0])
+    out += px(directory)
+    if name is not None:
+        out += b"NM" + bytes([5 + len(name), 1, 0]) + name
+    return out
+
+
+def record(name, block, size, directory, use=b""):
     length = 33 + len(name) + (1 if len(name) % 2 == 0 else 0)
-    out = bytes([length, 0]) + both32(block) + both32(size) + bytes(7)
+    out = bytes([0, 0]) + both32(block) + both32(size) + bytes(7)
     out += bytes([2 if directory else 0, 0, 0]) + both16(1) + bytes([len(name)]) + name
-    return out.ljust(length, b"\0")
+    out = out.ljust(length, b"\0") + use
+    out += bytes(len(out) % 2)
+    return bytes([len(out)]) + out[1:]
 
 
 def extent(records):
@@ -38,15 +59,24 @@ def extent(records):
 
 
 def main():
-    count, image = int(sys.argv[1]), sys.argv[2]
+    args = sys.argv[1:]
+    rock_ridge = args[0] == "--rock-ridge"
+    if rock_ridge:
+        args = args[1:]
+    count, image = int(args[0]), args[1]
     root_block, wide_block = 18, 19
-    names = [b"DATEI%07d.ZIP;1" % i for i in range(1, count + 1)]
-    wide_size = len(extent([record(b"\0", 0, 0, True), record(b"\1", 0, 0, True)] +
-                           [record(n, 0, 0, False) for n in names]))
-    wide = extent([record(b"\0", wide_block, wide_size, True), record(b"\1", root_block, BLOCK, True)] +
-                  [record(n, 0, 0, False) for n in names])
-    root = extent([record(b"\0", root_block, BLOCK, True), record(b"\1", root_block, BLOCK, True),
-                   record(b"VIELE", wide_block, wide_size, True)])
+
+    def wide_records(wide_size):
+        return [record(b"\0", wide_block, wide_size, True, system_use(None, True, rock_ridge)),
+                record(b"\1", root_block, BLOCK, True, system_use(None, True, rock_ridge))] + \
+               [record(b"DATEI%07d.ZIP;1" % i, 0, 0, False, system_use(b"Datei%07d.zip" % i, False, rock_ridge))
+                for i in range(1, count + 1)]
+
+    wide_size = len(extent(wide_records(0)))
+    wide = extent(wide_records(wide_size))
+    root = extent([record(b"\0", root_block, BLOCK, True, system_use(None, True, rock_ridge, root_self=True)),
+                   record(b"\1", root_block, BLOCK, True, system_use(None, True, rock_ridge)),
+                   record(b"VIELE", wide_block, wide_size, True, system_use(b"Viele", True, rock_ridge))])
     total = wide_block + len(wide) // BLOCK
     pvd = bytearray(BLOCK)
     pvd[0:7] = b"\x01CD001\x01"
