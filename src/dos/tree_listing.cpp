@@ -74,7 +74,8 @@ bool hidden(std::string_view name) { return name.empty() || name[0] == '.'; }
 class TreeLister {
 public:
     TreeLister(const Drive& drive, char letter, Writer& out, const ListedEntrySink& listed, const TreeListingMemory& memory)
-        : drive_(drive), out_(out), listed_(listed), memory_(memory), line_{letter, ':'}, lines_(memory.sortedAtOnce) {}
+        : drive_(drive), out_(out), listed_(listed), memory_(memory), line_{letter, ':'},
+          lines_(memory.sortedAtOnce, memory.partsDirectory) {}
 
     TreeListingResult run() {
         if (const auto root = drive_.stat({}); root && root->node != 0) entered_.insert(root->node);
@@ -129,7 +130,8 @@ private:
     // Lists the entries of the directory whose line is line_ and returns it with its first
     // subdirectories to enter; nothing when it cannot be read (the root's failure is thrown).
     std::optional<Level> listDirectory(std::unique_ptr<OpenDirectory> directory, std::size_t depth) {
-        Level level{std::move(directory), depth, line_.size(), ListingBatch(subdirectoriesBatch(memory_, depth)), {}, 0, {}, false};
+        Level level{std::move(directory), depth, line_.size(), ListingBatch(subdirectoriesBatch(memory_, depth), memory_.partsDirectory),
+                    {}, 0, {}, false};
         bool namesTooLong = false;
         const EntryFilter listed = [&](const WalkEntry& e) {
             if (hidden(e.name)) return false;
@@ -138,6 +140,7 @@ private:
             return false;
         };
         lines_.restart();
+        lines_.keepAside(subdirectoryFilter());
         std::size_t batches = 0;
         while (readBatch(level, lines_, listed, depth == 0 && batches == 0)) {
             ++batches;
@@ -155,7 +158,10 @@ private:
         if (namesTooLong) noteIncomplete(line_);
 
         // A directory read at once gives its subdirectories without being read again.
-        if (batches <= 1) {
+        if (lines_.keptAside()) {
+            level.subdirectories.takeAside(lines_);
+            nextSubdirectoryBatch(level);
+        } else if (batches <= 1) {
             level.subdirectories.takeFrom(lines_, subdirectoryFilter());
             chooseToEnter(level);
         } else {

@@ -37,12 +37,15 @@ struct TreeListingResult {
 };
 
 // What the walk holds at most of the entries of directories, however wide they are: those of
-// one directory it sorts at once (a wider one is read again for each further part), and on
+// one directory it sorts at once (a wider one is sorted part by part), and on
 // each level of the current path the subdirectories still to be entered there (so many at
 // the root, half as many a level down, down to a thirty-second).
 struct TreeListingMemory {
     std::size_t sortedAtOnce = 8 << 20;
     std::size_t subdirectoriesAtRoot = 1 << 20;
+    // Where the sorted parts of a wider directory go, in a temporary file without a name, so
+    // that the directory is read once (the program directory); empty: it is read once a part.
+    std::filesystem::path partsDirectory;
 };
 
 // Writes the listing to a temporary file renamed to `listingFile` only when complete.

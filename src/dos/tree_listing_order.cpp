@@ -13,29 +13,12 @@ constexpr std::uint8_t directoryFlag = 1, symlinkFlag = 2, nodeFlag = 4;
 constexpr std::size_t nodeBytes = sizeof(std::uint64_t);
 constexpr std::size_t largeBuffer = 64 * 1024;
 
-std::uint64_t prefixOf(std::string_view name) {
+// Eight upper-cased bytes of the name from `from` on, big-endian, 0 past its end.
+std::uint64_t prefixOf(std::string_view name, std::size_t from = 0) {
     std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < 8; ++i)
+    for (std::size_t i = from; i < from + 8; ++i)
         prefix = prefix << 8 | (i < name.size() ? static_cast<unsigned char>(upcase(name[i])) : 0u);
     return prefix;
-}
-
-int compareUpcased(std::string_view a, std::string_view b) {
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const auto x = static_cast<unsigned char>(upcase(a[i])), y = static_cast<unsigned char>(upcase(b[i]));
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-// The listing's order of two entries given by prefix, name and position.
-bool inOrder(std::uint64_t prefixA, std::string_view nameA, std::uint32_t positionA, std::uint64_t prefixB,
-             std::string_view nameB, std::uint32_t positionB) {
-    if (prefixA != prefixB) return prefixA < prefixB;
-    if (const int upcased = compareUpcased(nameA, nameB)) return upcased < 0;
-    if (const int spelled = nameA.compare(nameB)) return spelled < 0;
-    return positionA < positionB;
 }
 
 std::size_t bytesOf(const WalkEntry& entry) {
@@ -54,12 +37,14 @@ void makeRoom(std::vector<T>& buffer, std::size_t needed, std::size_t capacity) 
 
 }  // namespace
 
-ListingBatch::ListingBatch(std::size_t bytes)
+ListingBatch::ListingBatch(std::size_t bytes, std::filesystem::path runsDirectory)
     : itemCapacity_(std::max<std::size_t>(2, bytes / 8 * 5 / sizeof(Item))),
-      byteCapacity_(std::max(2 * (longestName + longestPlace + nodeBytes), bytes / 8 * 3)) {}
+      byteCapacity_(std::max(2 * (longestName + longestPlace + nodeBytes), bytes / 8 * 3)),
+      runsDirectory_(std::move(runsDirectory)) {}
 
 bool ListingBatch::next(OpenDirectory& directory, const EntryFilter& take) {
     if (last_) return false;
+    if (merge_) return takeFromRuns();
     begin();
     std::uint32_t position = 0;
     directory.read([&](const WalkEntry& entry) {
@@ -112,6 +97,19 @@ void ListingBatch::restart() {
     after_.reset();
     bound_.reset();
     last_ = false;
+    runFile_.reset();
+    runs_.clear();
+    merge_.reset();
+    keepAside_ = nullptr;
+    asideWriter_.reset();
+    aside_.reset();
+}
+
+void ListingBatch::takeAside(ListingBatch& other) {
+    restart();
+    runFile_ = other.runFile_;
+    merge_.emplace(runFile_, std::vector<Run>{*other.aside_});
+    other.aside_.reset();
 }
 
 WalkEntry ListingBatch::operator[](std::size_t i) const {
@@ -137,28 +135,91 @@ void ListingBatch::begin() {
 void ListingBatch::offer(const WalkEntry& entry, std::uint32_t position) {
     if (entry.name.size() > longestName || entry.place.size() > longestPlace) return;
     const std::uint64_t prefix = prefixOf(entry.name);
-    if (after_ && !inOrder(after_->prefix, after_->name, after_->position, prefix, entry.name, position)) return;
+    if (after_ && !inListingOrder(after_->prefix, after_->name, after_->position, prefix, entry.name, position)) return;
     for (;;) {
-        if (bound_ && !inOrder(prefix, entry.name, position, bound_->prefix, bound_->name, bound_->position)) return;
-        if (fits(entry)) break;
+        if (bound_ && !inListingOrder(prefix, entry.name, position, bound_->prefix, bound_->name, bound_->position)) return;
+        if (fits(entry) || spill()) break;
         dropLastQuarter();
     }
+    const std::uint8_t flags = (entry.directory ? directoryFlag : 0) | (entry.symlink ? symlinkFlag : 0) |
+                               (entry.node != 0 ? nodeFlag : 0);
+    const std::string_view node(reinterpret_cast<const char*>(&entry.node), entry.node != 0 ? nodeBytes : 0);
+    store(prefix, position, flags, entry.name, entry.place, node, entry.size, entry.date);
+}
+
+void ListingBatch::store(std::uint64_t prefix, std::uint32_t position, std::uint8_t flags, std::string_view name,
+                         std::string_view place, std::string_view node, std::uint64_t size, EntryDate date) {
     const auto at = static_cast<std::uint32_t>(bytes_.size());
-    makeRoom(bytes_, bytes_.size() + bytesOf(entry), byteCapacity_);
-    bytes_.insert(bytes_.end(), entry.name.begin(), entry.name.end());
-    bytes_.insert(bytes_.end(), entry.place.begin(), entry.place.end());
-    std::uint8_t flags = (entry.directory ? directoryFlag : 0) | (entry.symlink ? symlinkFlag : 0);
-    if (entry.node != 0) {
-        const auto* node = reinterpret_cast<const char*>(&entry.node);
-        bytes_.insert(bytes_.end(), node, node + nodeBytes);
-        flags |= nodeFlag;
+    makeRoom(bytes_, bytes_.size() + name.size() + place.size() + node.size(), byteCapacity_);
+    bytes_.resize(at + name.size() + place.size() + node.size());
+    char* out = bytes_.data() + at;
+    for (const std::string_view part : {name, place, node}) {
+        if (!part.empty()) std::memcpy(out, part.data(), part.size());
+        out += part.size();
     }
     makeRoom(items_, items_.size() + 1, itemCapacity_);
-    items_.push_back({prefix, position, at, static_cast<std::uint16_t>(entry.name.size()),
-                      static_cast<std::uint16_t>(entry.place.size()), flags, entry.size, entry.date});
+    items_.push_back({prefix, prefixOf(name, 8), position, at, static_cast<std::uint16_t>(name.size()),
+                      static_cast<std::uint16_t>(place.size()), flags, size, date});
+}
+
+// The entries taken so far, sorted, as a run of the directory's; false where the batch has
+// no place for runs (then it reads the directory again for each batch).
+bool ListingBatch::spill() {
+    if (runsDirectory_.empty() || after_ || bound_) return false;
+    if (!runFile_) runFile_ = RunFile::open(runsDirectory_);
+    if (!runFile_) {
+        runsDirectory_.clear();
+        return false;
+    }
+    const auto less = [this](const Item& a, const Item& b) { return before(a, b); };
+    std::sort(items_.begin(), items_.end(), less);
+    RunWriter run(runFile_);
+    run.begin();
+    for (const Item& item : items_)
+        run.add({item.prefix, item.position, item.nameLength, item.placeLength, item.flags,
+                 std::string_view(bytes_.data() + item.at, storedBytes(item)), item.size, item.date});
+    runs_.push_back(run.end());
+    items_.clear();
+    bytes_.clear();
+    return true;
+}
+
+// After a pass that filled runs: the rest is a run too, and the batches come from them all.
+bool ListingBatch::startMerge() {
+    if (!items_.empty()) spill();
+    merge_.emplace(runFile_, std::move(runs_));
+    runs_.clear();
+    if (keepAside_) {
+        asideWriter_.emplace(runFile_);
+        asideWriter_->begin();
+    }
+    return takeFromRuns();
+}
+
+// The next batch from the runs: as many entries as fit, already in order.
+bool ListingBatch::takeFromRuns() {
+    begin();
+    while (!merge_->done()) {
+        const RunRecord& record = merge_->top();
+        if (!fits(record.stored.size())) break;
+        const std::string_view stored = record.stored;
+        store(record.prefix, record.position, record.flags, stored.substr(0, record.nameLength),
+              stored.substr(record.nameLength, record.placeLength), stored.substr(record.nameLength + record.placeLength),
+              record.size, record.date);
+        if (asideWriter_ && keepAside_((*this)[items_.size() - 1])) asideWriter_->add(record);
+        merge_->pop();
+    }
+    if (merge_->done()) {
+        last_ = true;
+        merge_.reset();
+        if (asideWriter_) aside_ = asideWriter_->end();
+        asideWriter_.reset();
+    }
+    return !items_.empty();
 }
 
 bool ListingBatch::finish() {
+    if (!runs_.empty()) return startMerge();
     const auto less = [this](const Item& a, const Item& b) { return before(a, b); };
     if (!std::is_sorted(items_.begin(), items_.end(), less)) std::sort(items_.begin(), items_.end(), less);
     last_ = !bound_;
@@ -167,8 +228,10 @@ bool ListingBatch::finish() {
     return !items_.empty();
 }
 
-bool ListingBatch::fits(const WalkEntry& entry) const {
-    return items_.size() < itemCapacity_ && bytes_.size() + bytesOf(entry) <= byteCapacity_;
+bool ListingBatch::fits(const WalkEntry& entry) const { return fits(bytesOf(entry)); }
+
+bool ListingBatch::fits(std::size_t storedBytes) const {
+    return items_.size() < itemCapacity_ && bytes_.size() + storedBytes <= byteCapacity_;
 }
 
 // Keeps the first three quarters of the entries taken so far; the rest, and whatever would
@@ -199,7 +262,8 @@ std::size_t ListingBatch::storedBytes(const Item& item) {
 }
 
 bool ListingBatch::before(const Item& a, const Item& b) const {
-    return inOrder(a.prefix, nameOf(a), a.position, b.prefix, nameOf(b), b.position);
+    if (a.prefix == b.prefix && a.secondPrefix != b.secondPrefix) return a.secondPrefix < b.secondPrefix;
+    return inListingOrder(a.prefix, nameOf(a), a.position, b.prefix, nameOf(b), b.position);
 }
 
 }  // namespace dos

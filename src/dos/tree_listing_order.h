@@ -2,20 +2,27 @@
 // The entries of one directory in the order of the tree listing: by their upper-cased names,
 // then by the names as spelled, then in the drive's order (of two equal names the drive means
 // the first). However wide the directory, they come in batches that fit a fixed number of
-// bytes: each batch is one read of the directory that keeps the first entries after those
-// of the batch before. A directory that fits is read once; a wider one is read once a batch.
+// bytes. A directory that fits is read once. A wider one is read once too where the batch
+// has a directory for temporary files: each part that fills the batch goes there sorted, as
+// a run, and the batches come from the runs merged (see listing_runs.h); without one, each
+// batch is one read of the directory that keeps the first entries after those of the batch
+// before.
 // Names are packed one after another in one buffer; each entry keeps the first eight
-// upper-cased bytes of its name as a number, so that most comparisons touch no name.
+// upper-cased bytes of its name, and the next eight, as numbers, so that most comparisons
+// touch no name.
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dos/drive.h"
+#include "dos/listing_runs.h"
 
 namespace dos {
 
@@ -25,8 +32,9 @@ using EntryFilter = std::function<bool(const WalkEntry&)>;
 class ListingBatch {
 public:
     // Holds at most `bytes` of entries; enough for two of the longest (a name of a listing
-    // line's length and a host name) whatever is asked.
-    explicit ListingBatch(std::size_t bytes);
+    // line's length and a host name) whatever is asked. Runs go to `runsDirectory` when
+    // given.
+    explicit ListingBatch(std::size_t bytes, std::filesystem::path runsDirectory = {});
 
     // The next batch of the entries of `directory` that `take` accepts, in listing order;
     // false when none is left (the last batch then stays). Throws dos::Error as the
@@ -42,6 +50,15 @@ public:
     // Starts again before the first entry of the next directory.
     void restart();
 
+    // While the batches of a directory come from runs, the entries `keep` accepts are kept
+    // aside, in a run of their own, as they pass; set after restart().
+    void keepAside(EntryFilter keep) { keepAside_ = std::move(keep); }
+    // Whether the directory's batches came from runs, so that entries were kept aside.
+    bool keptAside() const { return aside_.has_value(); }
+    // The entries `other` kept aside become this batch's directory: next() hands them out
+    // in batches without reading the directory again.
+    void takeAside(ListingBatch& other);
+
     // True when this batch holds the last of the directory's entries.
     bool last() const { return last_; }
     std::size_t size() const { return items_.size(); }
@@ -54,6 +71,7 @@ public:
 private:
     struct Item {
         std::uint64_t prefix;    // the first eight upper-cased bytes of the name, big-endian
+        std::uint64_t secondPrefix;  // the next eight
         std::uint32_t position;  // among the directory's entries as the drive reads them
         std::uint32_t at;        // in the buffer: the name, the place, the node
         std::uint16_t nameLength;
@@ -75,6 +93,12 @@ private:
     bool finish();
 
     bool fits(const WalkEntry& entry) const;
+    bool fits(std::size_t storedBytes) const;
+    void store(std::uint64_t prefix, std::uint32_t position, std::uint8_t flags, std::string_view name,
+               std::string_view place, std::string_view node, std::uint64_t size, EntryDate date);
+    bool spill();
+    bool startMerge();
+    bool takeFromRuns();
     void keepOnly(const EntryFilter& take);
     bool worthTakingOver(const ListingBatch& whole, std::size_t filled) const;
     void dropLastQuarter();
@@ -90,6 +114,14 @@ private:
     std::optional<Key> after_;  // the last entry of the batch before
     std::optional<Key> bound_;  // within a pass: the first entry left for a later batch
     bool last_ = false;
+
+    std::filesystem::path runsDirectory_;  // empty: no runs
+    std::shared_ptr<RunFile> runFile_;
+    std::vector<Run> runs_;           // of the pass at hand
+    std::optional<RunMerge> merge_;   // where the batches come from
+    EntryFilter keepAside_;
+    std::optional<RunWriter> asideWriter_;
+    std::optional<Run> aside_;
 };
 
 }  // namespace dos

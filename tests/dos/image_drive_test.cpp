@@ -474,8 +474,10 @@ TEST_F(ImageDriveTest, AWideFolderListedInPartsIsListedAlike) {
 
     const dos::ImageDrive drive(image);
     const auto whole = dos::writeTreeListing(drive, 'E', temp.path() / "GANZ");
-    const auto inParts = dos::writeTreeListing(drive, 'E', temp.path() / "TEILE", {16 << 10, 1});
+    const auto inParts = dos::writeTreeListing(drive, 'E', temp.path() / "TEILE", {16 << 10, 1, temp.path()});
     EXPECT_EQ(inParts, whole);
+    EXPECT_EQ(dos::writeTreeListing(drive, 'E', temp.path() / "WIEDER", {16 << 10, 1, {}}), whole);
+    EXPECT_EQ(rig::readFile(temp.path() / "WIEDER"), rig::readFile(temp.path() / "GANZ"));
     EXPECT_EQ(whole.lines, 1u + 3000 + 1000 + 300 * 2 + 2 + 1 + 2 + 1);
     const std::string listing = rig::readFile(temp.path() / "GANZ");
     EXPECT_EQ(rig::readFile(temp.path() / "TEILE"), listing);

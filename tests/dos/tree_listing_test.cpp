@@ -204,9 +204,12 @@ TEST_F(TreeListing, AWideFolderListedInPartsIsListedAlike) {
     const bool zwei = whole.find("E:\\viele\\a?b\\zwei.txt\r\n") != std::string::npos;
     EXPECT_NE(eins, zwei);
 
-    // A few hundred entries sorted at a time, and two subdirectories to enter kept a level.
-    EXPECT_EQ(write({16 << 10, 1}), whole);
-    EXPECT_EQ(result, wholeResult);
+    // A few hundred entries sorted at a time, and two subdirectories to enter kept a level:
+    // the parts merged from a temporary file, or the folder read again for each part.
+    for (const fs::path& partsDirectory : {listing().parent_path(), fs::path()}) {
+        EXPECT_EQ(write({16 << 10, 1, partsDirectory}), whole) << partsDirectory;
+        EXPECT_EQ(result, wholeResult);
+    }
 }
 
 // A folder of thousands of subdirectories: the entries sorted for its lines become the
@@ -228,7 +231,7 @@ TEST_F(TreeListing, AFolderOfManySubdirectoriesIsListedAlikeHandedOverOrCopied) 
     EXPECT_EQ(result.lines, 9u + 1 + folders + 1 + 1);
     const std::string seam = rig::crlf({"E:\\viele\\Ordner3999", "E:\\viele\\zuletzt.txt", "E:\\viele\\Ordner0007\\datei.txt"});
     EXPECT_NE(handedOver.find(seam), std::string::npos);
-    EXPECT_EQ(write({5 << 20, 16 << 10}), handedOver);
+    EXPECT_EQ(write({5 << 20, 16 << 10, {}}), handedOver);
 }
 
 // 150,000 entries in one folder: the listing holds at most the part it sorts at once (here
@@ -246,7 +249,7 @@ TEST_F(TreeListing, AWideFolderIsListedInBoundedMemory) {
     ::close(folder);
     fs::create_directories(listing().parent_path());
     const dos::HostDrive drive(cd());
-    const auto peak = rig::peakHeapGrowth([&] { result = dos::writeTreeListing(drive, 'E', listing(), {5 << 20, 1 << 20}); });
+    const auto peak = rig::peakHeapGrowth([&] { result = dos::writeTreeListing(drive, 'E', listing(), {5 << 20, 1 << 20, {}}); });
     if (!peak) GTEST_SKIP() << "the heap is counted only in builds with the address sanitizer";
     EXPECT_EQ(result.lines, 9u + 1 + entries);
     EXPECT_LT(*peak, std::size_t(8) << 20);
