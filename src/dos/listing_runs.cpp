@@ -14,9 +14,9 @@ namespace dos {
 
 namespace {
 
-// prefix, position, name length, place length, flags, stored length, size, date (seconds,
-// offset, known)
-constexpr std::size_t headerBytes = 8 + 4 + 2 + 2 + 1 + 2 + 8 + 8 + 2 + 1;
+// prefix, second prefix, position, name length, place length, flags, stored length, size,
+// date (seconds, offset, known)
+constexpr std::size_t headerBytes = 8 + 8 + 4 + 2 + 2 + 1 + 2 + 8 + 8 + 2 + 1;
 constexpr std::size_t writeBuffer = 64 * 1024;
 constexpr std::size_t readBuffer = 8 * 1024;  // holds the longest record (a name of 4,096, a place of 255)
 
@@ -84,15 +84,16 @@ void RunWriter::add(const RunRecord& record) {
     char* out = buffer_.data() + at;
     const auto storedLength = static_cast<std::uint16_t>(record.stored.size());
     std::memcpy(out, &record.prefix, 8);
-    std::memcpy(out + 8, &record.position, 4);
-    std::memcpy(out + 12, &record.nameLength, 2);
-    std::memcpy(out + 14, &record.placeLength, 2);
-    std::memcpy(out + 16, &record.flags, 1);
-    std::memcpy(out + 17, &storedLength, 2);
-    std::memcpy(out + 19, &record.size, 8);
-    std::memcpy(out + 27, &record.date.localSeconds, 8);
-    std::memcpy(out + 35, &record.date.utcOffsetMinutes, 2);
-    out[37] = record.date.known ? 1 : 0;
+    std::memcpy(out + 8, &record.secondPrefix, 8);
+    std::memcpy(out + 16, &record.position, 4);
+    std::memcpy(out + 20, &record.nameLength, 2);
+    std::memcpy(out + 22, &record.placeLength, 2);
+    std::memcpy(out + 24, &record.flags, 1);
+    std::memcpy(out + 25, &storedLength, 2);
+    std::memcpy(out + 27, &record.size, 8);
+    std::memcpy(out + 35, &record.date.localSeconds, 8);
+    std::memcpy(out + 43, &record.date.utcOffsetMinutes, 2);
+    out[45] = record.date.known ? 1 : 0;
     if (!record.stored.empty()) std::memcpy(out + headerBytes, record.stored.data(), record.stored.size());
 }
 
@@ -121,15 +122,16 @@ public:
         const char* at = buffer_.data() + used_;
         std::uint16_t storedLength = 0;
         std::memcpy(&record_.prefix, at, 8);
-        std::memcpy(&record_.position, at + 8, 4);
-        std::memcpy(&record_.nameLength, at + 12, 2);
-        std::memcpy(&record_.placeLength, at + 14, 2);
-        std::memcpy(&record_.flags, at + 16, 1);
-        std::memcpy(&storedLength, at + 17, 2);
-        std::memcpy(&record_.size, at + 19, 8);
-        std::memcpy(&record_.date.localSeconds, at + 27, 8);
-        std::memcpy(&record_.date.utcOffsetMinutes, at + 35, 2);
-        record_.date.known = at[37] != 0;
+        std::memcpy(&record_.secondPrefix, at + 8, 8);
+        std::memcpy(&record_.position, at + 16, 4);
+        std::memcpy(&record_.nameLength, at + 20, 2);
+        std::memcpy(&record_.placeLength, at + 22, 2);
+        std::memcpy(&record_.flags, at + 24, 1);
+        std::memcpy(&storedLength, at + 25, 2);
+        std::memcpy(&record_.size, at + 27, 8);
+        std::memcpy(&record_.date.localSeconds, at + 35, 8);
+        std::memcpy(&record_.date.utcOffsetMinutes, at + 43, 2);
+        record_.date.known = at[45] != 0;
         if (!ensure(headerBytes + storedLength)) return;
         record_.stored = {buffer_.data() + used_ + headerBytes, storedLength};
         used_ += headerBytes + storedLength;
@@ -209,6 +211,7 @@ void RunMerge::pop() {
 bool RunMerge::later(std::size_t a, std::size_t b) const {
     const RunRecord& x = readers_[a]->top();
     const RunRecord& y = readers_[b]->top();
+    if (x.prefix == y.prefix && x.secondPrefix != y.secondPrefix) return y.secondPrefix < x.secondPrefix;
     return inListingOrder(y.prefix, y.name(), y.position, x.prefix, x.name(), x.position);
 }
 

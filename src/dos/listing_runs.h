@@ -20,6 +20,7 @@ namespace dos {
 // name, its place and its node, as the batch keeps them).
 struct RunRecord {
     std::uint64_t prefix = 0;
+    std::uint64_t secondPrefix = 0;  // the next eight upper-cased bytes
     std::uint32_t position = 0;
     std::uint16_t nameLength = 0;
     std::uint16_t placeLength = 0;

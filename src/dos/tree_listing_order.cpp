@@ -144,11 +144,12 @@ void ListingBatch::offer(const WalkEntry& entry, std::uint32_t position) {
     const std::uint8_t flags = (entry.directory ? directoryFlag : 0) | (entry.symlink ? symlinkFlag : 0) |
                                (entry.node != 0 ? nodeFlag : 0);
     const std::string_view node(reinterpret_cast<const char*>(&entry.node), entry.node != 0 ? nodeBytes : 0);
-    store(prefix, position, flags, entry.name, entry.place, node, entry.size, entry.date);
+    store(prefix, prefixOf(entry.name, 8), position, flags, entry.name, entry.place, node, entry.size, entry.date);
 }
 
-void ListingBatch::store(std::uint64_t prefix, std::uint32_t position, std::uint8_t flags, std::string_view name,
-                         std::string_view place, std::string_view node, std::uint64_t size, EntryDate date) {
+void ListingBatch::store(std::uint64_t prefix, std::uint64_t secondPrefix, std::uint32_t position, std::uint8_t flags,
+                         std::string_view name, std::string_view place, std::string_view node, std::uint64_t size,
+                         EntryDate date) {
     const auto at = static_cast<std::uint32_t>(bytes_.size());
     makeRoom(bytes_, bytes_.size() + name.size() + place.size() + node.size(), byteCapacity_);
     bytes_.resize(at + name.size() + place.size() + node.size());
@@ -158,7 +159,7 @@ void ListingBatch::store(std::uint64_t prefix, std::uint32_t position, std::uint
         out += part.size();
     }
     makeRoom(items_, items_.size() + 1, itemCapacity_);
-    items_.push_back({prefix, prefixOf(name, 8), position, at, static_cast<std::uint16_t>(name.size()),
+    items_.push_back({prefix, secondPrefix, position, at, static_cast<std::uint16_t>(name.size()),
                       static_cast<std::uint16_t>(place.size()), flags, size, date});
 }
 
@@ -172,11 +173,11 @@ bool ListingBatch::spill() {
         return false;
     }
     const auto less = [this](const Item& a, const Item& b) { return before(a, b); };
-    std::sort(items_.begin(), items_.end(), less);
+    if (!std::is_sorted(items_.begin(), items_.end(), less)) std::sort(items_.begin(), items_.end(), less);
     RunWriter run(runFile_);
     run.begin();
     for (const Item& item : items_)
-        run.add({item.prefix, item.position, item.nameLength, item.placeLength, item.flags,
+        run.add({item.prefix, item.secondPrefix, item.position, item.nameLength, item.placeLength, item.flags,
                  std::string_view(bytes_.data() + item.at, storedBytes(item)), item.size, item.date});
     runs_.push_back(run.end());
     items_.clear();
@@ -203,7 +204,7 @@ bool ListingBatch::takeFromRuns() {
         const RunRecord& record = merge_->top();
         if (!fits(record.stored.size())) break;
         const std::string_view stored = record.stored;
-        store(record.prefix, record.position, record.flags, stored.substr(0, record.nameLength),
+        store(record.prefix, record.secondPrefix, record.position, record.flags, stored.substr(0, record.nameLength),
               stored.substr(record.nameLength, record.placeLength), stored.substr(record.nameLength + record.placeLength),
               record.size, record.date);
         if (asideWriter_ && keepAside_((*this)[items_.size() - 1])) asideWriter_->add(record);

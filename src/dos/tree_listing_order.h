@@ -94,8 +94,8 @@ private:
 
     bool fits(const WalkEntry& entry) const;
     bool fits(std::size_t storedBytes) const;
-    void store(std::uint64_t prefix, std::uint32_t position, std::uint8_t flags, std::string_view name,
-               std::string_view place, std::string_view node, std::uint64_t size, EntryDate date);
+    void store(std::uint64_t prefix, std::uint64_t secondPrefix, std::uint32_t position, std::uint8_t flags,
+               std::string_view name, std::string_view place, std::string_view node, std::uint64_t size, EntryDate date);
     bool spill();
     bool startMerge();
     bool takeFromRuns();
