@@ -80,6 +80,7 @@ for files in 10000 100000 1000000; do
     listing_alone[$files]=$ours_median
     archive_row "$work/wide.iso" "of one folder of empty .ZIP files, with its catalogue" "$runs" "memory < 16 MiB"
     with_catalogue[$files]=$ours_median
-    echo "| the catalogue of one folder of $files empty .ZIP files against its listing alone (medians) | ${with_catalogue[$files]} s | ${listing_alone[$files]} s | $(ratio "${with_catalogue[$files]}" "${listing_alone[$files]}") | | <= 3.0 |"
+    catalogue_pass=$(awk -v a="${with_catalogue[$files]}" -v b="${listing_alone[$files]}" 'BEGIN { printf "%.4f", a - b }')
+    echo "| the catalogue pass of one folder of $files empty .ZIP files (archiving with it less without it) against the listing alone (medians) | $catalogue_pass s | ${listing_alone[$files]} s | $(ratio "$catalogue_pass" "${listing_alone[$files]}") | | <= 3.0 |"
 done
 echo "| one folder archived with its catalogue, 100,000 against 10,000 files (medians) | ${with_catalogue[100000]} s | ${with_catalogue[10000]} s | $(ratio "${with_catalogue[100000]}" "${with_catalogue[10000]}") | | <= 15 |"

@@ -25,6 +25,8 @@ public:
 
     // "3/30" before each line: the disc's place among all given.
     void setDisc(std::size_t number, std::size_t count) { prefix_ = std::to_string(number) + "/" + std::to_string(count) + " "; }
+    // Whether a line is shown at all: callers need not make one otherwise.
+    bool shown() const { return shown_; }
     // The line (UTF-8), when the last was drawn long enough ago.
     void show(const std::string& utf8);
     // Takes the line away, before other output and at the end.

@@ -206,16 +206,15 @@ std::uint64_t ImageDrive::totalBytes() const {
 
 // Goes down from where the path looked up last and this one part; each directory on the
 // way is found in its parent.
-std::optional<disc::IsoExtent> ImageDrive::findDirectory(const Volume& volume, const DrivePath& dir) const {
+std::optional<disc::IsoExtent> ImageDrive::findDirectory(const Volume& volume, const DrivePath& path, std::size_t names) const {
     if (path_.empty()) path_.push_back({"", volume.root()});
     std::size_t same = 0;
-    while (same < dir.size() && same + 1 < path_.size() && path_[same + 1].name == dir[same]) ++same;
+    while (same < names && same + 1 < path_.size() && path_[same + 1].name == path[same]) ++same;
     path_.resize(same + 1);
-    for (std::size_t depth = same; depth < dir.size(); ++depth) {
-        const DrivePath parent(dir.begin(), dir.begin() + std::ptrdiff_t(depth));
-        const auto child = findIn(volume, parent, path_.back().extent, dir[depth], true);
+    for (std::size_t depth = same; depth < names; ++depth) {
+        const auto child = findIn(volume, path, depth, path_.back().extent, true);
         if (!child) return std::nullopt;
-        path_.push_back({dir[depth], child->extent});
+        path_.push_back({path[depth], child->extent});
     }
     return path_.back().extent;
 }
@@ -228,22 +227,21 @@ std::shared_ptr<ImageListing> ImageDrive::listing(const Volume& volume, const di
     return read;
 }
 
-std::optional<disc::IsoEntry> ImageDrive::findIn(const Volume& volume, const DrivePath& dir, const disc::IsoExtent& extent,
-                                                 const std::string& name, bool directoryOnly) const {
+std::optional<disc::IsoEntry> ImageDrive::findIn(const Volume& volume, const DrivePath& path, std::size_t depth,
+                                                 const disc::IsoExtent& extent, bool directoryOnly) const {
     disc::IsoEntry found;
-    switch (listing(volume, extent)->find(name, directoryOnly, found)) {
+    switch (listing(volume, extent)->find(path[depth], directoryOnly, found)) {
         case ImageListing::Lookup::found: return found;
         case ImageListing::Lookup::missing: return std::nullopt;
         case ImageListing::Lookup::unreadable: break;
     }
-    throwSystemError(op::read(), dosName(dir), EIO);
+    throwSystemError(op::read(), dosName(DrivePath(path.begin(), path.begin() + std::ptrdiff_t(depth))), EIO);
 }
 
 std::optional<disc::IsoEntry> ImageDrive::findEntry(const Volume& volume, const DrivePath& path) const {
-    const DrivePath parentPath(path.begin(), path.end() - 1);
-    const auto parent = findDirectory(volume, parentPath);
+    const auto parent = findDirectory(volume, path, path.size() - 1);
     if (!parent) return std::nullopt;
-    return findIn(volume, parentPath, *parent, path.back(), false);
+    return findIn(volume, path, path.size() - 1, *parent, false);
 }
 
 std::optional<Entry> ImageDrive::stat(const DrivePath& path) const {
@@ -261,7 +259,7 @@ std::optional<Entry> ImageDrive::stat(const DrivePath& path) const {
 
 std::vector<Entry> ImageDrive::list(const DrivePath& dir) const {
     auto open = volumeOrThrow(dir);
-    auto found = findDirectory(*open, dir);
+    auto found = findDirectory(*open, dir, dir.size());
     if (!found) throwSystemError(op::read(), dosName(dir), ENOENT);
     std::vector<Entry> result;
     std::string scratch;
@@ -274,7 +272,7 @@ std::vector<Entry> ImageDrive::list(const DrivePath& dir) const {
 
 void ImageDrive::forEachName(const DrivePath& dir, const std::function<bool(const WalkEntry&)>& each) const {
     auto open = volumeOrThrow(dir);
-    const auto found = findDirectory(*open, dir);
+    const auto found = findDirectory(*open, dir, dir.size());
     if (!found) throwSystemError(op::read(), dosName(dir), ENOENT);
     if (const auto cached = listings_.find(*found); cached && cached->whole()) {
         cached->forEach([&](const disc::IsoEntry& e) {
@@ -368,7 +366,7 @@ private:
 
 std::unique_ptr<OpenDirectory> ImageDrive::openDirectory(const DrivePath& dir) const {
     auto open = volumeOrThrow(dir);
-    auto found = findDirectory(*open, dir);
+    auto found = findDirectory(*open, dir, dir.size());
     if (!found) throwSystemError(op::read(), dosName(dir), ENOENT);
     return std::make_unique<ImageOpenDirectory>(open, *found, dir.empty() ? std::string() : dosName(dir));
 }

@@ -66,12 +66,14 @@ private:
 
     std::shared_ptr<Volume> volume(bool lookForChange = false) const;
     std::shared_ptr<Volume> volumeOrThrow(const DrivePath& path) const;
-    std::optional<disc::IsoExtent> findDirectory(const Volume& volume, const DrivePath& dir) const;
+    // The directory the first `names` names of `path` lead to.
+    std::optional<disc::IsoExtent> findDirectory(const Volume& volume, const DrivePath& path, std::size_t names) const;
     std::shared_ptr<ImageListing> listing(const Volume& volume, const disc::IsoExtent& extent) const;
-    // The entry that `name` spells exactly in the directory at `extent`; a directory only with
-    // `directoryOnly`. Throws dos::Error when the directory cannot be read.
-    std::optional<disc::IsoEntry> findIn(const Volume& volume, const DrivePath& dir, const disc::IsoExtent& extent,
-                                         const std::string& name, bool directoryOnly) const;
+    // The entry that name `depth` of `path` spells exactly in the directory at `extent` (the
+    // one the names before lead to); a directory only with `directoryOnly`. Throws
+    // dos::Error when the directory cannot be read.
+    std::optional<disc::IsoEntry> findIn(const Volume& volume, const DrivePath& path, std::size_t depth,
+                                         const disc::IsoExtent& extent, bool directoryOnly) const;
     std::optional<disc::IsoEntry> findEntry(const Volume& volume, const DrivePath& path) const;
 
     std::filesystem::path image_;
