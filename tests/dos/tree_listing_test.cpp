@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -215,6 +218,24 @@ TEST_F(TreeListing, AWideFolderListedInPartsIsListedAlike) {
 // A folder of thousands of subdirectories: the entries sorted for its lines become the
 // subdirectories to enter without a copy; the listing is the one made when they are copied
 // and read again in parts.
+// What is kept beside each line, a file's size and date, comes out of a folder sorted in
+// parts merged from a temporary file as when it is sorted at once.
+TEST_F(TreeListing, SizesAndDatesComeWithTheirLinesFromParts) {
+    fillWideFolder(cd() / "viele");
+    for (int i = 0; i < 200; ++i) rig::writeFile(cd() / "viele" / ("Gross" + std::to_string(i) + ".bin"), std::string(std::size_t(i), 'g'));
+    const auto entries = [&](const dos::TreeListingMemory& memory) {
+        std::vector<std::tuple<std::string, std::uint64_t, std::int64_t, bool>> seen;
+        auto out = dos::createHostFile(dir.path() / "AUSGABE", "AUSGABE");
+        dos::listTree(dos::HostDrive(cd()), 'E', *out, [&](const dos::WalkEntry& e) {
+            seen.emplace_back(std::string(e.name), e.size, e.date.localSeconds, e.date.known);
+        }, memory);
+        return seen;
+    };
+    const auto whole = entries({});
+    EXPECT_EQ(entries({16 << 10, 1, dir.path()}), whole);
+    EXPECT_TRUE(std::any_of(whole.begin(), whole.end(), [](const auto& e) { return std::get<1>(e) == 199 && std::get<3>(e); }));
+}
+
 TEST_F(TreeListing, AFolderOfManySubdirectoriesIsListedAlikeHandedOverOrCopied) {
     constexpr int folders = 4000;
     const fs::path many = cd() / "viele";
