@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,22 +40,33 @@ TEST(Call, TwoDashesEndTheOptions) {
     EXPECT_EQ(copy.dir, std::filesystem::path("box"));
 }
 
-class WrongCall : public ::testing::TestWithParam<std::vector<const char*>> {};
+struct WrongCallCase {
+    const char* what;
+    std::vector<const char*> args;
+};
+void PrintTo(const WrongCallCase& c, std::ostream* os) { *os << c.what; }
 
-TEST_P(WrongCall, IsRefused) { EXPECT_THROW(cli::parseCall(split(GetParam())), cli::WrongCall); }
+class WrongCall : public ::testing::TestWithParam<WrongCallCase> {};
+
+TEST_P(WrongCall, IsRefused) { EXPECT_THROW(cli::parseCall(split(GetParam().args)), cli::WrongCall); }
 
 INSTANTIATE_TEST_SUITE_P(Cli, WrongCall,
-                         ::testing::Values(std::vector<const char*>{"--search"}, std::vector<const char*>{"--search", "a", "b"},
-                                           std::vector<const char*>{"--archive"}, std::vector<const char*>{"--copy", "A"},
-                                           std::vector<const char*>{"--copy", "A", "B", "C", "D"},
-                                           std::vector<const char*>{"--search", "a", "--locate", "b"},
-                                           std::vector<const char*>{"--json", "--archive", "a.iso"},
-                                           std::vector<const char*>{"--no-catalogue", "--search", "a"},
-                                           std::vector<const char*>{"--dir", "a", "--shelf", "b", "--search", "x"},
-                                           std::vector<const char*>{"--shelf", "s", "--dir", "d"}, std::vector<const char*>{"--dir"},
-                                           std::vector<const char*>{"--", "--search", "x"},
-                                           std::vector<const char*>{"--dir", "a", "--dir", "b"},
-                                           std::vector<const char*>{"--help", "--dir", "a"},
-                                           std::vector<const char*>{"stray"}, std::vector<const char*>{"--frobnicate"}));
+                         ::testing::Values(WrongCallCase{"search_without_term", {"--search"}},
+                                           WrongCallCase{"search_with_two_terms", {"--search", "a", "b"}},
+                                           WrongCallCase{"archive_without_disc", {"--archive"}},
+                                           WrongCallCase{"copy_without_path", {"--copy", "A"}},
+                                           WrongCallCase{"copy_with_four_operands", {"--copy", "A", "B", "C", "D"}},
+                                           WrongCallCase{"two_actions", {"--search", "a", "--locate", "b"}},
+                                           WrongCallCase{"json_with_archive", {"--json", "--archive", "a.iso"}},
+                                           WrongCallCase{"no_catalogue_with_search", {"--no-catalogue", "--search", "a"}},
+                                           WrongCallCase{"dir_and_shelf", {"--dir", "a", "--shelf", "b", "--search", "x"}},
+                                           WrongCallCase{"shelf_and_dir", {"--shelf", "s", "--dir", "d"}},
+                                           WrongCallCase{"dir_without_value", {"--dir"}},
+                                           WrongCallCase{"action_after_the_options_end", {"--", "--search", "x"}},
+                                           WrongCallCase{"dir_twice", {"--dir", "a", "--dir", "b"}},
+                                           WrongCallCase{"help_with_dir", {"--help", "--dir", "a"}},
+                                           WrongCallCase{"stray_operand", {"stray"}},
+                                           WrongCallCase{"unknown_option", {"--frobnicate"}}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
