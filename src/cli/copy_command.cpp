@@ -55,10 +55,10 @@ dos::DriveTable driveTableFor(const Archive& archive, char letter) {
         table.map(letter, disc->string());
         return table;
     }
-    const fs::path tableFile = archive.box.dir / "laufwerke.cfg";
+    const fs::path tableFile = frame::files::path(archive.box.dir, frame::files::kDriveTable);
     std::error_code error;
     if (!fs::exists(tableFile, error)) return {};
-    return dos::DriveTable::read(*dos::openHostFileNoLink(tableFile, "laufwerke.cfg"));
+    return dos::DriveTable::read(*dos::openHostFileNoLink(tableFile, std::string(frame::files::kDriveTable)));
 }
 
 fs::path targetDirectory(const Call& call) {

@@ -56,6 +56,19 @@ TEST_F(CopyCommand, RemovesTheTemporariesOfKilledCopiesFromTheTarget) {
     EXPECT_TRUE(fs::exists(target / running));
 }
 
+// Without a remembered disc the box's drive table maps the listing's drive, found under
+// any spelling as every file of the program directory is.
+TEST_F(CopyCommand, WithoutARememberedDiscReadsTheDriveTableInItsOwnSpelling) {
+    fs::remove(shelf / "01" / "PEGASUS.cd");
+    fs::remove(shelf / "01" / "laufwerke.cfg");
+    rig::writeFile(shelf / "01" / "LAUFWERKE.CFG", "E: " + (temp.path() / "cds" / "02").string() + "\r\n");
+
+    const auto result = copy("01/PEGASUS", "E:\\GAMES\\DOOM.ZIP");
+
+    EXPECT_EQ(result.status, cli::kFound) << result.err;
+    EXPECT_EQ(rig::readFile(target / "DOOM.ZIP"), "box 02");
+}
+
 struct CopyCase {
     const char* what;
     std::string archive, path;
