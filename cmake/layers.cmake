@@ -7,8 +7,9 @@
 # the layers right below; the layer sees those and everything they see.
 #
 # cdarchiv_layer_check(TOP LAYER...) comes after the last layer: it writes the rules the
-# include check reads (src/main.cpp sees the TOP layers and all below them), runs that check
-# before anything is compiled, and, with the tests, compiles each header on its own. It also
+# include checks read (src/main.cpp sees the TOP layers and all below them), runs the text
+# check before anything is compiled, offers the check of what the compiler read (after the
+# build, Ninja only), and, with the tests, compiles each header on its own. It also
 # adds cdarchiv_internals, which lets the tests, benchmarks and fuzz targets see every header.
 
 set_property(GLOBAL PROPERTY CDARCHIV_LAYERS "")
@@ -74,6 +75,13 @@ function(cdarchiv_layer_check)
     -P ${PROJECT_SOURCE_DIR}/scripts/check-includes.cmake)
   add_custom_target(cdarchiv_include_check COMMAND ${check_command} VERBATIM)
   set(CDARCHIV_INCLUDE_CHECK ${check_command} PARENT_SCOPE)
+  # What the compiler read, from Ninja's record of each object's headers: it sees through
+  # macros, comments and lookups beside the including file, which the text check cannot.
+  if(CMAKE_GENERATOR MATCHES "Ninja")
+    set(CDARCHIV_COMPILED_INCLUDE_CHECK ${CMAKE_COMMAND} -DNINJA=${CMAKE_MAKE_PROGRAM}
+      -DBINARY_DIR=${PROJECT_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DRULES=${rules_file}
+      -P ${PROJECT_SOURCE_DIR}/scripts/check-compiled-includes.cmake PARENT_SCOPE)
+  endif()
 
   # The tests, benchmarks and fuzz targets reach every layer's internals too.
   add_library(cdarchiv_internals INTERFACE)

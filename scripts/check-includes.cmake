@@ -4,8 +4,10 @@
 #   SEES_<layer>     the layers below it, whose offered headers it may include
 #   OFFERS_<layer>   the headers it offers to the layers above
 #   SEES_main        what src/main.cpp sees
-# Refused, each with a message naming the file and the include:
+# Refused, each with a message naming the file and the include (in every file of src/,
+# whatever its name, and in the .h and .cpp files of tests/, bench/ and fuzz/):
 #   - any include written with "..", in src/ and in tests/, bench/ and fuzz/;
+#   - an include that names its header through a macro;
 #   - a quoted include that names no folder ("x.h" instead of "dos/x.h");
 #   - an include of a folder the layer does not see (upward or sideways);
 #   - an include of a header the layer below does not offer (its internals);
@@ -21,13 +23,17 @@ function(refuse file text)
   set(failures "${failures}${shown}: error: ${text}\n" PARENT_SCOPE)
 endfunction()
 
-# The includes of FILE as a list of "<" or "\"" followed by the name.
+# The includes of FILE as a list of "<" or "\"" followed by the name, or "?" followed by
+# what stands in a name's place. A comment may come before the directive.
 function(read_includes file out)
-  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  set(directive "^[ \t]*(/\\*.*\\*/)?[ \t]*#[ \t]*include")
+  file(STRINGS ${file} lines REGEX "${directive}")
   set(includes "")
   foreach(line IN LISTS lines)
-    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]*)[>\"]")
-      list(APPEND includes "${CMAKE_MATCH_1}${CMAKE_MATCH_2}")
+    if(line MATCHES "${directive}[ \t]*([<\"])([^>\"]*)[>\"]")
+      list(APPEND includes "${CMAKE_MATCH_2}${CMAKE_MATCH_3}")
+    elseif(line MATCHES "${directive}[ \t]*([^ \t]*)")
+      list(APPEND includes "?${CMAKE_MATCH_2}")
     endif()
   endforeach()
   set(${out} ${includes} PARENT_SCOPE)
@@ -46,7 +52,9 @@ function(check_file file layer sees)
     string(SUBSTRING "${entry}" 1 -1 name)
     string(REGEX MATCH "^[^/]*" folder "${name}")
     string(REGEX REPLACE "^[^/]*/" "" header "${name}")
-    if(name MATCHES "(^|/)\\.\\.(/|$)")
+    if(quote STREQUAL "?")
+      refuse(${file} "#include ${name}: an include through a macro is refused; write the header's name")
+    elseif(name MATCHES "(^|/)\\.\\.(/|$)")
       refuse(${file} "#include \"${name}\": relative includes are refused; name the folder, as in \"dos/cp437.h\"")
     elseif(quote STREQUAL "<" AND NOT folder IN_LIST LAYERS)
       # a system or library header
@@ -79,7 +87,7 @@ foreach(entry IN LISTS entries)
 endforeach()
 
 foreach(layer IN LISTS LAYERS)
-  file(GLOB_RECURSE files ${SOURCE_DIR}/src/${layer}/*.h ${SOURCE_DIR}/src/${layer}/*.cpp)
+  file(GLOB_RECURSE files ${SOURCE_DIR}/src/${layer}/*)
   foreach(file IN LISTS files)
     check_file(${file} ${layer} "${SEES_${layer}}")
   endforeach()
