@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# An installed program: `cmake --install BUILD --prefix P` puts the program in P/bin and its
-# help file in P/share/cdarchiv. Started by an unprivileged user with a home of its own, it
-# keeps that user's files in ~/.local/share/cdarchiv (made on the first start), leads
-# through the first-start guidance and shows its own help on F1, never a help file of the
+# An installed program: `cmake --install BUILD --prefix P` puts the program in P/bin, its
+# help file in P/share/cdarchiv, and its man pages (English, German) and documents below
+# P/share. Started by an unprivileged user with a home of its own, it keeps that user's
+# files in ~/.local/share/cdarchiv (made on the first start), leads through the first-start
+# guidance and shows its own help on F1, never a help file of the
 # current directory; nothing is written into P or into the current directory.
 set -u
 program=${1:?the built program}
@@ -15,6 +16,10 @@ cmake --install "$(dirname "$program")" --prefix "$prefix" >/dev/null || e2e_fai
 [ -x "$prefix/bin/cdarchiv" ] && [ -f "$prefix/share/cdarchiv/rt.pth" ] ||
     e2e_fail "$prefix lacks bin/cdarchiv or share/cdarchiv/rt.pth"
 [ -e "$prefix/bin/rt.pth" ] && e2e_fail "the help file was installed beside the program"
+for file in share/man/man1/cdarchiv.1.gz share/man/de/man1/cdarchiv.1.gz share/doc/cdarchiv/copyright \
+    share/doc/cdarchiv/changelog.gz share/doc/cdarchiv/README.md; do
+    [ -f "$prefix/$file" ] || e2e_fail "$prefix lacks $file"
+done
 
 touch "$E2E_ROOT/installed"
 home=$E2E_ROOT/home

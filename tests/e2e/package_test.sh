@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The Debian package: `cpack -G DEB` in the build directory makes it with its library
 # dependencies declared (those it links and those it loads when first used) and the
-# program stripped; it holds the program, its help file, the
-# German man page (which man renders without a warning), the bash completion, the licence
-# and the README. Unpacked into a fresh directory with dpkg -x, the program runs from there
-# and shows the help file it brought.
+# program stripped as Debian strips; it holds the program, its help file, the man page in
+# English and in German (which man renders without a warning, each for its language), the
+# bash completion, the copyright file, the changelog and the README, and lintian reports
+# no error and no warning on it. Unpacked into a fresh directory with dpkg -x, the program
+# runs from there and shows the help file it brought.
 set -u
 program=${1:?the built program}
 for tool in cpack dpkg-deb dpkg-shlibdeps man readelf; do
@@ -28,14 +29,29 @@ grep -q libasound2 <<<"$(dpkg-deb -f "$deb" Recommends)" || e2e_fail "the packag
 
 contents=$(dpkg -c "$deb" | awk '{print $NF}')
 for file in ./usr/bin/cdarchiv ./usr/share/cdarchiv/rt.pth ./usr/share/man/man1/cdarchiv.1.gz \
-    ./usr/share/bash-completion/completions/cdarchiv ./usr/share/doc/cdarchiv/LICENSE \
-    ./usr/share/doc/cdarchiv/copyright ./usr/share/doc/cdarchiv/README.md; do
+    ./usr/share/man/de/man1/cdarchiv.1.gz ./usr/share/bash-completion/completions/cdarchiv \
+    ./usr/share/doc/cdarchiv/copyright ./usr/share/doc/cdarchiv/changelog.gz ./usr/share/doc/cdarchiv/README.md; do
     grep -qx -- "$file" <<<"$contents" || e2e_fail "the package lacks $file"
 done
 
+# Debian's own checker finds nothing to warn of (its notes on hardening concern the
+# optimised build only, which this test build is not).
+if command -v lintian >/dev/null 2>&1; then
+    lintian --fail-on error,warning "$deb" >"$E2E_ROOT/lintian.txt" 2>&1 ||
+        e2e_fail "lintian: $(grep -v 'root privileges' "$E2E_ROOT/lintian.txt")"
+fi
+
 root=$E2E_ROOT/unpacked
 dpkg -x "$deb" "$root" || e2e_fail "dpkg -x failed"
-readelf -S "$root/usr/bin/cdarchiv" | grep -q '\.symtab' && e2e_fail "the program in the package is not stripped"
+sections=$(readelf -S "$root/usr/bin/cdarchiv")
+for section in .symtab .comment; do
+    grep -qF " $section " <<<"$sections" && e2e_fail "the program in the package keeps its $section section"
+done
+# The copyright file is in Debian's machine-readable form and holds the licence.
+head -1 "$root/usr/share/doc/cdarchiv/copyright" |
+    grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    e2e_fail "the copyright file is not in the machine-readable form"
+grep -qF 'Permission is hereby granted' "$root/usr/share/doc/cdarchiv/copyright" || e2e_fail "the copyright file lacks the licence"
 
 version=$(dpkg-deb -f "$deb" Version)
 [ "$("$root/usr/bin/cdarchiv" --version)" = "cdarchiv $version" ] || e2e_fail "--version of the unpacked program"
@@ -46,15 +62,30 @@ env -u CDARCHIV_DIR -u XDG_DATA_HOME HOME="$home" "$root/usr/bin/cdarchiv" -h >"
 grep -qxF "Programmverzeichnis: $home/.local/share/cdarchiv" "$E2E_ROOT/help.txt" ||
     e2e_fail "-h does not name the program directory: $(tail -3 "$E2E_ROOT/help.txt")"
 
-# The man page renders, without a warning, with the sections a user looks for.
-LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$root/usr/share/man/man1/cdarchiv.1.gz" \
-    >"$E2E_ROOT/man.txt" 2>"$E2E_ROOT/man.err" || e2e_fail "man -l failed: $(cat "$E2E_ROOT/man.err")"
-[ -s "$E2E_ROOT/man.err" ] && e2e_fail "man -l warns: $(cat "$E2E_ROOT/man.err")"
+# Each man page renders, without a warning, with the sections a user looks for, and `man`
+# picks the German one for German and the English one otherwise.
+man_page() { # PAGE OUT: renders PAGE into OUT, failing on any warning
+    LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$1" >"$2" 2>"$2.err" ||
+        e2e_fail "man -l $1 failed: $(cat "$2.err")"
+    [ -s "$2.err" ] && e2e_fail "man -l $1 warns: $(cat "$2.err")"
+}
+man_page "$root/usr/share/man/de/man1/cdarchiv.1.gz" "$E2E_ROOT/man.de.txt"
+man_page "$root/usr/share/man/man1/cdarchiv.1.gz" "$E2E_ROOT/man.txt"
 for heading in NAME ÜBERSICHT TASTEN BEFEHLSZEILE DATEIEN UMGEBUNG EXIT-STATUS; do
-    grep -q "^$heading" "$E2E_ROOT/man.txt" || e2e_fail "the man page has no section $heading"
+    grep -q "^$heading" "$E2E_ROOT/man.de.txt" || e2e_fail "the German man page has no section $heading"
+done
+for heading in NAME SYNOPSIS KEYS "COMMAND LINE" FILES ENVIRONMENT "EXIT STATUS"; do
+    grep -q "^$heading" "$E2E_ROOT/man.txt" || e2e_fail "the English man page has no section $heading"
 done
 for word in --archive --copy --shelf --dir --json --no-catalogue CDARCHIV_DIR cdarchiv.portable laufwerke.cfg; do
-    grep -q -- "$word" "$E2E_ROOT/man.txt" || e2e_fail "the man page does not mention $word"
+    for page in man.txt man.de.txt; do
+        grep -q -- "$word" "$E2E_ROOT/$page" || e2e_fail "$page does not mention $word"
+    done
+done
+for language in de:de/man1 en:man1 "":man1; do
+    found=$(MANPATH=$root/usr/share/man LC_ALL=C.UTF-8 LANGUAGE=${language%%:*} man -w cdarchiv 2>&1)
+    [ "$found" = "$root/usr/share/man/${language#*:}/cdarchiv.1.gz" ] ||
+        e2e_fail "man cdarchiv for language '${language%%:*}' gives $found"
 done
 
 # The bash completion completes the options.
