@@ -15,6 +15,7 @@
 # (upward or sideways), a header another layer keeps internal, and anything else of the
 # repository or the build tree.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/check-report.cmake)
 include(${RULES})
 
 file(REAL_PATH ${SOURCE_DIR} source_root)
@@ -128,8 +129,4 @@ endforeach()
 if(checked EQUAL 0)
   message(FATAL_ERROR "The build tool's record holds no object of src/; build first.")
 endif()
-if(failures)
-  string(REGEX REPLACE "\n$" "" failures "${failures}")
-  message(NOTICE "${failures}")
-  message(FATAL_ERROR "Sources read headers that break the layers; see the lines above.")
-endif()
+report_failures("${failures}" "Sources read headers that break the layers")

@@ -14,6 +14,7 @@
 #   - an offered header that includes an internal header of its own layer;
 #   - a folder of src/ that is no layer.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/check-report.cmake)
 include(${RULES})
 
 set(failures "")
@@ -107,8 +108,4 @@ foreach(file IN LISTS others)
   endforeach()
 endforeach()
 
-if(failures)
-  string(REGEX REPLACE "\n$" "" failures "${failures}")
-  message(NOTICE "${failures}")
-  message(FATAL_ERROR "Includes break the layers; see the lines above.")
-endif()
+report_failures("${failures}" "Includes break the layers")

@@ -7,6 +7,7 @@
 #     a whole literal, a slot name file "!1" to "!8" or a pattern of them ("!*.*").
 # Comments may name the files; adjacent literals ("laufwerke" ".cfg") count as one.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/check-report.cmake)
 
 set(owner_header ${SOURCE_DIR}/src/frame/program_files.h)
 file(STRINGS ${owner_header} constants REGEX "constexpr[^=]*=[ \t]*\"[^\"]*\\.[^\"]*\"")
@@ -55,8 +56,4 @@ foreach(file IN LISTS files)
   endforeach()
 endforeach()
 
-if(failures)
-  string(REGEX REPLACE "\n$" "" failures "${failures}")
-  message(NOTICE "${failures}")
-  message(FATAL_ERROR "Names of the program directory's files are written outside frame/program_files; see the lines above.")
-endif()
+report_failures("${failures}" "Names of the program directory's files are written outside frame/program_files")
