@@ -35,10 +35,12 @@ for file in ./usr/bin/cdarchiv ./usr/share/cdarchiv/rt.pth ./usr/share/man/man1/
 done
 
 # Debian's own checker finds nothing to warn of (its notes on hardening concern the
-# optimised build only, which this test build is not).
+# optimised build only, which this test build is not). It takes a few seconds, so it runs
+# beside the rest of the test and is waited for at the end.
+lintian_pid=
 if command -v lintian >/dev/null 2>&1; then
-    lintian --fail-on error,warning "$deb" >"$E2E_ROOT/lintian.txt" 2>&1 ||
-        e2e_fail "lintian: $(grep -v 'root privileges' "$E2E_ROOT/lintian.txt")"
+    lintian --fail-on error,warning "$deb" >"$E2E_ROOT/lintian.txt" 2>&1 &
+    lintian_pid=$!
 fi
 
 root=$E2E_ROOT/unpacked
@@ -110,4 +112,7 @@ e2e_keys Escape
 e2e_wait_for_exit 0
 e2e_expect_terminal_restored
 [ -f "$home/.local/share/cdarchiv/laufwerke.cfg" ] || e2e_fail "the unpacked program kept no files in the data directory"
+if [ -n "$lintian_pid" ]; then
+    wait "$lintian_pid" || e2e_fail "lintian: $(grep -v 'root privileges' "$E2E_ROOT/lintian.txt")"
+fi
 echo "PASS: Debian package"
