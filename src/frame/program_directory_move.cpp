@@ -20,9 +20,6 @@ namespace frame {
 
 namespace {
 
-// The lock file of those versions: while one of them runs there, nothing is moved.
-constexpr const char* kFormerLockFile = ".cdarchiv-lock";
-
 // A slot name that can name files: 1 to 8 DOS name characters.
 bool namesArchiveFiles(std::string_view slotName) {
     const std::string name = dos::trimRight(slotName);
@@ -78,7 +75,7 @@ bool formerProgramFilesWaiting(const ProgramPlaces& places) {
 
 FormerFilesMove moveFormerProgramFiles(const ProgramPlaces& places) {
     if (!formerProgramFilesWaiting(places)) return {};
-    const dos::HostFileLockProbe formerRun(places.formerDirectory / kFormerLockFile);
+    const dos::HostFileLockProbe formerRun(places.formerDirectory / files::kFormerLockFile);
     if (formerRun.heldByOther()) return {};
     FormerFilesMove result{places.formerDirectory, 0, {}};
     for (const MoveGroup& group : moveGroups(places.formerDirectory)) {

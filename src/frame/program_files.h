@@ -35,6 +35,9 @@ inline constexpr std::string_view kProgram = "cdarchiv";
 inline constexpr std::string_view kArchivingNote = ".cdarchiv-archiving";
 // Copies of FILES.BBS files that catalogue builds of old made in the program directory.
 inline constexpr std::string_view kCatalogueBuildCopies = "filli.*";
+// The lock file of earlier versions, which kept their files in the build tree: while one of
+// them runs there, nothing is moved out of it.
+inline constexpr std::string_view kFormerLockFile = ".cdarchiv-lock";
 
 // The program's own files (the configuration files, the drive table, the program, its
 // help file, the slot name files "!1" to "!8"), compared case-blind: deleting an archive
