@@ -18,6 +18,7 @@
 
 #include "disc/cabinet_header.h"
 #include "disc/old_archives.h"
+#include "disc/rar_headers.h"
 #include "disc/seven_zip_header.h"
 #include "disc/zip_directory.h"
 #include "disc/zip_old_member.h"
@@ -173,10 +174,10 @@ ArchiveHandle openArchive(ArchiveSource& source, Formats formats) {
     library().archive_read_support_format_zip_streamable(a.get());
     if (formats == Formats::Any) {
         library().archive_read_support_format_lha(a.get());
-        library().archive_read_support_format_rar(a.get());
         library().archive_read_support_format_rar5(a.get());
         // Their directories are measured first, which takes a stream that seeks.
         if (source.seekable()) {
+            library().archive_read_support_format_rar(a.get());
             library().archive_read_support_format_7zip(a.get());
             library().archive_read_support_format_cab(a.get());
         }
@@ -351,6 +352,9 @@ ArchiveDescription readArchiveDescription(ByteStream& reader) {
             return ArchiveDescription::missing(ArchiveGap::TooLarge);
         if (const auto members = cabinetMemberCount(reader); members && *members > kMaxCabinetMembers)
             return ArchiveDescription::missing(ArchiveGap::TooLarge);
+        if (const auto rar = rarDescriptionPacking(reader); rar == RarDescriptionPacking::Packed || rar == RarDescriptionPacking::HeldWhole)
+            return ArchiveDescription::missing(ArchiveGap::TooLarge);
+        else if (rar == RarDescriptionPacking::Bare) return ArchiveDescription::none();
     }
     return readFromArchive(reader);
 }

@@ -47,11 +47,12 @@ bool archivesReadable();
 // archive is damaged, the member is packed by a method not read or encrypted, is longer than
 // kMaxArchiveDescription or lies behind more than kMaxDecodedBeforeDescription, a 7z
 // directory is larger than kMaxSevenZipHeader or its decoders would take more than
-// kMaxDecoderMemory, or a cabinet has more than kMaxCabinetMembers (a 7z archive is read only
-// from a stream that seeks, where its directory is measured beforehand); a file that is no
-// archive of a kind read is damaged, one shorter than kSmallestDescribedArchive without a
-// byte read. A failing read of the stream throws what the stream
-// threw.
+// kMaxDecoderMemory, a cabinet has more than kMaxCabinetMembers, or a RAR archive of the
+// versions 1.5 to 4 holds its description packed or behind a large service block
+// (disc/rar_headers tells why). 7z archives and these RAR archives are read only from a
+// stream that seeks, where their headers are read beforehand; a file that is no archive of a
+// kind read is damaged, one shorter than kSmallestDescribedArchive without a byte read. A
+// failing read of the stream throws what the stream threw.
 ArchiveDescription readArchiveDescription(ByteStream& archive);
 
 }  // namespace disc
