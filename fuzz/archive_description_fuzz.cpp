@@ -1,7 +1,7 @@
 // The description sources of a catalogue on arbitrary bytes: an archive read for its
 // FILE_ID.DIZ (seekable and streamed), with our own walk of a ZIP directory and measures of
-// a 7z header, its decoders' memory and a cabinet on their own, the DIZ turned into lines, and the same bytes read as a
-// DESCRIPT.ION.
+// a 7z header, its decoders' memory, a cabinet and a RAR archive's headers on their own, the
+// DIZ turned into lines, and the same bytes read as a DESCRIPT.ION.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +12,7 @@
 
 #include "disc/archive_members.h"
 #include "disc/cabinet_header.h"
+#include "disc/rar_headers.h"
 #include "disc/seven_zip_header.h"
 #include "disc/zip_directory.h"
 #include "search/description_text.h"
@@ -46,6 +47,7 @@ void walkZipDirectory(const std::string& bytes) {
     disc::sevenZipHeaderSize(sevenZip);
     disc::sevenZipDecoderMemory(sevenZip, disc::kMaxSevenZipHeader);
     disc::cabinetMemberCount(sevenZip);
+    disc::rarDescriptionPacking(sevenZip);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
