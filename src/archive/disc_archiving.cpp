@@ -37,6 +37,7 @@ ArchivingOutcome writeListing(const fs::path& dir, const dos::Drive& drive, char
         outcome.failure = cp437("Auf der CD wurde kein Eintrag gefunden.");
         return outcome;
     }
+    details.finish();
     record->commit();
     listing->commit();
     return outcome;

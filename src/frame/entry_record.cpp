@@ -2,15 +2,24 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace frame {
 
 namespace {
 
-constexpr std::string_view kFolderMark = "<DIR>";
-constexpr std::string_view kLinkMark = "<LNK>";
-constexpr std::string_view kNoDate = "-";
-constexpr std::string_view kSameDate = "=";
+constexpr char kFolderMark[] = "<DIR>";
+constexpr char kLinkMark[] = "<LNK>";
+constexpr char kNoDate[] = "-";
+constexpr char kSameDate[] = "=";
+constexpr char kLineEnd[] = "\r\n";
+
+// Puts the constant `text` at `at` with a copy of known length, which compilers inline.
+template <std::size_t N>
+char* put(char* at, const char (&text)[N]) {
+    std::memcpy(at, text, N - 1);
+    return at + N - 1;
+}
 
 }  // namespace
 
@@ -39,26 +48,33 @@ std::optional<EntryDetails> parseEntryRecordLine(std::string_view line, const do
 }
 
 void EntryRecordWriter::add(const dos::WalkEntry& entry) {
-    // One line for each entry of a whole disc: put together in place, without allocating.
-    char line[64];
-    char* at = line;
-    if (entry.symlink || entry.directory) {
-        const std::string_view mark = entry.symlink ? kLinkMark : kFolderMark;
-        at = std::copy(mark.begin(), mark.end(), at);
+    if (sizeof pending_ - used_ < kLongestLine) finish();
+    char* const start = pending_ + used_;
+    char* at = start;
+    if (entry.symlink) {
+        at = put(at, kLinkMark);
+    } else if (entry.directory) {
+        at = put(at, kFolderMark);
     } else {
-        at = std::to_chars(at, line + 24, entry.size).ptr;
+        at = std::to_chars(at, start + 20, entry.size).ptr;  // 20 digits hold any size
     }
     *at++ = ' ';
-    if (entry.date.known && entry.date == lastDate_) {
-        at = std::copy(kSameDate.begin(), kSameDate.end(), at);
+    if (!entry.date.known) {
+        at = put(at, kNoDate);
+    } else if (entry.date == lastDate_) {
+        at = put(at, kSameDate);
     } else {
-        lastDate_ = entry.date;
-        const std::string text = entry.date.known ? dos::iso8601(entry.date) : std::string(kNoDate);
+        const std::string text = dos::iso8601(entry.date);
         at = std::copy(text.begin(), text.end(), at);
     }
-    *at++ = '\r';
-    *at++ = '\n';
-    out_.write(line, static_cast<std::size_t>(at - line));
+    lastDate_ = entry.date;
+    at = put(at, kLineEnd);
+    used_ += static_cast<std::size_t>(at - start);
+}
+
+void EntryRecordWriter::finish() {
+    out_.write(pending_, used_);
+    used_ = 0;
 }
 
 }  // namespace frame

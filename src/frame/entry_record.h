@@ -36,15 +36,20 @@ struct EntryDetails {
 std::optional<EntryDetails> parseEntryRecordLine(std::string_view line, const dos::EntryDate& previous);
 
 // Writes the record of a listing while the listing is written, one line per entry, into
-// `out`, which the caller commits.
+// `out`, which the caller commits after finish(). The lines are gathered here and handed
+// on in blocks: a whole disc has one for each of its entries.
 class EntryRecordWriter {
 public:
     explicit EntryRecordWriter(dos::Writer& out) : out_(out) {}
     void add(const dos::WalkEntry& entry);  // throws dos::Error
+    void finish();                          // hands on the lines held back; throws dos::Error
 
 private:
+    static constexpr std::size_t kLongestLine = 64;
     dos::Writer& out_;
     dos::EntryDate lastDate_;  // of the line before
+    char pending_[16 * 1024];
+    std::size_t used_ = 0;
 };
 
 }  // namespace frame

@@ -38,6 +38,7 @@ TEST(EntryRecord, LinesGoBackToTheDetailsTheyWereWrittenFrom) {
         auto out = dos::createHostFile(temp.path() / "X.ent", "X.ent");
         frame::EntryRecordWriter writer(*out);
         for (const auto& c : cases) writer.add(c.entry);
+        writer.finish();
         out->commit();
     }
     std::vector<std::string> lines;
@@ -48,6 +49,25 @@ TEST(EntryRecord, LinesGoBackToTheDetailsTheyWereWrittenFrom) {
         EXPECT_EQ(frame::parseEntryRecordLine(c.line, previous), c.details) << c.line;
         previous = c.details.date;
     }
+}
+
+TEST(EntryRecord, AWholeDiscsLinesComeOutWholeAndInOrder) {
+    // Many more lines than the writer gathers before handing them on.
+    const dos::EntryDate may = date(2024, 5, 1, 12, 34, 56, 120);
+    rig::TempDir temp;
+    std::vector<std::string> lines;
+    {
+        auto out = dos::createHostFile(temp.path() / "X.ent", "X.ent");
+        frame::EntryRecordWriter writer(*out);
+        for (std::uint64_t i = 0; i < 5000; ++i) {
+            const std::uint64_t size = i * 1000003;
+            writer.add({"A", false, false, 0, {}, size, may});
+            lines.push_back(std::to_string(size) + (i == 0 ? " 2024-05-01T12:34:56+02:00" : " ="));
+        }
+        writer.finish();
+        out->commit();
+    }
+    EXPECT_EQ(rig::readFile(temp.path() / "X.ent"), rig::crlf(lines));
 }
 
 TEST(EntryRecord, LinesNoWriterWroteGiveNothing) {
