@@ -202,14 +202,18 @@ private:
         }
         ++(folder ? sums_.folders : sums_.files);
         if (!folder && size) sums_.bytes += *size;
+        if (!folder && !size) sums_.unsized = true;
         if (text_.size() >= 64 * 1024) {
             out_.lines(text_, 1);
             text_.clear();
         }
     }
 
+    // A file whose size the archive does not know leaves the sum of bytes out: it is not known.
     void dirFooter() {
-        text_ += padLeft(std::to_string(sums_.files), 10) + " Datei(en)" + padLeft(germanNumber(sums_.bytes), 18) + " Bytes\n";
+        text_ += padLeft(std::to_string(sums_.files), 10) + " Datei(en)";
+        if (!sums_.unsized) text_ += padLeft(germanNumber(sums_.bytes), 18) + " Bytes";
+        text_ += '\n';
         text_ += padLeft(std::to_string(sums_.folders), 10) + " Verzeichnis(se)\n\n";
     }
 
@@ -219,6 +223,7 @@ private:
 
     struct Sums {
         std::uint64_t files = 0, folders = 0, bytes = 0;
+        bool unsized = false;  // a file without a size among them
     };
 
     const NamedArchive& archive_;
