@@ -38,6 +38,15 @@ var CDX = (function () {
   function size(n) { return n === null ? "" : n.toLocaleString("de-DE"); }
   function parentOf(path) { var i = path.lastIndexOf("\\"); return i < 0 ? "" : path.substring(0, i); }
   function nameOf(path) { return path.substring(path.lastIndexOf("\\") + 1); }
+  // Upper-cased as the index is: a-z and the letters of the DOS character set that have a
+  // capital there; nothing else changes (the browser's own would make ß into SS).
+  function upcase(text) {
+    var small = "äöüéñåç", capital = "ÄÖÜÉÑÅÇ";
+    return text.replace(/[a-zäöüéñåç]/g, function (c) {
+      var i = small.indexOf(c);
+      return i < 0 ? c.toUpperCase() : capital[i];
+    });
+  }
   // The first two characters of a word: the search index file it stands in.
   function keyOf(word) {
     var key = "";
@@ -88,7 +97,7 @@ var CDX = (function () {
 
   function search(text) {
     var status = document.getElementById("status"), results = document.getElementById("results");
-    var term = text.trim().toUpperCase();
+    var term = upcase(text.trim());
     results.textContent = "";
     if (term.length < 2) { status.textContent = "Bitte mindestens 2 Zeichen eingeben."; return; }
     var key = keyOf(term);

@@ -18,6 +18,7 @@ touch -d '2001-02-03 04:05:06' "$work/alpha/GAMES/DOOM.ZIP"
 head -c 700 /dev/zero >"$work/alpha/GAMES/LEVELS/E1M1.WAD"
 printf 'PKZIP.EXE   Packer\r\n' >"$work/beta/TOOLS/FILES.BBS"
 head -c 42 /dev/zero >"$work/beta/TOOLS/PKZIP.EXE"
+touch "$work/beta/TOOLS/Grüße.TXT"  # found as the program finds it: ü upper-cased, ß kept
 "$program" --shelf "$work/shelf" --archive "$work/alpha" "$work/beta" >/dev/null 2>&1 || e2e_fail "archiving failed"
 "$program" --shelf "$work/shelf" --export html "$work/site" || e2e_fail "export failed"
 [ -f "$work/site/index.html" ] || e2e_fail "no index.html"
@@ -76,6 +77,13 @@ try:
     driver.find_element(By.ID, "term").send_keys("pkzip")
     driver.find_element(By.CSS_SELECTOR, "#search button").click()
     wait.until(lambda d: "PKZIP.EXE" in d.find_element(By.ID, "results").text)
+
+    driver.find_element(By.ID, "term").clear()
+    driver.find_element(By.ID, "term").send_keys("grüße")
+    driver.find_element(By.CSS_SELECTOR, "#search button").click()
+    wait.until(lambda d: "Treffer" in d.find_element(By.ID, "status").text or "Nichts" in d.find_element(By.ID, "status").text)
+    results = driver.find_element(By.ID, "results").text
+    check("E:\\TOOLS\\Grüße.TXT" in results, "search for grüße: " + results)
 finally:
     driver.quit()
 PY
