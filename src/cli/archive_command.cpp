@@ -160,16 +160,16 @@ void buildCatalogue(const Box& box, const dos::Dos& dos, const std::string& name
         });
     progress.clear();
     if (joined.taken == 0) return;  // the disc has no descriptions
-    const std::string archiveGaps = std::to_string(joined.archiveGaps) + " Archive nicht lesbar";
+    const std::string files = joined.unreadableDescriptionFiles();
+    const std::string archives = std::to_string(joined.archivesNotRead()) + " Archive nicht lesbar";
     if (joined.sources == 0 && joined.unreadable > 0) say(disc + ": keine Beschreibungsdatei lesbar, kein Katalog erstellt.");
-    else if (joined.sources == 0 && joined.archiveGaps > 0) say(disc + ": keine Beschreibung lesbar (" + archiveGaps + "), kein Katalog erstellt.");
+    else if (joined.sources == 0 && joined.archiveGaps > 0) say(disc + ": keine Beschreibung lesbar (" + archives + "), kein Katalog erstellt.");
     else if (joined.sources == 0) say(disc + ": die CD enthält keine Datei-Beschreibungen, kein Katalog erstellt.");
-    else if (joined.unreadableFilesBbs > 0)
-        say(disc + ": Katalog erstellt, aber " + std::to_string(joined.unreadableFilesBbs) + " von " +
-            std::to_string(joined.filesBbs) + " FILES.BBS-Dateien waren nicht lesbar" +
-            (joined.archiveGaps > 0 ? ", und " + archiveGaps + "." : "."));
-    else if (joined.archiveGaps > 0)
-        say(disc + ": Katalog erstellt, " + std::to_string(joined.taken) + " Dateien zusammengefügt, davon " + archiveGaps + ".");
+    else if (!files.empty())
+        say(disc + ": Katalog erstellt, aber " + files + " waren nicht lesbar" +
+            (joined.archivesNotRead() > 0 ? ", und " + archives + "." : "."));
+    else if (joined.archivesNotRead() > 0)
+        say(disc + ": Katalog erstellt, " + std::to_string(joined.taken) + " Dateien zusammengefügt, davon " + archives + ".");
 }
 
 // A disc that is already archived: nothing is archived again. At a new path (a moved

@@ -29,22 +29,42 @@ JoinedCatalogue joinDescriptions(Programm& p) {
     });
 }
 
-std::string unreadableFilesBbs(const JoinedCatalogue& joined) {
-    return std::to_string(joined.unreadableFilesBbs) + dos::cp437(" von ") + std::to_string(joined.filesBbs) +
-           dos::cp437(" FILES.BBS-Dateien");
+// What could not be read, counted: "1 von 3 FILES.BBS-Dateien und 2 Archive".
+std::string notRead(const JoinedCatalogue& joined) {
+    const std::string files = joined.unreadableDescriptionFiles();
+    const std::string archives = joined.archivesNotRead() > 0 ? std::to_string(joined.archivesNotRead()) + " Archive" : "";
+    return files.empty() || archives.empty() ? files + archives : files + " und " + archives;
 }
 
 // What of a build that made a catalogue could not be read.
 std::string whatWasUnreadable(const JoinedCatalogue& joined) {
-    const std::string archives = std::to_string(joined.archiveGaps) + dos::cp437(" Archive");
-    if (joined.archiveGaps == 0) return unreadableFilesBbs(joined) + dos::cp437(" waren nicht lesbar!");
-    if (joined.unreadableFilesBbs == 0)
-        return std::to_string(joined.taken) + dos::cp437(" Dateien zusammengefügt, davon ") + archives + dos::cp437(" nicht lesbar!");
-    return unreadableFilesBbs(joined) + dos::cp437(" und ") + archives + dos::cp437(" waren nicht lesbar!");
+    if (joined.unreadableDescriptionFiles().empty())
+        return std::to_string(joined.taken) + dos::cp437(" Dateien zusammengefügt, davon ") + notRead(joined) + " nicht lesbar!";
+    return notRead(joined) + " waren nicht lesbar!";
+}
+
+// "Keine FILES.BBS-Datei", ... as the sources taken were.
+std::string noSourceOf(const JoinedCatalogue& joined) {
+    if (joined.filesBbs.taken == joined.taken) return "Keine FILES.BBS-Datei";
+    if (joined.descriptIon.taken == joined.taken) return "Keine DESCRIPT.ION-Datei";
+    if (joined.archives.taken == joined.taken) return "Kein Archiv";
+    return "Keine Beschreibungsdatei";
+}
+
+// A build that joined nothing, where some sources were read and described nothing and others
+// could not be read.
+void noneReadable(Programm& p, const JoinedCatalogue& joined) {
+    const std::string nothing = dos::cp437("Keine Beschreibung der ") + p.AKTUELL + dos::cp437("-CD war lesbar");
+    const std::string noCatalogue = joined.unreadable > 0 ? dos::cp437("Kein Katalog erstellt. Liegt die richtige CD im Laufwerk?")
+                                                          : dos::cp437("Kein Katalog erstellt.");
+    if (joined.unreadableDescriptionFiles().empty())
+        titledNotice(p, dos::cp437("KEIN KATALOG"), nothing + ": " + notRead(joined) + " nicht lesbar.", noCatalogue);
+    else
+        titledNotice(p, dos::cp437("KEIN KATALOG"), nothing + ".", notRead(joined) + " nicht lesbar.");
 }
 
 void reportSuccess(Programm& p, const JoinedCatalogue& joined) {
-    if (joined.unreadableFilesBbs == 0 && joined.archiveGaps == 0)
+    if (!joined.anyNotRead())
         notice(p, dos::cp437("ERFOLGREICH"), p.AKTUELL + dos::cp437("-Katalog-Archiv"), dos::cp437("komplett!"));
     else
         notice(p, dos::cp437("UNVOLLSTÄNDIG"), p.AKTUELL + dos::cp437("-Katalog-Archiv erstellt, aber"), whatWasUnreadable(joined));
@@ -70,16 +90,13 @@ void KATALOGERSTELLEN(Programm& p) {
     // such copies behind.
     frame::files::removeMatching(p.dir, frame::files::kCatalogueBuildCopies);
     TOENE(p);
-    if (joined.sources == 0 && joined.unreadable > 0) {
-        titledNotice(p, dos::cp437("KEIN KATALOG"), dos::cp437("Keine FILES.BBS-Datei der ") + p.AKTUELL + dos::cp437("-CD war lesbar."),
+    if (joined.sources == 0 && joined.unreadable > 0 && joined.noneRead()) {
+        titledNotice(p, dos::cp437("KEIN KATALOG"), noSourceOf(joined) + " der " + p.AKTUELL + "-CD war lesbar.",
                      dos::cp437("Kein Katalog erstellt. Liegt die richtige CD im Laufwerk?"));
         return;
     }
-    if (joined.sources == 0 && joined.archiveGaps > 0) {
-        titledNotice(p, dos::cp437("KEIN KATALOG"),
-                     dos::cp437("Keine Beschreibung der ") + p.AKTUELL + dos::cp437("-CD war lesbar: ") +
-                         std::to_string(joined.archiveGaps) + dos::cp437(" Archive nicht lesbar."),
-                     dos::cp437("Kein Katalog erstellt."));
+    if (joined.sources == 0 && joined.anyNotRead()) {
+        noneReadable(p, joined);
         return;
     }
     if (joined.sources == 0) {  // everything was read, and nothing describes a file

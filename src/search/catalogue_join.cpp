@@ -9,19 +9,38 @@ namespace search {
 
 namespace {
 
+SourceCount& countOf(JoinedCatalogue& joined, CatalogueSource kind) {
+    switch (kind) {
+    case CatalogueSource::FilesBbs: return joined.filesBbs;
+    case CatalogueSource::DescriptIon: return joined.descriptIon;
+    case CatalogueSource::Archive: break;
+    }
+    return joined.archives;
+}
+
 void note(JoinedCatalogue& joined, CatalogueSource kind, SourceRead read) {
     if (read == SourceRead::NoSource) return;
-    ++joined.taken;
-    const bool filesBbs = kind == CatalogueSource::FilesBbs;
     const bool failed = read == SourceRead::Unreadable;
+    ++joined.taken;
     joined.sources += read == SourceRead::Joined;
     joined.unreadable += failed;
-    joined.filesBbs += filesBbs;
-    joined.unreadableFilesBbs += filesBbs && failed;
     joined.archiveGaps += read == SourceRead::Undecodable;
+    SourceCount& ofKind = countOf(joined, kind);
+    ++ofKind.taken;
+    ofKind.unreadable += failed;
 }
 
 }  // namespace
+
+std::string JoinedCatalogue::unreadableDescriptionFiles() const {
+    const auto counted = [](const SourceCount& count, const char* files) {
+        return std::to_string(count.unreadable) + " von " + std::to_string(count.taken) + " " + files;
+    };
+    if (filesBbs.unreadable == 0 && descriptIon.unreadable == 0) return {};
+    if (descriptIon.unreadable == 0) return counted(filesBbs, "FILES.BBS-Dateien");
+    if (filesBbs.unreadable == 0) return counted(descriptIon, "DESCRIPT.ION-Dateien");
+    return counted({filesBbs.taken + descriptIon.taken, filesBbs.unreadable + descriptIon.unreadable}, "Beschreibungsdateien");
+}
 
 JoinedCatalogue joinCatalogue(const std::filesystem::path& dir, const dos::Dos& dos, const std::string& archive,
                               const JoinProgress& progress, const ArchiveGapNotice& onGap) {

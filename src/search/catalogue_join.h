@@ -15,17 +15,33 @@
 
 namespace search {
 
+// How many sources of one kind the listing names on its drive, and of them how many could
+// not be read.
+struct SourceCount {
+    std::uint64_t taken = 0;
+    std::uint64_t unreadable = 0;
+};
+
 // A source that cannot be read leaves a gap: nothing of it is joined, and the join goes on.
 struct JoinedCatalogue {
-    std::uint64_t taken = 0;               // sources the listing names on its drive
-    std::uint64_t sources = 0;             // of them, those that gave the catalogue lines
-    std::uint64_t unreadable = 0;          // sources of any kind that could not be read
-    std::uint64_t filesBbs = 0;            // FILES.BBS files the listing names
-    std::uint64_t unreadableFilesBbs = 0;  // of them, those that could not be read
-    std::uint64_t archiveGaps = 0;         // archives whose description could not be read
+    std::uint64_t taken = 0;        // sources the listing names on its drive
+    std::uint64_t sources = 0;      // of them, those that gave the catalogue lines
+    std::uint64_t unreadable = 0;   // sources of any kind that could not be read
+    std::uint64_t archiveGaps = 0;  // archives whose description could not be read
+    SourceCount filesBbs, descriptIon, archives;
 
     // Every source was read, and none describes a file: the disc has no descriptions.
     bool describesNothing() const { return taken > 0 && sources == 0 && unreadable == 0 && archiveGaps == 0; }
+    // Some source, of any kind, gave the catalogue nothing because it could not be read.
+    bool anyNotRead() const { return unreadable > 0 || archiveGaps > 0; }
+    // Not one source could be read.
+    bool noneRead() const { return taken > 0 && unreadable + archiveGaps == taken; }
+    // Archives missing, or whose description could not be read.
+    std::uint64_t archivesNotRead() const { return archives.unreadable + archiveGaps; }
+    // The description files (FILES.BBS, DESCRIPT.ION) that could not be read, counted of
+    // those taken, in the words of their kind ("1 von 3 FILES.BBS-Dateien"); empty when all
+    // were read. ASCII, for the full-screen program and the command line alike.
+    std::string unreadableDescriptionFiles() const;
 };
 
 // Told each source as it is taken up, counted from 1.

@@ -142,6 +142,21 @@ TEST(ArchiveCommand, NamesEachArchiveWhoseDescriptionIsAGap) {
     EXPECT_EQ(rig::readFile(temp.path() / "box" / "CD.DAT"), "GOOD.ZIP     Imploded in 1992\r\n\x1A");
 }
 
+// A source of another kind than FILES.BBS that cannot be read is told in the words of its kind.
+TEST(ArchiveCommand, AnUnreadableDescriptIonIsTold) {
+    rig::TempDir temp;
+    const fs::path cd = temp.path() / "cd";
+    rig::writeFile(cd / "A" / "DESCRIPT.ION", "X.TXT the x\r\n");
+    rig::writeFile(cd / "A" / "X.TXT", "x");
+    fs::create_directories(cd / "B");
+    fs::create_symlink("/etc/passwd", cd / "B" / "DESCRIPT.ION");
+
+    const Result result = cdarchiv({"--dir", (temp.path() / "box").string(), "--archive", cd.string()});
+
+    EXPECT_EQ(result.status, cli::kFound) << result.err;
+    EXPECT_EQ(result.err, "cdarchiv: " + cd.string() + ": Katalog erstellt, aber 1 von 2 DESCRIPT.ION-Dateien waren nicht lesbar.\n");
+}
+
 TEST(ArchiveCommand, ARunningProgramOnTheBoxIsToldNotWaitedFor) {
     rig::TempDir temp;
     const fs::path box = temp.path() / "box", cd = temp.path() / "cd";

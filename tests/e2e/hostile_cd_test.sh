@@ -60,11 +60,12 @@ e2e_keys Enter
 e2e_wait_at 20 8 "             "
 [ ! -e "$E2E_C/CDARCHIV/QUAKE.ZIP" ] || e2e_fail "F2 copied C:\\PRIVATE\\QUAKE.ZIP from the home drive"
 
-# F4: the catalogue holds the CD's own FILES.BBS; the linked ones are gaps, and so is the
-# file with the line end in its name, which is called .ZIP but is no archive.
+# F4: the catalogue holds the CD's own FILES.BBS; the linked ones are gaps, and so are the
+# linked and the FIFO archive and the file with the line end in its name, which is called
+# .ZIP but is no archive.
 e2e_keys F4
 e2e_accept_catalogue_offer HOSTILE
-e2e_wait_for "2 von 3 FILES.BBS-Dateien und 1 Archive waren nicht lesbar!"
+e2e_wait_for "2 von 3 FILES.BBS-Dateien und 3 Archive waren nicht lesbar!"
 e2e_keys Enter
 e2e_wait_for "Beim nächsten Aufruf mit <F4>"
 e2e_keys Enter

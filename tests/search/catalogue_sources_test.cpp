@@ -149,7 +149,7 @@ TEST(CatalogueSources, ABuildWithoutDescriptionsSaysWhy) {
         {"archives without a DIZ", false, false, 35, "Die CD1-CD enthält keine Datei-Beschreibungen.", 18, "Kein Katalog erstellt.", 30},
         {"a damaged archive", false, true, 34, "Keine Beschreibung der CD1-CD war lesbar: 1 Archive nicht lesbar.", 8,
          "Kein Katalog erstellt.", 29},
-        {"an archive not on the drive", true, true, 34, "Keine FILES.BBS-Datei der CD1-CD war lesbar.", 18,
+        {"an archive not on the drive", true, true, 34, "Keine Beschreibung der CD1-CD war lesbar: 2 Archive nicht lesbar.", 8,
          "Kein Katalog erstellt. Liegt die richtige CD im Laufwerk?", 12},
     };
     for (const auto& c : cases) {

@@ -184,6 +184,58 @@ TEST(CatalogueBuild, UnreadableArchivesAreCountedBesideUnreadableFilesBbs) {
     EXPECT_TRUE(seen.shows(1, "1 von 2 FILES.BBS-Dateien und 1 Archive waren nicht lesbar!"));
 }
 
+// Where the sources were not FILES.BBS files, the closing box names the sources read.
+struct ClosingTextCase {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> onDrive;  // a path on drive E, its content
+    std::vector<std::string> listing;
+    std::string title;
+    std::string said;
+};
+void PrintTo(const ClosingTextCase& c, std::ostream* os) { *os << c.what; }
+
+class ClosingText : public ::testing::TestWithParam<ClosingTextCase> {};
+
+TEST_P(ClosingText, NamesTheSourcesRead) {
+    rig::Rig r;
+    r.prepareSecondStart();
+    rig::writeFile(r.drive('E') / "OTHER.CD", "a disc in the drive");
+    for (const auto& [path, content] : GetParam().onDrive) rig::writeFile(r.drive('E') / path, content);
+    writeArchive(r, 1, "CD1", GetParam().listing);
+    writeLoaded(r, "CD1     ");
+    Seen seen;
+    acceptOffer(r, seen, GetParam().title == "KEIN KATALOG" ? 2 : 3);
+    runCheck(r);
+    EXPECT_TRUE(seen.shows(1, GetParam().title));
+    EXPECT_TRUE(seen.shows(1, GetParam().said));
+    EXPECT_FALSE(seen.shows(1, "FILES.BBS"));
+    EXPECT_FALSE(seen.shows(1, "komplett!"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Search, ClosingText,
+    ::testing::Values(
+        ClosingTextCase{"no_descript_ion_readable", {}, {"E:\\A\\DESCRIPT.ION", "E:\\B\\DESCRIPT.ION"}, "KEIN KATALOG",
+                        "Keine DESCRIPT.ION-Datei der CD1-CD war lesbar."},
+        ClosingTextCase{"no_archive_readable", {}, {"E:\\A\\X.ZIP", "E:\\A\\Y.ARJ"}, "KEIN KATALOG",
+                        "Kein Archiv der CD1-CD war lesbar."},
+        ClosingTextCase{"no_source_readable",
+                        {},
+                        {"E:\\A\\DESCRIPT.ION", "E:\\B\\X.ZIP"},
+                        "KEIN KATALOG",
+                        "Keine Beschreibungsdatei der CD1-CD war lesbar."},
+        ClosingTextCase{"a_descript_ion_unreadable",
+                        {{"A/DESCRIPT.ION", "X.TXT the x\r\n"}},
+                        {"E:\\A\\DESCRIPT.ION", "E:\\A\\X.TXT", "E:\\B\\DESCRIPT.ION"},
+                        "UNVOLLSTÄNDIG",
+                        "1 von 2 DESCRIPT.ION-Dateien waren nicht lesbar!"},
+        ClosingTextCase{"an_archive_missing",
+                        {{"A/DESCRIPT.ION", "X.TXT the x\r\n"}},
+                        {"E:\\A\\DESCRIPT.ION", "E:\\A\\X.TXT", "E:\\B\\GONE.ARJ"},
+                        "UNVOLLSTÄNDIG",
+                        "2 Dateien zusammengefügt, davon 1 Archive nicht lesbar!"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 // A damaged image: the first FILES.BBS (its data stands last in the image) lies partly past
 // the image's end, so reading it fails half way. Nothing of it is joined; the build goes on.
 TEST(CatalogueBuild, AFilesBbsThatFailsHalfWayLeavesAGap) {
