@@ -16,7 +16,7 @@
 #include "cli/hit_writer.h"
 #include "cli/messages.h"
 #include "cli/printable.h"
-#include "dos/code_page_letters.h"
+#include "scan/code_page_letters.h"
 #include "dos/cp437.h"
 #include "dos/errors.h"
 #include "scan/case_blind_finder.h"
@@ -53,7 +53,7 @@ public:
         for (pc::CodePage codePage : used) {
             auto& term = terms_[static_cast<std::size_t>(codePage)];
             if (term || pc::hasUnmappable(typed, codePage)) continue;
-            term.emplace(pc::fromUtf8(typed, codePage), dos::caseFold(codePage));
+            term.emplace(pc::fromUtf8(typed, codePage), scan::caseFold(codePage));
             anyHolds = true;
         }
         if (!anyHolds)

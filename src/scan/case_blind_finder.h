@@ -18,7 +18,7 @@ public:
     // `widestVector` bounds the vector scan's width in bytes, so that the narrower scans
     // can be tried on a processor that has wider ones; 0 takes the widest it has.
     explicit CaseBlindFinder(std::string_view term, std::size_t widestVector = 0);
-    // `fold`: the upper case of each byte (dos/code_page_letters.h), at most two bytes to one.
+    // `fold`: the upper case of each byte (scan/code_page_letters.h), at most two bytes to one.
     CaseBlindFinder(std::string_view term, const std::array<char, 256>& fold, std::size_t widestVector = 0);
 
     std::size_t size() const { return term_.size(); }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "dos/code_page_letters.h"
+#include "scan/code_page_letters.h"
 #include "scan/case_blind_finder.h"
 #include "scan/parallel_scan.h"
 #include "frame/program_state.h"
@@ -66,7 +66,7 @@ void searchCatalogueFiles(Programm& p, const std::vector<scan::ScannedFile>& fil
     scan::ParallelScanOptions options;
     options.hold = kResultLineWidth;
     options.formattedLines = kMostResultLines;  // no catalogue's later lines can be written
-    scan::scanFilesInOrder(files, scan::CaseBlindFinder(term, dos::caseFold(p.codePage)), [](std::size_t, const scan::FoundLine& line, std::string& out) {
+    scan::scanFilesInOrder(files, scan::CaseBlindFinder(term, scan::caseFold(p.codePage)), [](std::size_t, const scan::FoundLine& line, std::string& out) {
         out.append(line.start);
         out.append("\r\n");
     }, toResults, options);

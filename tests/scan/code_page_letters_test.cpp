@@ -1,21 +1,21 @@
-#include "dos/code_page_letters.h"
+#include "scan/code_page_letters.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "scan/case_blind_finder.h"
 #include "dos/cp437.h"
+#include "scan/case_blind_finder.h"
 
 namespace {
 
-using dos::CodePage;
+using scan::CodePage;
 
 // Each upper-case letter has one lower-case partner at most: the finder's scan looks for
 // two bytes per letter.
 TEST(CodePageLetters, FoldAtMostTwoBytesToOne) {
     for (CodePage codePage : pc::kCodePages) {
-        const auto& fold = dos::caseFold(codePage);
+        const auto& fold = scan::caseFold(codePage);
         for (int upper = 0; upper < 256; ++upper) {
             int bytes = 0;
             for (int b = 0; b < 256; ++b) bytes += static_cast<unsigned char>(fold[static_cast<std::size_t>(b)]) == upper && b != upper;
@@ -25,7 +25,7 @@ TEST(CodePageLetters, FoldAtMostTwoBytesToOne) {
 }
 
 TEST(CodePageLetters, CodePage437FoldsAsTheProgramUpperCases) {
-    const auto& fold = dos::caseFold(CodePage::Cp437);
+    const auto& fold = scan::caseFold(CodePage::Cp437);
     for (int b = 0; b < 256; ++b) EXPECT_EQ(fold[static_cast<std::size_t>(b)], dos::upcase(static_cast<char>(b)));
     EXPECT_EQ(fold[0x91], '\x91');  // æ stays, as the program's upper-casing leaves it
 }
@@ -41,7 +41,7 @@ TEST(CodePageLetters, TheFinderFoldsTheCodePagesLetters) {
                           Case{CodePage::Cp852, "łódź", "MIASTO ŁÓDŹ"}, Case{CodePage::Cp850, "ÀØ", "xàøx"}}) {
         const std::string term = pc::fromUtf8(c.term, c.codePage);
         const std::string text = pc::fromUtf8(c.text, c.codePage);
-        EXPECT_TRUE(scan::CaseBlindFinder(term, dos::caseFold(c.codePage)).foundIn(text)) << c.term;
+        EXPECT_TRUE(scan::CaseBlindFinder(term, scan::caseFold(c.codePage)).foundIn(text)) << c.term;
         EXPECT_FALSE(scan::CaseBlindFinder(term).foundIn(text) && c.codePage == CodePage::Cp866) << c.term;
     }
 }

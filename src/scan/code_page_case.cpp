@@ -1,13 +1,13 @@
-#include "dos/code_page_letters.h"
+#include "scan/code_page_letters.h"
 
 #include "dos/cp437.h"
 
-namespace dos {
+namespace scan {
 
 namespace {
 
 std::array<char, 256> foldOf(CodePage codePage) {
-    if (codePage == CodePage::Cp437) return detail::kUpcase;
+    if (codePage == CodePage::Cp437) return dos::detail::kUpcase;
     std::array<char, 256> fold{};
     for (int b = 0; b < 256; ++b) fold[static_cast<std::size_t>(b)] = static_cast<char>(b);
     for (int b = 'a'; b <= 'z'; ++b) fold[static_cast<std::size_t>(b)] = static_cast<char>(b - 'a' + 'A');
@@ -26,4 +26,4 @@ const std::array<char, 256>& caseFold(CodePage codePage) {
     return folds[static_cast<std::size_t>(codePage)];
 }
 
-}  // namespace dos
+}  // namespace scan

@@ -9,7 +9,7 @@
 
 #include "pc/code_page.h"
 
-namespace dos {
+namespace scan {
 
 using pc::CodePage;
 
@@ -25,4 +25,4 @@ struct LetterPair {
 std::span<const LetterPair> letterPairs(CodePage codePage);
 }  // namespace detail
 
-}  // namespace dos
+}  // namespace scan
