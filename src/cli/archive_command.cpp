@@ -149,15 +149,19 @@ std::string gapReason(disc::ArchiveGap why) {
 }
 
 void buildCatalogue(const Box& box, const dos::Dos& dos, const std::string& name, const std::string& disc, ArchiveProgress& progress) {
+    SaidLines gaps;
     const search::JoinedCatalogue joined = search::joinCatalogue(
         box.dir, dos, name,
         [&](std::uint64_t sources) {
-            if (progress.shown()) progress.show(disc + ": Katalog, " + std::to_string(sources) + " Beschreibungsdateien");
+            if (!progress.shown()) return;
+            gaps.flush();
+            progress.show(disc + ": Katalog, " + std::to_string(sources) + " Beschreibungsdateien");
         },
         [&](const std::string& dosPath, disc::ArchiveGap why) {
             progress.clear();
-            say(disc + ": " + dos::cp437ToUtf8(dosPath) + ": Beschreibung nicht lesbar, das Archiv ist " + gapReason(why) + ".");
+            gaps.say(disc + ": " + dos::cp437ToUtf8(dosPath) + ": Beschreibung nicht lesbar, das Archiv ist " + gapReason(why) + ".");
         });
+    gaps.flush();
     progress.clear();
     if (joined.taken == 0) return;  // the disc has no descriptions
     const std::string files = joined.unreadableDescriptionFiles();

@@ -11,6 +11,23 @@ void say(std::string_view utf8Message) {
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
+namespace {
+constexpr std::size_t kSaidLinesBytes = 64 << 10;
+}
+
+void SaidLines::say(std::string_view utf8Message) {
+    gathered_ += "cdarchiv: ";
+    gathered_ += utf8Message;
+    gathered_ += '\n';
+    if (gathered_.size() >= kSaidLinesBytes) flush();
+}
+
+void SaidLines::flush() {
+    if (gathered_.empty()) return;
+    std::fwrite(gathered_.data(), 1, gathered_.size(), stderr);
+    gathered_.clear();
+}
+
 bool printOut(std::string_view utf8) {
     return std::fwrite(utf8.data(), 1, utf8.size(), stdout) == utf8.size() && std::fflush(stdout) == 0;
 }

@@ -25,6 +25,23 @@ public:
 };
 
 void say(std::string_view utf8Message);
+
+// Lines for stderr, each as say() writes it, gathered into large writes: for what may be told
+// once per file of a disc, so that a line costs no more than its bytes. Written out when
+// the gathered bytes fill the buffer, on flush(), and at the latest when it goes.
+class SaidLines {
+public:
+    SaidLines() = default;
+    SaidLines(const SaidLines&) = delete;
+    SaidLines& operator=(const SaidLines&) = delete;
+    ~SaidLines() { flush(); }
+
+    void say(std::string_view utf8Message);
+    void flush();
+
+private:
+    std::string gathered_;
+};
 // Writes the text to stdout at once; false when it could not.
 bool printOut(std::string_view utf8);
 // Writes the text to stderr at once.
