@@ -2,14 +2,15 @@
 # Section: the catalogue build (F4's offer: every FILES.BBS the listing names, joined into
 # the catalogue) from a drive mapped to a directory and to an image, for folders all in the
 # root and for folders two levels deep, each at two sizes ten times apart. Whole process
-# against whole process, warm cache, by turns, 5 runs each: ours is the driver's build run (the
-# listing is made before, as F8 makes it); the peer for an image is
+# against whole process, warm cache, by turns, 5 runs each: ours is `cdarchiv --archive
+# DRIVE BENCH` into a fresh program directory, as a user archives a disc with its catalogue
+# (the listing, the record beside it and the catalogue); the peer for an image is
 # `bsdtar -xOf IMAGE '*FILES.BBS'`, for a directory `find . -name FILES.BBS -exec cat {} +`
 # run inside the tree. Goals: at most 1.0 times find, 1.5 times bsdtar; time per folder and
 # peak memory the same at both sizes (within 1.5 times and 1 MiB).
 set -euo pipefail
 source "$(dirname "$0")/lib.bash"
-driver="$BENCH_BIN/catalogue_bench"
+program=${BENCH_BIN:?BENCH_BIN is not set}/../cdarchiv
 for tool in genisoimage bsdtar; do
     command -v "$tool" > /dev/null || { echo "catalogue: $tool is not installed" >&2; exit 1; }
 done
@@ -30,16 +31,14 @@ tree() {
     done
 }
 
-# measure LABEL DRIVE PEER...: our build and the peer by turns; leaves alternate's figures.
-fresh_catalogue() { rm -f "$work/prog/BENCH.DAT"; }
+# measure LABEL DRIVE PEER...: our archiving and the peer by turns; leaves alternate's figures.
+fresh() { rm -rf "$work/prog" && mkdir -p "$work/prog"; }
 measure() {
     local label=$1 drive=$2
     shift 2
-    rm -rf "$work/prog" && mkdir -p "$work/prog"
-    "$driver" list "$drive" "$work/prog"
-    local ours=("$driver" build "$drive" "$work/prog") peer=("$@")
+    local ours=(env CDARCHIV_DIR="$work/prog" "$program" --archive "$drive" BENCH) peer=("$@")
     "${peer[@]}" > "$work/peer.out"  # warm the cache
-    before_ours=fresh_catalogue alternate 5 "$work/ours.out" "$work/peer.out" ours peer
+    before_ours=fresh alternate 5 "$work/ours.out" "$work/peer.out" ours peer
     # The catalogue ends in the one 0x1A of a DOS text join.
     if [ "$(wc -c < "$work/prog/BENCH.DAT")" != "$(( $(wc -c < "$work/peer.out") + 1 ))" ]; then
         echo "catalogue: $label: our catalogue and the peer's output differ in size" >&2
