@@ -6,17 +6,18 @@
 
 namespace cli {
 
+namespace {
+constexpr std::string_view kSaidPrefix = "cdarchiv: ";
+constexpr std::size_t kSaidLinesBytes = 64 << 10;
+}  // namespace
+
 void say(std::string_view utf8Message) {
-    const std::string line = "cdarchiv: " + std::string(utf8Message) + "\n";
+    const std::string line = std::string(kSaidPrefix) + std::string(utf8Message) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-namespace {
-constexpr std::size_t kSaidLinesBytes = 64 << 10;
-}
-
 void SaidLines::say(std::string_view utf8Message) {
-    gathered_ += "cdarchiv: ";
+    gathered_ += kSaidPrefix;
     gathered_ += utf8Message;
     gathered_ += '\n';
     if (gathered_.size() >= kSaidLinesBytes) flush();

@@ -42,6 +42,7 @@ public:
 private:
     std::string gathered_;
 };
+
 // Writes the text to stdout at once; false when it could not.
 bool printOut(std::string_view utf8);
 // Writes the text to stderr at once.
