@@ -195,15 +195,30 @@ bool RunMerge::done() const { return heap_.empty(); }
 
 const RunRecord& RunMerge::top() const { return readers_[heap_.front()]->top(); }
 
+// The reader on top moves on and sinks to where its next entry belongs: while its run comes
+// before the others' (one run after another, as a directory kept in order gives them), that
+// is two comparisons an entry.
 void RunMerge::pop() {
-    const auto later = [this](std::size_t a, std::size_t b) { return this->later(a, b); };
-    std::pop_heap(heap_.begin(), heap_.end(), later);
-    Reader& reader = *readers_[heap_.back()];
+    Reader& reader = *readers_[heap_.front()];
     reader.advance();
     if (reader.done()) {
+        heap_.front() = heap_.back();
         heap_.pop_back();
-    } else {
-        std::push_heap(heap_.begin(), heap_.end(), later);
+    }
+    siftDownTop();
+}
+
+void RunMerge::siftDownTop() {
+    const std::size_t count = heap_.size();
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t left = 2 * at + 1;
+        if (left >= count) return;
+        const std::size_t right = left + 1;
+        const std::size_t first = right < count && later(heap_[left], heap_[right]) ? right : left;
+        if (!later(heap_[at], heap_[first])) return;
+        std::swap(heap_[at], heap_[first]);
+        at = first;
     }
 }
 

@@ -91,6 +91,7 @@ public:
 private:
     class Reader;
     void start(std::vector<Run> runs);
+    void siftDownTop();
     bool later(std::size_t a, std::size_t b) const;
     std::shared_ptr<RunFile> file_;
     std::vector<std::unique_ptr<Reader>> readers_;
