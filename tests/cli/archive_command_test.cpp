@@ -1,6 +1,7 @@
 // --archive: discs archived as F8 archives them, into one program directory or a shelf.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,29 @@ TEST(ArchiveCommand, AnUnreadableDescriptIonIsTold) {
 
     EXPECT_EQ(result.status, cli::kFound) << result.err;
     EXPECT_EQ(result.err, "cdarchiv: " + cd.string() + ": Katalog erstellt, aber 1 von 2 DESCRIPT.ION-Dateien waren nicht lesbar.\n");
+}
+
+// So many gaps that their lines fill the writes they are gathered into several times: every
+// line comes once, whole and in the listing's order, before the closing line.
+TEST(ArchiveCommand, TellsManyGapsEachOnceInOrder) {
+    rig::TempDir temp;
+    const fs::path cd = temp.path() / "cd";
+    constexpr int kArchives = 2000;
+    std::string expected;
+    const std::string disc = "cdarchiv: " + cd.string() + ": ";
+    for (int i = 0; i < kArchives; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "L%05d.ZIP", i);
+        rig::writeFile(cd / "LEER" / name, "");
+        expected += disc + "E:\\LEER\\" + name + ": Beschreibung nicht lesbar, das Archiv ist beschädigt.\n";
+    }
+    expected += disc + "keine Beschreibung lesbar (" + std::to_string(kArchives) + " Archive nicht lesbar), kein Katalog erstellt.\n";
+
+    const Result result = cdarchiv({"--dir", (temp.path() / "box").string(), "--archive", cd.string()});
+
+    EXPECT_EQ(result.status, cli::kFound);
+    EXPECT_GT(expected.size(), std::size_t(3) << 16);
+    EXPECT_EQ(result.err, expected);
 }
 
 TEST(ArchiveCommand, ARunningProgramOnTheBoxIsToldNotWaitedFor) {
