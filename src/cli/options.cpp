@@ -22,8 +22,8 @@ constexpr std::array<CommandSpec, 13> kCommands = {{
     {"--copy", "", Action::Copy, 2, 3, "--copy ARCHIV PFAD [ZIEL]", "eine Datei von der CD eines Archivs kopieren"},
     {"--relink", "", Action::Relink, 2, 2, "--relink ALT NEU", "die gemerkten CDs im Ordner ALT in NEU suchen"},
     {"--archives", "", Action::Archives, 0, 0, "--archives", "die Namen aller Archive (KISTE/NAME)"},
-    {"--ls", "", Action::List, 1, 2, "--ls ARCHIV [PFAD]", "einen Ordner der Disc zeigen, mit Größen und Daten"},
-    {"--duplicates", "", Action::Duplicates, 0, 0, "--duplicates", "Dateien gleichen Namens und gleicher Größe auf\nmehreren Discs"},
+    {"--ls", "", Action::List, 1, 2, "--ls ARCHIV [PFAD]", "einen Ordner der CD zeigen, mit Größen und Daten"},
+    {"--duplicates", "", Action::Duplicates, 0, 0, "--duplicates", "Dateien gleichen Namens und gleicher Größe auf\nmehreren CDs"},
     {"--export", "", Action::Export, 1, SIZE_MAX, "--export csv [ARCHIV...]", "alle Einträge als CSV (RFC 4180, UTF-8)"},
     {"", "", Action::Export, 0, 0, "--export html VERZ [ARCHIV...]", "eine Website zum Blättern und Suchen, offline"},
     {"--help", "-h", Action::Help, 0, 0, "--help, -h", "diese Hilfe"},
@@ -64,7 +64,7 @@ constexpr std::array<OptionSpec, 6> kOptions = {{
     {"--no-catalogue", "", "", only(Action::Archive), [](Call& call, std::string_view) { return noteFlag(call.noCatalogue); },
      "--archive: keinen Katalog erstellen"},
     {"--codepage", "NR", "eine Codepage", only(Action::Archive), noteCodePage,
-     "--archive: die Discs sind in DOS-Codepage NR geschrieben\n"
+     "--archive: die CDs sind in DOS-Codepage NR geschrieben\n"
      "(437, 850, 852, 866, 737; sonst 437); --search liest sie so"},
 }};
 
