@@ -14,9 +14,9 @@
 #include "cli/hit_writer.h"
 #include "cli/json_output.h"
 #include "cli/printable.h"
-#include "cli/sorted_lines.h"
 #include "dos/cp437.h"
 #include "dos/io.h"
+#include "dos/sorted_lines.h"
 #include "frame/archive_entries.h"
 
 namespace cli {
@@ -51,7 +51,7 @@ std::array<std::string_view, kFields> fieldsOf(std::string_view line) {
     return fields;
 }
 
-void sortFiles(const std::vector<ArchiveText>& listings, SortedLines& sorted) {
+void sortFiles(const std::vector<ArchiveText>& listings, dos::SortedLines& sorted) {
     std::string line;
     for (std::size_t number = 0; number < listings.size(); ++number) {
         const ArchiveText& archive = listings[number];
@@ -171,7 +171,7 @@ void writeGroups(const std::filesystem::path& sortedFile, GroupWriter& out) {
 
 int listDuplicates(const Call& call, const Store& store) {
     const std::vector<ArchiveText> archives = listings(store.boxes());
-    SortedLines sorted;
+    dos::SortedLines sorted;
     sortFiles(archives, sorted);
     GroupWriter out(call.json);
     writeGroups(sorted.sorted(), out);

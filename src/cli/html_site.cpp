@@ -10,10 +10,10 @@
 #include "cli/html_site_assets.h"
 #include "cli/json_output.h"
 #include "cli/printable.h"
-#include "cli/sorted_lines.h"
 #include "dos/cp437.h"
 #include "dos/errors.h"
 #include "dos/io.h"
+#include "dos/sorted_lines.h"
 #include "frame/archive_entries.h"
 
 namespace fs = std::filesystem;
@@ -243,7 +243,7 @@ private:
     const fs::path dir_;
     const std::vector<ArchiveText>& archives_;
     std::vector<DiscSummary> discs_;
-    SortedLines index_;
+    dos::SortedLines index_;
     std::set<std::string> words_;
     std::string chunk_;
     std::size_t chunkRows_ = 0, disc_ = 0, inDisc_ = 0;

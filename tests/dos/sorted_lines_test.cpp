@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/sorted_lines.h"
+#include "dos/sorted_lines.h"
 #include "support/rig.h"
 
 namespace {
@@ -15,7 +15,7 @@ TEST(SortedLines, ManyRunsMergeIntoOneOrder) {
     for (const std::size_t lines : {0u, 1u, 5000u}) {
         std::mt19937 random(7);
         std::vector<std::string> expected;
-        cli::SortedLines sorted(512);  // a run every few lines: more runs than are merged at once
+        dos::SortedLines sorted(512);  // a run every few lines: more runs than are merged at once
         for (std::size_t i = 0; i < lines; ++i) {
             std::string line(random() % 40, 'a');
             for (char& ch : line) ch = static_cast<char>('a' + random() % 26);

@@ -1,4 +1,4 @@
-#include "cli/sorted_lines.h"
+#include "dos/sorted_lines.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +12,7 @@
 
 namespace fs = std::filesystem;
 
-namespace cli {
+namespace dos {
 
 namespace {
 
@@ -25,22 +25,22 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 [[noreturn]] void fail(const std::string& operation, const fs::path& where, int error) {
-    dos::throwSystemError(operation, dos::utf8ToCp437(where.string()), error);
+    throwSystemError(operation, utf8ToCp437(where.string()), error);
 }
 
 File open(const fs::path& file, const char* mode) {
     File opened(std::fopen(file.c_str(), mode));
-    if (!opened) fail(mode[0] == 'r' ? dos::op::read() : dos::op::write(), file, errno);
+    if (!opened) fail(mode[0] == 'r' ? op::read() : op::write(), file, errno);
     return opened;
 }
 
 void put(std::FILE* out, std::string_view line, const fs::path& file) {
     if (std::fwrite(line.data(), 1, line.size(), out) != line.size() || std::fputc('\n', out) == EOF)
-        fail(dos::op::write(), file, errno);
+        fail(op::write(), file, errno);
 }
 
 void close(File& out, const fs::path& file) {
-    if (std::fclose(out.release()) != 0) fail(dos::op::write(), file, errno);
+    if (std::fclose(out.release()) != 0) fail(op::write(), file, errno);
 }
 
 // One run being merged: its next line.
@@ -60,7 +60,7 @@ struct RunReader {
 fs::path temporaryDirectory() {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = (base && *base ? fs::path(base) : fs::temp_directory_path()) / "cdarchiv-XXXXXX";
-    if (!::mkdtemp(pattern.data())) fail(dos::op::create(), pattern, errno);
+    if (!::mkdtemp(pattern.data())) fail(op::create(), pattern, errno);
     return pattern;
 }
 
@@ -134,4 +134,4 @@ fs::path SortedLines::sorted() {
     return runs_.front();
 }
 
-}  // namespace cli
+}  // namespace dos

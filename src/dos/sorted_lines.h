@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cli {
+namespace dos {
 
 class SortedLines {
 public:
@@ -40,4 +40,4 @@ private:
     std::size_t runNames_ = 0;
 };
 
-}  // namespace cli
+}  // namespace dos
