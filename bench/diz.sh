@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Section: the catalogue build from the FILE_ID.DIZ inside archives (F4 on a CD that has
-# only ZIP files) on 200 ZIP files of 1 MiB each (the DIZ after a 1 MiB member), against
+# Section: the catalogue build from the FILE_ID.DIZ inside archives, as a user archives a CD
+# that has only ZIP files (`cdarchiv --archive CD BENCH` into a fresh program directory: the
+# listing, the record beside it and the catalogue), on 200 ZIP files of 1 MiB each (the DIZ
+# after a 1 MiB member), against
 # two peers reading the same members: one Python process with zipfile (bench/diz_peer.py),
 # and `bsdtar -xOf ARCHIVE FILE_ID.DIZ`, one call per archive. Whole process against whole
 # processes, warm cache, by turns, 5 runs each; the DIZ texts must agree. Then what the
@@ -9,8 +11,8 @@
 # 400,000 members with its DIZ last, and a 30 KiB solid 7z (made by 7-Zip) whose DIZ lies
 # behind 200 MiB of zeros.
 set -euo pipefail
-driver=${BENCH_BIN:?the directory of the benchmark drivers}/diz_bench
-[ -x "$driver" ] || { echo "diz.sh: $driver is missing" >&2; exit 1; }
+program=${BENCH_BIN:?the directory of the benchmark drivers}/../cdarchiv
+[ -x "$program" ] || { echo "diz.sh: $program is missing" >&2; exit 1; }
 command -v bsdtar >/dev/null || { echo "diz.sh: bsdtar (libarchive-tools) is missing" >&2; exit 1; }
 command -v 7zz >/dev/null || { echo "diz.sh: 7zz (7zip) is missing" >&2; exit 1; }
 
@@ -43,8 +45,8 @@ bsdtar --format zip -cf "$tmp/copies2000/ZIPS/HUGE.ZIP" -C "$tmp" FILE_ID.DIZ
 cat "$tmp"/big/ZIPS/* >/dev/null  # warm the cache
 
 source "$(dirname "$0")/lib.bash"
-remove_program_dir() { rm -rf "$tmp/prog"; }
-before_ours=remove_program_dir
+fresh_program_dir() { rm -rf "$tmp/prog" && mkdir -p "$tmp/prog"; }
+before_ours=fresh_program_dir
 
 bsdtar_all() {
     local archive
@@ -55,7 +57,7 @@ bsdtar_all() {
 diz_lines() { tr -d '\r' <"$1" | grep -v '^$' | LC_ALL=C sort; }
 our_lines() { cut -c14- "$tmp/prog/BENCH.DAT" | tr -d '\r\032' | grep -v '^$' | LC_ALL=C sort; }
 
-ours=("$driver" "$tmp/big" "$tmp/prog")
+ours=(env CDARCHIV_DIR="$tmp/prog" "$program" --archive "$tmp/big" BENCH)
 python_peer=(python3 "$(dirname "$0")/diz_peer.py" "$tmp/big")
 bsdtar_peer=(bash -c "$(declare -f bsdtar_all); bsdtar_all '$tmp/big'")
 alternate 5 "$tmp/ours.out" "$tmp/python.out" ours python_peer
@@ -64,27 +66,28 @@ if ! cmp -s <(our_lines) <(diz_lines "$tmp/python.out"); then
     diff <(our_lines) <(diz_lines "$tmp/python.out") | head >&2
     exit 1
 fi
-pair_row "F4 catalogue from the FILE_ID.DIZ of 200 ZIP files of 1 MiB, against one Python zipfile process" "python3 zipfile" "<= 1.0"
+pair_row "cdarchiv --archive, catalogue from the FILE_ID.DIZ of 200 ZIP files of 1 MiB, against one Python zipfile process" "python3 zipfile" "<= 1.0"
 alternate 5 "$tmp/ours.out" "$tmp/bsdtar.out" ours bsdtar_peer
 cmp -s <(our_lines) <(diz_lines "$tmp/bsdtar.out") || { echo "diz.sh: the catalogue's DIZ lines differ from bsdtar's" >&2; exit 1; }
-pair_row "F4 catalogue from the FILE_ID.DIZ of 200 ZIP files of 1 MiB, against bsdtar -xOf per archive" "200 x bsdtar -xOf" "<= 1.0"
-ours=$(cat "$tmp/ours.out")
-
-value() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$2"; }
-read_kib=$(value read_kib "$ours")
-printf '| F4 catalogue from DIZ: read of the 200 MiB of archives (listing and DIZ members included) | | | | %s MiB read | directory and DIZ only |\n' \
+pair_row "cdarchiv --archive, catalogue from the FILE_ID.DIZ of 200 ZIP files of 1 MiB, against bsdtar -xOf per archive" "200 x bsdtar -xOf" "<= 1.0"
+# What the process read through system calls: a shell's /proc/PID/io counts the children it
+# has waited for.
+fresh_program_dir
+read_bytes=$(bash -c '"$@" > /dev/null; sed -n "s/^rchar: //p" /proc/$$/io' io "${ours[@]}")
+read_kib=$((read_bytes / 1024))
+printf '| cdarchiv --archive, catalogue from DIZ: read of the 200 MiB of archives (listing and DIZ members included) | | | | %s MiB read | directory and DIZ only |\n' \
     "$(mib "$read_kib")"
 
 peaks=()
 for count in 20 200 2000; do
-    rm -rf "$tmp/prog"
-    peaks+=("$(mib "$(value peak_kib "$("$driver" "$tmp/copies$count" "$tmp/prog")")")")
+    before_each=fresh_program_dir timed_run "$tmp/ours.out" env CDARCHIV_DIR="$tmp/prog" "$program" --archive "$tmp/copies$count" BENCH
+    peaks+=("$(mib "$run_kib")")
 done
 if grep -q xxxxxxxx "$tmp/prog/BENCH.DAT"; then
     echo "diz.sh: the 20 MiB DIZ was kept" >&2
     exit 1
 fi
-printf '| F4 catalogue from DIZ, peak memory over 20, 200 and 2,000 archives (the last with a 20 MiB DIZ) | | | | %s, %s and %s MiB | flat within 1 MiB |\n' "${peaks[@]}"
+printf '| cdarchiv --archive, catalogue from DIZ, peak memory over 20, 200 and 2,000 archives (the last with a 20 MiB DIZ) | | | | %s, %s and %s MiB | flat within 1 MiB |\n' "${peaks[@]}"
 
 # The hostile pair: the ZIP's DIZ is joined, the 7z is left as a gap.
 mkdir -p "$tmp/hostile/ZIPS" "$tmp/zeros"
@@ -98,7 +101,7 @@ PYTHON
 head -c $((200 << 20)) /dev/zero >"$tmp/zeros/AAAZEROS.BIN"
 printf 'Behind the zeros\r\n' >"$tmp/zeros/FILE_ID.DIZ"
 (cd "$tmp/zeros" && 7zz a -bd -mx9 "$tmp/hostile/ZIPS/SOLID.7Z" AAAZEROS.BIN FILE_ID.DIZ >/dev/null)
-rm -rf "$tmp/prog"
-hostile=$(mib "$(value peak_kib "$("$driver" "$tmp/hostile" "$tmp/prog")")")
+before_each=fresh_program_dir timed_run "$tmp/ours.out" env CDARCHIV_DIR="$tmp/prog" "$program" --archive "$tmp/hostile" BENCH
+hostile=$(mib "$run_kib")
 grep -q 'Many members' "$tmp/prog/BENCH.DAT" || { echo "diz.sh: the DIZ of the 400,000-member ZIP is missing" >&2; exit 1; }
-printf '| F4 catalogue from DIZ, peak memory with a ZIP of 400,000 members and a 7z with 200 MiB of zeros before its DIZ | | | | %s MiB | under 16 MiB |\n' "$hostile"
+printf '| cdarchiv --archive, catalogue from DIZ, peak memory with a ZIP of 400,000 members and a 7z with 200 MiB of zeros before its DIZ | | | | %s MiB | under 16 MiB |\n' "$hostile"
