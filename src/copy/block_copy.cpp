@@ -90,11 +90,18 @@ private:
         return (block / step + 1) * step;
     }
 
-    // Where the source's bytes lie in a host file, the kernel copies them itself;
-    // otherwise they pass through the chunk, read in order. `inChunk`: the bytes are there
-    // already. On return the bytes are on file, none held back in the writer.
+    // On return the bytes are on file, none held back in the writer, and on their way to
+    // the disc where the target's commit would wait for them.
     void moveBytes(std::uint64_t offset, std::uint64_t n, bool inChunk) {
         if (n == 0) return;
+        putOnFile(offset, n, inChunk);
+        target_.startWriteback();
+    }
+
+    // Where the source's bytes lie in a host file, the kernel copies them itself;
+    // otherwise they pass through the chunk, read in order. `inChunk`: the bytes are there
+    // already.
+    void putOnFile(std::uint64_t offset, std::uint64_t n, bool inChunk) {
         if (kernelCopy_ && target_.copyFrom(source_, offset, n)) return;
         kernelCopy_ = false;
         if (inChunk) {

@@ -25,6 +25,8 @@ namespace dos {
 namespace {
 
 constexpr std::size_t kWriteBuffer = 256 * 1024;
+// What startWriteback() hands on at least at once: fewer calls, pieces the disc writes well.
+constexpr std::uint64_t kWritebackStep = 8 * 1024 * 1024;
 constexpr mode_t kNewFileMode = 0644;  // minus the umask; never writable by others
 
 class HostReader : public Reader {
@@ -89,8 +91,8 @@ public:
     HostWriter(fs::path target, std::string name) : target_(std::move(target)), name_(std::move(name)) {
         mode_t mode = kNewFileMode;
         struct stat st;
-        const bool replacing = ::stat(target_.c_str(), &st) == 0;
-        if (replacing) {
+        replacing_ = ::stat(target_.c_str(), &st) == 0;
+        if (replacing_) {
             if (S_ISDIR(st.st_mode)) throwSystemError(op::write(), name_, EISDIR);
             // No write permission bit is the read-only attribute, also for a program run as root.
             if ((st.st_mode & 0222) == 0) throwSystemError(op::write(), name_, EACCES);
@@ -103,7 +105,7 @@ public:
             fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (fd_ < 0 && (errno != EEXIST || attempt > 100)) throwSystemError(op::create(), name_, errno);
         }
-        if (replacing) ::fchmod(fd_, mode);  // a replaced file keeps its permissions
+        if (replacing_) ::fchmod(fd_, mode);  // a replaced file keeps its permissions
         buffer_.reserve(kWriteBuffer);
     }
 
@@ -131,6 +133,7 @@ public:
             const ssize_t got = ::copy_file_range(in->fd, &from, fd_, nullptr, static_cast<std::size_t>(n - done), 0);
             if (got > 0) {
                 done += static_cast<std::uint64_t>(got);
+                onFile_ += static_cast<std::uint64_t>(got);
             } else if (got == 0) {
                 fail(EIO);  // the source is shorter than it said
             } else if (errno == EINTR) {
@@ -148,6 +151,20 @@ public:
     void truncate(std::uint64_t n) override {
         flush();
         if (::ftruncate(fd_, static_cast<off_t>(n)) != 0 || ::lseek(fd_, static_cast<off_t>(n), SEEK_SET) < 0) fail(errno);
+        onFile_ = n;
+        handedOn_ = std::min(handedOn_, n);
+    }
+
+    // A file system starts writing a file that replaces another out to the disc at the
+    // rename (ext4 and btrfs do, so that a crash leaves the old file or the new one, never
+    // an empty one); the rename waits while it hands that on, and frees the old file's
+    // blocks only after. Begun piece by piece, that writing overlaps the copy. A new file
+    // has no such wait and is left to the page cache. Only a hint: a file system that
+    // cannot start it early still writes the file, so its failure is ignored.
+    void startWriteback() override {
+        if (!replacing_ || fd_ < 0 || onFile_ - handedOn_ < kWritebackStep) return;
+        ::sync_file_range(fd_, static_cast<off_t>(handedOn_), static_cast<off_t>(onFile_ - handedOn_), SYNC_FILE_RANGE_WRITE);
+        handedOn_ = onFile_;
     }
 
     void flush() override {
@@ -168,6 +185,7 @@ private:
     void put(const char* data, std::size_t n) {
         if (fd_ < 0) throwSystemError(op::write(), name_, EBADF);
         if (!writeAll(fd_, data, n)) fail(errno);
+        onFile_ += n;
     }
 
     [[noreturn]] void fail(int errnoValue, const std::string& operation = op::write()) {
@@ -188,6 +206,9 @@ private:
     int fd_ = -1;
     std::vector<char> buffer_;
     bool kernelCopy_ = true;
+    bool replacing_ = false;
+    std::uint64_t onFile_ = 0;    // bytes written to the file
+    std::uint64_t handedOn_ = 0;  // of them, those whose writeback has been started
 };
 
 }  // namespace

@@ -45,6 +45,10 @@ public:
         (void)n;
         return false;
     }
+    // Starts writing what is on file out to the disc, without waiting, where the commit
+    // would otherwise wait for all of it at once (a file that replaces another). For a long
+    // copy, called after each piece, so that the disc writes while the copy goes on.
+    virtual void startWriteback() {}
 };
 
 // A text held in memory, read like a file.
