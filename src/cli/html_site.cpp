@@ -1,6 +1,7 @@
 #include "cli/html_site.h"
 
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 #include <system_error>
@@ -100,6 +101,14 @@ std::string fileName(std::string_view prefix, std::size_t n, std::string_view su
     return name;
 }
 
+// N of a disc page's name "dN.html"; none for any other name.
+std::optional<std::size_t> discPageNumber(std::string_view name) {
+    if (!name.starts_with('d') || !name.ends_with(".html")) return std::nullopt;
+    const std::string_view digits = name.substr(1, name.size() - 6);
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    return static_cast<std::size_t>(std::stoul(std::string(digits)));
+}
+
 std::string padded(std::size_t n) {
     char text[16];
     std::snprintf(text, sizeof text, "%08zu", n);
@@ -118,6 +127,7 @@ public:
         fs::create_directories(dir_ / "data", error);
         if (error) dos::throwSystemError(dos::op::create(), dos::utf8ToCp437((dir_ / "data").string()), error.value());
         removeFormerData();
+        removeFormerDiscPages();
         forEachExportedEntry(archives_, [this](const ExportedEntry& e) { add(e); });
         endChunk();
         writeIndexFiles();
@@ -136,6 +146,17 @@ private:
             const std::string name = entry.path().filename().string();
             const bool ours = name.ends_with(".js") && (name.starts_with("c") || name.starts_with("s-"));
             if (ours && entry.is_regular_file(error) && !entry.is_symlink(error)) fs::remove(entry.path(), error);
+        }
+    }
+
+    // The pages of discs an export before had beyond this one's: they would open onto a
+    // disc the site no longer has.
+    void removeFormerDiscPages() {
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir_, error)) {
+            const auto number = discPageNumber(entry.path().filename().string());
+            if (number && *number >= discs_.size() && entry.is_regular_file(error) && !entry.is_symlink(error))
+                fs::remove(entry.path(), error);
         }
     }
 

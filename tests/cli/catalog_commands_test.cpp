@@ -129,6 +129,22 @@ TEST_F(CatalogCommands, CsvHasAHeaderAndARowPerEntryWithItsDescription) {
     EXPECT_EQ(csv.out.find("01,B,"), std::string::npos);
 }
 
+// A site exported again into its folder with fewer discs keeps no page of a disc that is
+// no longer in it (its links would lead to another disc's data), and nothing of the user's.
+TEST_F(CatalogCommands, AnHtmlSiteExportedAgainWithFewerDiscsKeepsNoPageOfTheOthers) {
+    const fs::path site = temp.path() / "site";
+    ASSERT_EQ(run({"--export", "html", site.string()}).status, cli::kFound);
+    rig::writeFile(site / "d9.htm", "mine");
+    rig::writeFile(site / "dokumente.html", "mine");
+    const Result again = run({"--export", "html", site.string(), "01/B"});
+    ASSERT_EQ(again.status, cli::kFound) << again.err;
+    EXPECT_TRUE(fs::exists(site / "d0.html"));
+    EXPECT_FALSE(fs::exists(site / "d1.html"));
+    EXPECT_FALSE(fs::exists(site / "d2.html"));
+    EXPECT_EQ(rig::readFile(site / "d9.htm"), "mine");
+    EXPECT_EQ(rig::readFile(site / "dokumente.html"), "mine");
+}
+
 TEST(CatalogDumps, ADumpGivesTheTimesItsRecordsHoldWithTheirOffset) {
     if (std::system("command -v genisoimage >/dev/null 2>&1") != 0) GTEST_SKIP() << "genisoimage is not installed";
     rig::TempDir temp;
