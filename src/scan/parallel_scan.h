@@ -2,10 +2,9 @@
 // Scans many text files for one term at once and hands what was found on in file order and
 // line order, as one scan after another would. The files are cut into chunks of whole lines,
 // numbered in file order; the threads claim the numbers in order and each fills the slot of
-// its chunk in a window of slots, with the found lines already formatted as the caller
-// wants them. The caller takes the slots in order. A thread claims no chunk beyond the
-// window, and a slot whose formatted lines reach their hand-over size waits until the
-// caller takes them, so memory stays bounded however many files and hits there are.
+// its chunk (scan/chunk_window.h) with the found lines already formatted as the caller wants
+// them, so the caller only hands them on. The caller takes the slots in order. Memory stays
+// bounded however many files and hits there are.
 
 #include <cstddef>
 #include <cstdint>
@@ -59,7 +58,8 @@ struct ParallelScanOptions {
     // many were handed on; the others are only counted. A caller that keeps no more lines
     // than this, over all files, loses nothing.
     std::uint64_t formattedLines = UINT64_MAX;
-    // The threads: 0 for one per processor. Either way no more than the memory allows.
+    // The threads: 0 for one per processor the process may run on. Either way no more than
+    // the memory allows.
     unsigned threads = 0;
     // A file is cut into chunks of at least this and at most the longest, as long as their
     // formatted lines fill about half a slot.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <mutex>
@@ -366,6 +367,42 @@ TEST(ParallelLineScan, TheFirstLinesOfTheWholeScanAreFormattedAndTheRestCounted)
     }
 }
 
+// The files are cut by the sizes they have before the scan; one that grew since, or whose
+// name is spelt in another case on the disk, is still scanned to its end.
+TEST(ParallelLineScan, AFileGrownSinceOrInAnotherCaseIsScannedToItsEnd) {
+    rig::TempDir dir;
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "zip " + std::to_string(i) + "\r\n";
+    for (const char* name : {"CD1.DAT", "CD2.DAT", "cd3.dat"}) rig::writeFile(dir.path() / name, text);
+    std::vector<scan::ScannedFile> files;
+    for (const char* name : {"CD1.DAT", "CD2.DAT", "CD3.DAT"}) files.push_back({dir.path() / name, name});
+    // Grows the second file once the scan has begun: its thread is still at the first,
+    // which is many chunks long.
+    class GrowingSecond final : public scan::OrderedHits {
+    public:
+        GrowingSecond(const std::filesystem::path& file, std::vector<FileResult>& results) : file_(file), results_(results) {}
+        void started(std::size_t index) override {
+            if (index == 0) rig::writeFile(file_, rig::readFile(file_) + "zip am Ende\r\n");
+        }
+        void block(std::size_t index, const scan::HitBlock& block) override { results_[index].lines += block.bytes; }
+        void ended(std::size_t, std::exception_ptr) override {}
+
+    private:
+        std::filesystem::path file_;
+        std::vector<FileResult>& results_;
+    };
+    scan::ParallelScanOptions options;
+    options.chunkBytes = options.longestChunk = 1000;
+    options.threads = 1;
+    std::vector<FileResult> results(files.size());
+    GrowingSecond hits(files[1].path, results);
+    scan::scanFilesInOrder(files, "zip", formatLine, hits, options);
+    const auto expected = oneAfterAnother(files, "zip", scan::kLineHold);
+    for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(results[i].lines, expected[i].lines) << files[i].name;
+    EXPECT_TRUE(results[1].lines.ends_with("zip 2999|\nzip am Ende|\n"));
+    EXPECT_TRUE(results[2].lines.ends_with("zip 2999|\n"));
+}
+
 // Throws when the first block arrives, while the threads still have much to hand over.
 class FailingHits final : public scan::OrderedHits {
 public:
@@ -405,4 +442,19 @@ TEST(ParallelLineScan, ThreadsFollowTheProcessorsWithinTheMemory) {
     scan::ParallelScanOptions wideLines;
     wideLines.hold = 1024 * 1024;
     EXPECT_EQ(scan::scanThreads(wideLines, 7), 1u);
+}
+
+// Confined to two processors (as by taskset), a scan runs two threads, not one for each
+// processor of the machine.
+TEST(ParallelLineScan, ThreadsFollowTheProcessorsTheProcessMayRunOn) {
+    if (std::thread::hardware_concurrency() < 3) GTEST_SKIP() << "needs three processors";
+    unsigned confined = 0;
+    std::thread([&] {
+        cpu_set_t two;
+        CPU_ZERO(&two);
+        CPU_SET(0, &two);
+        CPU_SET(1, &two);
+        if (::sched_setaffinity(0, sizeof two, &two) == 0) confined = scan::scanThreads({}, 7);
+    }).join();
+    EXPECT_EQ(confined, 2u);
 }
