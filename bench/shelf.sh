@@ -6,7 +6,8 @@
 #   - `cdarchiv --shelf --search` over 40 boxes (320 catalogues of 10 MB, 3.3 GB, each its
 #     own file of distinct content made from the lines of a real FILES.BBS, so the page
 #     cache holds every one) against `rg -F -i -g '*.DAT'` (recursive, its default threads)
-#     over the same shelf, the same lines in both answers.
+#     over the same shelf, the same lines in both answers; then both again confined to four
+#     processors.
 # Then the peak memory of --archive on a dump of 60 MB against one of 600 MB.
 set -euo pipefail
 . "$(dirname "$0")/lib.bash"
@@ -72,14 +73,20 @@ cat "$shelf"/*/CD?.DAT >/dev/null
 # writes the files in the order its threads finish them, with their line ends.
 our_lines() { cut -f2- "$1" | LC_ALL=C sort; }
 rg_lines() { cut -d: -f2- "$1" | tr -d '\r' | LC_ALL=C sort; }
+# search_row TERM [CPUS]: with CPUS, both confined to those processors (taskset -c).
 search_row() {
-    local term=$1
-    ours=("$program" --shelf "$shelf" --search "$term")
-    peer=(rg -F -i -g '*.DAT' -- "$term" "$shelf")
+    local term=$1 cpus=${2:-} confined=() on=""
+    [ -n "$cpus" ] && confined=(taskset -c "$cpus") && on=", both on processors $cpus"
+    ours=("${confined[@]}" "$program" --shelf "$shelf" --search "$term")
+    peer=("${confined[@]}" rg -F -i -g '*.DAT' -- "$term" "$shelf")
     also_ok=1 alternate "$runs" "$work/out" "$work/peer-out" ours peer
     cmp -s <(our_lines "$work/out") <(rg_lines "$work/peer-out") ||
         { echo "shelf.sh: --search \"$term\" found $(wc -l <"$work/out"), rg $(wc -l <"$work/peer-out")" >&2; exit 1; }
-    pair_row "cdarchiv --shelf --search \"$term\", $(printf "%'d" "$(wc -l <"$work/out")") hits, 40 boxes, 320 x 10 MB catalogues" "rg -F -i (recursive)" "<= 1.0"
+    pair_row "cdarchiv --shelf --search \"$term\", $(printf "%'d" "$(wc -l <"$work/out")") hits, 40 boxes, 320 x 10 MB catalogues$on" "rg -F -i (recursive)" "<= 1.0"
 }
 search_row Akisoft
 search_row zip
+if [ "$(nproc)" -gt 4 ]; then
+    search_row Akisoft 0-3
+    search_row zip 0-3
+fi
