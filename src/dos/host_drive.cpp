@@ -9,6 +9,7 @@
 
 #include "dos/cp437.h"
 #include "dos/errors.h"
+#include "dos/host_entry_lookups.h"
 #include "dos/host_names.h"
 #include "dos/path.h"
 
@@ -40,23 +41,6 @@ bool kindOf(int dirFd, const dirent& d, bool& directory, bool& symlink) {
         symlink = d.d_type == DT_LNK;
     }
     return true;
-}
-
-// Reads the entries of an open directory.
-std::vector<Entry> readEntries(int dirFd, const std::string& dosName, bool withSizes) {
-    HostDirectory entries(dirFd);
-    if (!entries.isOpen()) throwSystemError(op::read(), dosName, entries.openError());
-    std::vector<Entry> found;
-    while (const dirent* d = entries.next()) {
-        std::string name = shownName(d->d_name);
-        struct stat st;
-        if (!withSizes && d->d_type != DT_UNKNOWN)
-            found.push_back({std::move(name), d->d_type == DT_DIR, d->d_type == DT_LNK, 0});
-        else if (::fstatat(entries.fd(), d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
-            found.push_back(entryFor(std::move(name), st));
-    }
-    if (errno != 0) throwSystemError(op::read(), dosName, errno);
-    return found;
 }
 
 // A step of a path that is a symbolic link (or a file) leads nowhere on the drive: it
@@ -119,20 +103,7 @@ public:
     HostOpenDirectory(OwnedFd fd, std::string dosName) : fd_(std::move(fd)), dosName_(std::move(dosName)) {}
 
     // Each entry with the size and time a listing keeps beside it.
-    void read(const std::function<void(const WalkEntry&)>& each) override {
-        std::string hostName;
-        readNames(fd_.get(), dosName_, [&](const WalkEntry& entry) {
-            WalkEntry detailed = entry;
-            hostName = entry.place.empty() ? entry.name : entry.place;
-            struct stat st;
-            if (::fstatat(fd_.get(), hostName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-                if (S_ISREG(st.st_mode)) detailed.size = static_cast<std::uint64_t>(st.st_size);
-                detailed.date = entryDateOfHostTime(st.st_mtim.tv_sec);
-            }
-            each(detailed);
-            return true;
-        });
-    }
+    void read(const std::function<void(const WalkEntry&)>& each) override { readLookedUpEntries(fd_.get(), dosName_, each); }
 
     std::unique_ptr<OpenDirectory> enter(std::string_view name, std::string_view place) override {
         std::string dosName = dosName_ + "\\" + std::string(name);
@@ -243,7 +214,16 @@ std::vector<Entry> HostDrive::listNames(const DrivePath& dir) const { return ent
 
 std::vector<Entry> HostDrive::entries(const DrivePath& dir, bool withSizes) const {
     const OwnedFd fd = walk(dir, dir.size());
-    return readEntries(fd.get(), dosPathText(0, dir), withSizes);
+    std::vector<Entry> found;
+    const auto keep = [&](const WalkEntry& e) {
+        found.push_back({std::string(e.name), e.directory, e.symlink, e.size});
+        return true;
+    };
+    if (withSizes)
+        readLookedUpEntries(fd.get(), dosPathText(0, dir), keep);
+    else
+        readNames(fd.get(), dosPathText(0, dir), keep);
+    return found;
 }
 
 void HostDrive::forEachName(const DrivePath& dir, const std::function<bool(const WalkEntry&)>& each) const {

@@ -1,0 +1,262 @@
+#include "dos/host_entry_lookups.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdint>
+#include <ctime>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "dos/errors.h"
+#include "dos/host_directory.h"
+#include "dos/host_names.h"
+
+namespace dos {
+
+namespace {
+
+constexpr unsigned kMostWorkers = 8;
+
+// A host time as a date, the last one kept: the entries of a directory often share their
+// time, and the conversion takes the C library's time-zone lock, on which threads
+// converting at once would queue.
+class HostDates {
+public:
+    EntryDate of(std::time_t seconds) {
+        if (!known_ || seconds != seconds_) {
+            date_ = entryDateOfHostTime(seconds);
+            seconds_ = seconds;
+            known_ = true;
+        }
+        return date_;
+    }
+
+private:
+    std::time_t seconds_ = 0;
+    EntryDate date_;
+    bool known_ = false;
+};
+
+// Entries of a directory in the order it gave them: first only their host names, then,
+// once looked up, what each is.
+class LookupBatch {
+public:
+    bool empty() const { return entries_.empty(); }
+    bool full(const HostLookupLimits& limits) const {
+        return entries_.size() >= limits.batchEntries || hostNames_.size() >= limits.batchNameBytes;
+    }
+    void clear() {
+        hostNames_.clear();
+        entries_.clear();
+        failure_ = nullptr;
+    }
+    void add(std::string_view hostName) {
+        Looked& entry = entries_.emplace_back();
+        entry.hostAt = static_cast<std::uint32_t>(hostNames_.size());
+        entry.hostLength = static_cast<std::uint16_t>(hostName.size());
+        hostNames_ += hostName;
+        hostNames_ += '\0';
+    }
+
+    // Looks each entry up in the directory `dirFd`; what fails here is thrown by handOut().
+    void lookUp(int dirFd) noexcept {
+        try {
+            shownNames_.clear();
+            shownNames_.reserve(hostNames_.size());  // a shown name is never longer than its host name
+            for (Looked& entry : entries_) lookUp(dirFd, entry);
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
+    }
+
+    // Hands the entries found to `each`, in their order.
+    void handOut(const std::function<void(const WalkEntry&)>& each) const {
+        if (failure_) std::rethrow_exception(failure_);
+        for (const Looked& entry : entries_) {
+            if (!entry.found) continue;
+            const std::string_view hostName(hostNames_.data() + entry.hostAt, entry.hostLength);
+            const std::string_view shown =
+                entry.renamed ? std::string_view(shownNames_.data() + entry.shownAt, entry.shownLength) : hostName;
+            each({shown, entry.directory, entry.symlink, 0, entry.renamed ? hostName : std::string_view(), entry.size,
+                  entry.date});
+        }
+    }
+
+private:
+    struct Looked {
+        std::uint32_t hostAt = 0;  // in hostNames_
+        std::uint16_t hostLength = 0;
+        bool found = false;    // false when it was gone meanwhile
+        bool directory = false;
+        bool symlink = false;
+        bool renamed = false;  // it shows as another name, kept in shownNames_
+        std::uint32_t shownAt = 0;
+        std::uint16_t shownLength = 0;
+        std::uint64_t size = 0;
+        EntryDate date;
+    };
+
+    // A symbolic link is an entry of its own: what it points to is never looked at, nor is
+    // anything mounted on the way.
+    void lookUp(int dirFd, Looked& entry) {
+        struct statx st;
+        const char* hostName = hostNames_.data() + entry.hostAt;
+        entry.found = ::statx(dirFd, hostName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC,
+                              STATX_TYPE | STATX_SIZE | STATX_MTIME, &st) == 0;
+        if (!entry.found) return;
+        entry.directory = S_ISDIR(st.stx_mode);
+        entry.symlink = S_ISLNK(st.stx_mode);
+        entry.size = S_ISREG(st.stx_mode) ? st.stx_size : 0;
+        entry.date = dates_.of(static_cast<std::time_t>(st.stx_mtime.tv_sec));
+        const std::string_view host(hostName, entry.hostLength);
+        const std::string_view shown = shownName(host, scratch_);
+        entry.renamed = shown != host;
+        if (!entry.renamed) return;
+        entry.shownAt = static_cast<std::uint32_t>(shownNames_.size());
+        entry.shownLength = static_cast<std::uint16_t>(shown.size());
+        shownNames_ += shown;
+    }
+
+    std::string hostNames_;  // each ended by a NUL for the lookup
+    std::vector<Looked> entries_;
+    std::string shownNames_;
+    std::string scratch_;
+    HostDates dates_;
+    std::exception_ptr failure_;
+};
+
+// Batches looked up by worker threads in the order they were queued, and handed out in that
+// order. A ring of two batches for each worker bounds what is held: the caller fills the
+// next free one, and while none is free it first hands out the oldest, waiting for it.
+class LookupPipeline {
+public:
+    LookupPipeline(int dirFd, unsigned workers) : dirFd_(dirFd), slots_(2 * workers + 1), lookedUp_(slots_.size(), false) {
+        try {
+            for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            // As many as the system gave; with none, the caller looks each batch up itself.
+        }
+    }
+    ~LookupPipeline() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        queuedOne_.notify_all();
+        for (std::thread& thread : threads_) thread.join();
+    }
+    LookupPipeline(const LookupPipeline&) = delete;
+    LookupPipeline& operator=(const LookupPipeline&) = delete;
+
+    // The batch to fill next, empty.
+    LookupBatch& next(const std::function<void(const WalkEntry&)>& each) {
+        if (queued_ - handedOut_ == slots_.size()) handOutOldest(each);
+        LookupBatch& batch = slots_[queued_ % slots_.size()];
+        batch.clear();
+        return batch;
+    }
+    // Queues the batch next() gave for looking up.
+    void queue() {
+        const std::size_t slot = queued_ % slots_.size();
+        if (threads_.empty()) slots_[slot].lookUp(dirFd_);
+        {
+            const std::lock_guard lock(mutex_);
+            lookedUp_[slot] = threads_.empty();
+            ++queued_;
+        }
+        queuedOne_.notify_one();
+    }
+    // Hands out every batch queued.
+    void finish(const std::function<void(const WalkEntry&)>& each) {
+        while (handedOut_ < queued_) handOutOldest(each);
+    }
+
+private:
+    void handOutOldest(const std::function<void(const WalkEntry&)>& each) {
+        const std::size_t slot = handedOut_ % slots_.size();
+        {
+            std::unique_lock lock(mutex_);
+            lookedUpOne_.wait(lock, [&] { return lookedUp_[slot]; });
+        }
+        ++handedOut_;
+        slots_[slot].handOut(each);
+    }
+
+    void work() {
+        for (;;) {
+            std::size_t slot = 0;
+            {
+                std::unique_lock lock(mutex_);
+                queuedOne_.wait(lock, [&] { return stopping_ || taken_ < queued_; });
+                if (stopping_) return;
+                slot = taken_++ % slots_.size();
+            }
+            slots_[slot].lookUp(dirFd_);
+            {
+                const std::lock_guard lock(mutex_);
+                lookedUp_[slot] = true;
+            }
+            lookedUpOne_.notify_one();
+        }
+    }
+
+    const int dirFd_;
+    std::vector<LookupBatch> slots_;
+    std::vector<bool> lookedUp_;  // by slot; under mutex_, as are the counts and stopping_
+    std::size_t queued_ = 0, taken_ = 0, handedOut_ = 0;  // batches so far
+    bool stopping_ = false;
+    std::mutex mutex_;
+    std::condition_variable queuedOne_, lookedUpOne_;
+    std::vector<std::thread> threads_;
+};
+
+unsigned workersFor(const HostLookupLimits& limits) {
+    if (limits.workers != 0) return limits.workers;
+    return std::clamp(std::thread::hardware_concurrency(), 1u, kMostWorkers);
+}
+
+// Reads names into `batch` until it is full; false when the directory ended first.
+bool fill(HostDirectory& entries, LookupBatch& batch, const HostLookupLimits& limits, const std::string& dosName) {
+    while (!batch.full(limits)) {
+        const dirent* d = entries.next();
+        if (d) {
+            batch.add(d->d_name);
+        } else {
+            if (errno != 0) throwSystemError(op::read(), dosName, errno);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void readLookedUpEntries(int dirFd, const std::string& dosName, const std::function<void(const WalkEntry&)>& each,
+                         const HostLookupLimits& limits) {
+    HostDirectory entries(dirFd);
+    if (!entries.isOpen()) throwSystemError(op::read(), dosName, entries.openError());
+    LookupBatch first;
+    if (!fill(entries, first, limits, dosName)) {
+        first.lookUp(entries.fd());
+        first.handOut(each);
+        return;
+    }
+    LookupPipeline pipeline(entries.fd(), workersFor(limits));
+    pipeline.next(each) = std::move(first);
+    pipeline.queue();
+    for (bool more = true; more;) {
+        LookupBatch& batch = pipeline.next(each);
+        more = fill(entries, batch, limits, dosName);
+        pipeline.queue();
+    }
+    pipeline.finish(each);
+}
+
+}  // namespace dos
