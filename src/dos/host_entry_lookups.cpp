@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdint>
@@ -24,24 +25,24 @@ namespace {
 
 constexpr unsigned kMostWorkers = 8;
 
-// A host time as a date, the last one kept: the entries of a directory often share their
-// time, and the conversion takes the C library's time-zone lock, on which threads
-// converting at once would queue.
+// Host times as dates, the last few hundred kept, one set for each thread: the entries of a
+// folder often share their times, and the conversion takes the C library's time-zone lock,
+// on which threads converting at once would queue.
 class HostDates {
 public:
     EntryDate of(std::time_t seconds) {
-        if (!known_ || seconds != seconds_) {
-            date_ = entryDateOfHostTime(seconds);
-            seconds_ = seconds;
-            known_ = true;
-        }
-        return date_;
+        Kept& kept = kept_[static_cast<std::uint64_t>(seconds) % kept_.size()];
+        if (!kept.known || kept.seconds != seconds) kept = {seconds, entryDateOfHostTime(seconds), true};
+        return kept.date;
     }
 
 private:
-    std::time_t seconds_ = 0;
-    EntryDate date_;
-    bool known_ = false;
+    struct Kept {
+        std::time_t seconds = 0;
+        EntryDate date;
+        bool known = false;
+    };
+    std::array<Kept, 251> kept_{};
 };
 
 // Entries of a directory in the order it gave them: first only their host names, then,
@@ -66,11 +67,11 @@ public:
     }
 
     // Looks each entry up in the directory `dirFd`; what fails here is thrown by handOut().
-    void lookUp(int dirFd) noexcept {
+    void lookUp(int dirFd, HostDates& dates) noexcept {
         try {
             shownNames_.clear();
             shownNames_.reserve(hostNames_.size());  // a shown name is never longer than its host name
-            for (Looked& entry : entries_) lookUp(dirFd, entry);
+            for (Looked& entry : entries_) lookUp(dirFd, entry, dates);
         } catch (...) {
             failure_ = std::current_exception();
         }
@@ -105,7 +106,7 @@ private:
 
     // A symbolic link is an entry of its own: what it points to is never looked at, nor is
     // anything mounted on the way.
-    void lookUp(int dirFd, Looked& entry) {
+    void lookUp(int dirFd, Looked& entry, HostDates& dates) {
         struct statx st;
         const char* hostName = hostNames_.data() + entry.hostAt;
         entry.found = ::statx(dirFd, hostName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC,
@@ -114,7 +115,7 @@ private:
         entry.directory = S_ISDIR(st.stx_mode);
         entry.symlink = S_ISLNK(st.stx_mode);
         entry.size = S_ISREG(st.stx_mode) ? st.stx_size : 0;
-        entry.date = dates_.of(static_cast<std::time_t>(st.stx_mtime.tv_sec));
+        entry.date = dates.of(static_cast<std::time_t>(st.stx_mtime.tv_sec));
         const std::string_view host(hostName, entry.hostLength);
         const std::string_view shown = shownName(host, scratch_);
         entry.renamed = shown != host;
@@ -128,22 +129,17 @@ private:
     std::vector<Looked> entries_;
     std::string shownNames_;
     std::string scratch_;
-    HostDates dates_;
     std::exception_ptr failure_;
 };
 
-// Batches looked up by worker threads in the order they were queued, and handed out in that
-// order. A ring of two batches for each worker bounds what is held: the caller fills the
-// next free one, and while none is free it first hands out the oldest, waiting for it.
+// Batches looked up in the order they were queued, and handed out in that order. A ring of
+// batches bounds what is held: the caller fills the next free one, and while none is free
+// it first hands out the oldest, looking up batches itself rather than wait idle. Workers
+// start only while batches wait for them, so a folder of a few batches starts a few.
 class LookupPipeline {
 public:
-    LookupPipeline(int dirFd, unsigned workers) : dirFd_(dirFd), slots_(2 * workers + 1), lookedUp_(slots_.size(), false) {
-        try {
-            for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });
-        } catch (const std::system_error&) {
-            // As many as the system gave; with none, the caller looks each batch up itself.
-        }
-    }
+    LookupPipeline(int dirFd, std::size_t batches, unsigned workers)
+        : dirFd_(dirFd), mostWorkers_(workers), slots_(batches), lookedUp_(batches, false) {}
     ~LookupPipeline() {
         {
             const std::lock_guard lock(mutex_);
@@ -162,16 +158,18 @@ public:
         batch.clear();
         return batch;
     }
-    // Queues the batch next() gave for looking up.
+    // Queues the batch next() gave for looking up, and starts one more worker while two
+    // or more batches wait.
     void queue() {
-        const std::size_t slot = queued_ % slots_.size();
-        if (threads_.empty()) slots_[slot].lookUp(dirFd_);
+        bool waiting = false;
         {
             const std::lock_guard lock(mutex_);
-            lookedUp_[slot] = threads_.empty();
+            lookedUp_[queued_ % slots_.size()] = false;
             ++queued_;
+            waiting = queued_ - taken_ >= 2;
         }
         queuedOne_.notify_one();
+        if (waiting && threads_.size() < mostWorkers_) startWorker();
     }
     // Hands out every batch queued.
     void finish(const std::function<void(const WalkEntry&)>& each) {
@@ -179,17 +177,33 @@ public:
     }
 
 private:
-    void handOutOldest(const std::function<void(const WalkEntry&)>& each) {
-        const std::size_t slot = handedOut_ % slots_.size();
-        {
-            std::unique_lock lock(mutex_);
-            lookedUpOne_.wait(lock, [&] { return lookedUp_[slot]; });
+    void startWorker() {
+        try {
+            threads_.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            mostWorkers_ = static_cast<unsigned>(threads_.size());  // what the system gave; with none the caller does it all
         }
+    }
+
+    // Until the oldest batch is looked up, the caller looks up those no worker has taken.
+    void handOutOldest(const std::function<void(const WalkEntry&)>& each) {
+        const std::size_t oldest = handedOut_ % slots_.size();
+        std::unique_lock lock(mutex_);
+        while (!lookedUp_[oldest] && taken_ < queued_) {
+            const std::size_t slot = taken_++ % slots_.size();
+            lock.unlock();
+            slots_[slot].lookUp(dirFd_, dates_);
+            lock.lock();
+            lookedUp_[slot] = true;
+        }
+        lookedUpOne_.wait(lock, [&] { return lookedUp_[oldest]; });
+        lock.unlock();
         ++handedOut_;
-        slots_[slot].handOut(each);
+        slots_[oldest].handOut(each);
     }
 
     void work() {
+        HostDates dates;
         for (;;) {
             std::size_t slot = 0;
             {
@@ -198,7 +212,7 @@ private:
                 if (stopping_) return;
                 slot = taken_++ % slots_.size();
             }
-            slots_[slot].lookUp(dirFd_);
+            slots_[slot].lookUp(dirFd_, dates);
             {
                 const std::lock_guard lock(mutex_);
                 lookedUp_[slot] = true;
@@ -208,6 +222,8 @@ private:
     }
 
     const int dirFd_;
+    unsigned mostWorkers_;
+    HostDates dates_;  // the caller's
     std::vector<LookupBatch> slots_;
     std::vector<bool> lookedUp_;  // by slot; under mutex_, as are the counts and stopping_
     std::size_t queued_ = 0, taken_ = 0, handedOut_ = 0;  // batches so far
@@ -244,17 +260,18 @@ void readLookedUpEntries(int dirFd, const std::string& dosName, const std::funct
     if (!entries.isOpen()) throwSystemError(op::read(), dosName, entries.openError());
     LookupBatch first;
     if (!fill(entries, first, limits, dosName)) {
-        first.lookUp(entries.fd());
+        HostDates dates;
+        first.lookUp(entries.fd(), dates);
         first.handOut(each);
         return;
     }
-    LookupPipeline pipeline(entries.fd(), workersFor(limits));
+    LookupPipeline pipeline(entries.fd(), std::max<std::size_t>(2, limits.ringBatches), workersFor(limits));
     pipeline.next(each) = std::move(first);
     pipeline.queue();
     for (bool more = true; more;) {
         LookupBatch& batch = pipeline.next(each);
         more = fill(entries, batch, limits, dosName);
-        pipeline.queue();
+        if (!batch.empty()) pipeline.queue();
     }
     pipeline.finish(each);
 }

@@ -14,13 +14,15 @@
 
 namespace dos {
 
-// What the lookups of one directory may take: a batch ends at `batchEntries` entries or
-// `batchNameBytes` bytes of host names, and `workers` threads (0: one for each core, at most
-// eight) look up at most two batches each. So at most about 2 × 8 × 100 KiB are held,
-// however wide the directory.
+// What the lookups of one directory may take. A batch ends at `batchEntries` entries or
+// `batchNameBytes` bytes of host names; a directory of one batch is looked up on the
+// caller's thread, a wider one by up to `workers` threads (0: one for each core, at most
+// eight), at most `ringBatches` batches held at once: under 2 MiB however wide the
+// directory.
 struct HostLookupLimits {
-    std::size_t batchEntries = 1024;
-    std::size_t batchNameBytes = 32 << 10;
+    std::size_t batchEntries = 256;
+    std::size_t batchNameBytes = 8 << 10;
+    std::size_t ringBatches = 64;
     unsigned workers = 0;
 };
 

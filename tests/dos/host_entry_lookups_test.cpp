@@ -96,10 +96,11 @@ TEST_F(HostEntryLookups, BatchesOnWorkerThreadsGiveWhatTheCallerWouldFind) {
     for (const auto& e : alone) order.push_back(std::get<3>(e).empty() ? std::get<0>(e) : std::get<3>(e));
     EXPECT_EQ(order, namesAsRead(folder()));
 
-    const dos::HostLookupLimits limits[] = {{7, 1 << 20, 1}, {7, 1 << 20, 4}, {1000, 100, 3}, {1, 1 << 20, 2}, {499, 1 << 20, 2}};
+    const dos::HostLookupLimits limits[] = {
+        {7, 1 << 20, 2, 1}, {7, 1 << 20, 3, 4}, {1000, 100, 64, 3}, {1, 1 << 20, 64, 2}, {499, 1 << 20, 2, 2}, {50, 1 << 20, 64, 0}};
     for (const auto& limit : limits) {
-        SCOPED_TRACE(std::to_string(limit.batchEntries) + " entries, " + std::to_string(limit.batchNameBytes) +
-                     " bytes, " + std::to_string(limit.workers) + " workers");
+        SCOPED_TRACE(std::to_string(limit.batchEntries) + " entries, " + std::to_string(limit.batchNameBytes) + " bytes, " +
+                     std::to_string(limit.ringBatches) + " held, " + std::to_string(limit.workers) + " workers");
         EXPECT_EQ(lookUp(folder(), limit), alone);
     }
 }
@@ -113,7 +114,7 @@ TEST_F(HostEntryLookups, WhatTheReceiverThrowsEndsTheReading) {
     const auto readFailing = [&] {
         dos::readLookedUpEntries(fd.get(), "E:\\ORDNER", [&](const dos::WalkEntry&) {
             if (++handed == 100) throw std::runtime_error("voll");
-        }, {8, 1 << 20, 4});
+        }, {8, 1 << 20, 4, 4});
     };
     EXPECT_THROW(readFailing(), std::runtime_error);
     EXPECT_EQ(handed, 100u);
