@@ -1,12 +1,14 @@
 #include "dos/host_entry_lookups.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <condition_variable>
+#include <csignal>
 #include <cstdint>
 #include <ctime>
 #include <exception>
@@ -24,6 +26,13 @@ namespace dos {
 namespace {
 
 constexpr unsigned kMostWorkers = 8;
+
+// A worker leaves the signals to the program's own thread, where their handlers are set up.
+void blockSignals() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+}
 
 // Host times as dates, the last few hundred kept, one set for each thread: the entries of a
 // folder often share their times, and the conversion takes the C library's time-zone lock,
@@ -104,18 +113,16 @@ private:
         EntryDate date;
     };
 
-    // A symbolic link is an entry of its own: what it points to is never looked at, nor is
-    // anything mounted on the way.
+    // A symbolic link is an entry of its own: what it points to is never looked at.
     void lookUp(int dirFd, Looked& entry, HostDates& dates) {
-        struct statx st;
+        struct stat st;
         const char* hostName = hostNames_.data() + entry.hostAt;
-        entry.found = ::statx(dirFd, hostName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC,
-                              STATX_TYPE | STATX_SIZE | STATX_MTIME, &st) == 0;
+        entry.found = ::fstatat(dirFd, hostName, &st, AT_SYMLINK_NOFOLLOW) == 0;
         if (!entry.found) return;
-        entry.directory = S_ISDIR(st.stx_mode);
-        entry.symlink = S_ISLNK(st.stx_mode);
-        entry.size = S_ISREG(st.stx_mode) ? st.stx_size : 0;
-        entry.date = dates.of(static_cast<std::time_t>(st.stx_mtime.tv_sec));
+        entry.directory = S_ISDIR(st.st_mode);
+        entry.symlink = S_ISLNK(st.st_mode);
+        entry.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+        entry.date = dates.of(st.st_mtim.tv_sec);
         const std::string_view host(hostName, entry.hostLength);
         const std::string_view shown = shownName(host, scratch_);
         entry.renamed = shown != host;
@@ -203,6 +210,7 @@ private:
     }
 
     void work() {
+        blockSignals();
         HostDates dates;
         for (;;) {
             std::size_t slot = 0;
