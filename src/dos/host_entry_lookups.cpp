@@ -25,7 +25,9 @@ namespace dos {
 
 namespace {
 
-constexpr unsigned kMostWorkers = 8;
+// More workers than this only crowd the caller off its core on a busy machine: the caller
+// looks batches up too, and beyond four the lookups outrun what it hands on.
+constexpr unsigned kMostWorkers = 4;
 
 // A worker leaves the signals to the program's own thread, where their handlers are set up.
 void blockSignals() {
@@ -243,7 +245,8 @@ private:
 
 unsigned workersFor(const HostLookupLimits& limits) {
     if (limits.workers != 0) return limits.workers;
-    return std::clamp(std::thread::hardware_concurrency(), 1u, kMostWorkers);
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMostWorkers);
 }
 
 // Reads names into `batch` until it is full; false when the directory ended first.

@@ -16,9 +16,9 @@ namespace dos {
 
 // What the lookups of one directory may take. A batch ends at `batchEntries` entries or
 // `batchNameBytes` bytes of host names; a directory of one batch is looked up on the
-// caller's thread, a wider one by up to `workers` threads (0: one for each core, at most
-// eight), at most `ringBatches` batches held at once: under 2 MiB however wide the
-// directory.
+// caller's thread, a wider one by the caller and up to `workers` threads (0: one for each
+// core but the caller's, at most four), at most `ringBatches` batches held at once: under
+// 2 MiB however wide the directory.
 struct HostLookupLimits {
     std::size_t batchEntries = 256;
     std::size_t batchNameBytes = 8 << 10;
