@@ -147,8 +147,8 @@ private:
 // start only while batches wait for them, so a folder of a few batches starts a few.
 class LookupPipeline {
 public:
-    LookupPipeline(int dirFd, std::size_t batches, unsigned workers)
-        : dirFd_(dirFd), mostWorkers_(workers), slots_(batches), lookedUp_(batches, false) {}
+    LookupPipeline(int dirFd, std::size_t batches, unsigned workers, HostDates& callerDates)
+        : dirFd_(dirFd), mostWorkers_(workers), callerDates_(callerDates), slots_(batches), lookedUp_(batches, false) {}
     ~LookupPipeline() {
         {
             const std::lock_guard lock(mutex_);
@@ -201,7 +201,7 @@ private:
         while (!lookedUp_[oldest] && taken_ < queued_) {
             const std::size_t slot = taken_++ % slots_.size();
             lock.unlock();
-            slots_[slot].lookUp(dirFd_, dates_);
+            slots_[slot].lookUp(dirFd_, callerDates_);
             lock.lock();
             lookedUp_[slot] = true;
         }
@@ -233,7 +233,7 @@ private:
 
     const int dirFd_;
     unsigned mostWorkers_;
-    HostDates dates_;  // the caller's
+    HostDates& callerDates_;
     std::vector<LookupBatch> slots_;
     std::vector<bool> lookedUp_;  // by slot; under mutex_, as are the counts and stopping_
     std::size_t queued_ = 0, taken_ = 0, handedOut_ = 0;  // batches so far
@@ -269,14 +269,14 @@ void readLookedUpEntries(int dirFd, const std::string& dosName, const std::funct
                          const HostLookupLimits& limits) {
     HostDirectory entries(dirFd);
     if (!entries.isOpen()) throwSystemError(op::read(), dosName, entries.openError());
+    static thread_local HostDates callerDates;  // kept from one folder to the next
     LookupBatch first;
     if (!fill(entries, first, limits, dosName)) {
-        HostDates dates;
-        first.lookUp(entries.fd(), dates);
+        first.lookUp(entries.fd(), callerDates);
         first.handOut(each);
         return;
     }
-    LookupPipeline pipeline(entries.fd(), std::max<std::size_t>(2, limits.ringBatches), workersFor(limits));
+    LookupPipeline pipeline(entries.fd(), std::max<std::size_t>(2, limits.ringBatches), workersFor(limits), callerDates);
     pipeline.next(each) = std::move(first);
     pipeline.queue();
     for (bool more = true; more;) {
