@@ -50,7 +50,8 @@ ScanBudget scanBudget(const ParallelScanOptions& options, std::size_t termSize) 
     budget.fewLines = std::min(kFewLines, options.slotBytes / 4);
     // Each thread brings its read buffer, its chunks' few lines (a string grown to them may
     // have twice their room) and two whole buffers; the caller holds one more.
-    const std::size_t readBuffer = std::max(options.scanBuffer, 2 * (termSize + options.hold));  // as scanLines makes it
+    const std::size_t readBuffer =  // as scanLines makes it
+        std::max(options.scanBuffer, 2 * (termSize + options.hold)) + kScanBufferAlignment;
     const std::size_t fewLines = kChunksPerThread * 2 * kFewLines;
     const std::size_t fitting = kScanMemory / (readBuffer + fewLines + 2 * budget.bufferRoom);
     const unsigned processors = usableProcessors();

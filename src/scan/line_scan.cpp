@@ -1,6 +1,7 @@
 #include "scan/line_scan.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -42,8 +43,13 @@ class Scan {
 public:
     Scan(dos::Reader& reader, const CaseBlindFinder& finder, const FoundLineVisitor& onLine, std::size_t hold,
          std::vector<char>& buffer)
-        : reader_(reader), finder_(finder), onLine_(onLine), hold_(hold), buffer_(buffer) {
-        if (buffer_.size() < 2 * (finder.size() + hold)) buffer_.resize(2 * (finder.size() + hold));
+        : reader_(reader), finder_(finder), onLine_(onLine), hold_(hold),
+          room_(std::max(buffer.size(), 2 * (finder.size() + hold))) {
+        // The reads copy into the buffer fastest where it starts on a cache line: its start
+        // is moved up to one, in room the buffer has for that.
+        if (buffer.size() < room_ + kScanBufferAlignment) buffer.resize(room_ + kScanBufferAlignment);
+        const auto address = reinterpret_cast<std::uintptr_t>(buffer.data());
+        start_ = buffer.data() + (kScanBufferAlignment - address % kScanBufferAlignment) % kScanBufferAlignment;
     }
 
     // True when the end-of-text mark ended the text.
@@ -59,7 +65,7 @@ public:
             searchLines(pos, limit);
             if (end_ || stopped_) break;
             const std::size_t tail = length_ - limit;
-            if (tail == buffer_.size()) {
+            if (tail == room_) {
                 startLongLine();
                 continue;
             }
@@ -70,14 +76,14 @@ public:
     }
 
 private:
-    char* data() { return buffer_.data(); }
+    char* data() { return start_; }
 
     // One read of at most a piece, so that the bytes just read are searched while the
     // processor's cache still holds them; a larger buffer only holds a long line's start.
     // The end-of-text mark is not looked for here: the term's search watches for it.
     void fill() {
-        while (!end_ && length_ < buffer_.size()) {
-            const std::size_t n = reader_.read(data() + length_, std::min(buffer_.size() - length_, kReadPiece));
+        while (!end_ && length_ < room_) {
+            const std::size_t n = reader_.read(data() + length_, std::min(room_ - length_, kReadPiece));
             if (n == 0) end_ = true;
             length_ += n;
             if (n > 0) return;
@@ -185,7 +191,8 @@ private:
     const CaseBlindFinder& finder_;
     const FoundLineVisitor& onLine_;
     const std::size_t hold_;
-    std::vector<char>& buffer_;
+    const std::size_t room_;  // of the buffer, from start_
+    char* start_ = nullptr;
     std::size_t length_ = 0;
     bool end_ = false;
     bool stopped_ = false;

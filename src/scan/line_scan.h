@@ -28,6 +28,8 @@ using FoundLineVisitor = std::function<bool(const FoundLine&)>;
 
 // How much of a found line is kept by default: far more than any path or description line.
 inline constexpr std::size_t kLineHold = 64 * 1024;
+// A scan's buffer holds this much more than it reads into, to start the reads on a cache line.
+inline constexpr std::size_t kScanBufferAlignment = 64;
 
 // The term is not empty; one holding a line end or the end-of-text mark finds nothing.
 // True when the end-of-text mark ended the text. Throws dos::Error when reading fails.
