@@ -31,8 +31,7 @@ ArchivingOutcome writeListing(const fs::path& dir, const dos::Drive& drive, char
     frame::EntryRecordWriter details(*record);
     ArchivingOutcome outcome;
     // A wide folder's sorted parts go to a temporary file beside the listing.
-    outcome.listed = dos::listTree(drive, letter, *listing, [&](const dos::WalkEntry& entry) { details.add(entry); },
-                                   dos::TreeListingMemory{.partsDirectory = dir});
+    outcome.listed = dos::listTree(drive, letter, *listing, &details, dos::TreeListingMemory{.partsDirectory = dir});
     if (outcome.listed.lines == 0) {
         outcome.failure = cp437("Auf der CD wurde kein Eintrag gefunden.");
         return outcome;

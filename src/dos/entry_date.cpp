@@ -83,11 +83,15 @@ char* putDigits(char* out, int value, int width) {
 
 std::string iso8601(const EntryDate& date) {
     if (!date.known) return {};
+    char text[25];
+    return std::string(text, putIso8601(text, date));
+}
+
+// Written by hand: a listing of a whole disc writes one for each entry.
+char* putIso8601(char* out, const EntryDate& date) {
     const CivilTime t = civilTimeOf(date);
     const int offset = date.utcOffsetMinutes < 0 ? -date.utcOffsetMinutes : date.utcOffsetMinutes;
-    // Written by hand: a listing of a whole disc writes one for each entry.
-    char text[25];
-    char* at = putDigits(text, t.year, 4);
+    char* at = putDigits(out, t.year, 4);
     *at++ = '-';
     at = putDigits(at, t.month, 2);
     *at++ = '-';
@@ -101,8 +105,7 @@ std::string iso8601(const EntryDate& date) {
     *at++ = date.utcOffsetMinutes < 0 ? '-' : '+';
     at = putDigits(at, offset / 60, 2);
     *at++ = ':';
-    at = putDigits(at, offset % 60, 2);
-    return std::string(text, at);
+    return putDigits(at, offset % 60, 2);
 }
 
 std::optional<EntryDate> parseIso8601(std::string_view text) {

@@ -30,6 +30,8 @@ CivilTime civilTimeOf(const EntryDate& date);
 
 // "2024-05-01T12:34:56+02:00"; empty for an unknown date.
 std::string iso8601(const EntryDate& date);
+// The same text of a known date put at `out` (25 bytes); returns the end.
+char* putIso8601(char* out, const EntryDate& date);
 // The form iso8601() writes; nothing for any other text.
 std::optional<EntryDate> parseIso8601(std::string_view text);
 

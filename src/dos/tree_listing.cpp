@@ -71,9 +71,9 @@ std::size_t subdirectoriesBatch(const TreeListingMemory& memory, std::size_t dep
 
 bool hidden(std::string_view name) { return name.empty() || name[0] == '.'; }
 
-class TreeLister {
+class TreeLister : private EarlyEntries {
 public:
-    TreeLister(const Drive& drive, char letter, Writer& out, const ListedEntrySink& listed, const TreeListingMemory& memory)
+    TreeLister(const Drive& drive, char letter, Writer& out, ListedEntrySink* listed, const TreeListingMemory& memory)
         : drive_(drive), out_(out), listed_(listed), memory_(memory), line_{letter, ':'},
           lines_(memory.sortedAtOnce, memory.partsDirectory) {}
 
@@ -141,15 +141,11 @@ private:
         };
         lines_.restart();
         lines_.keepAside(subdirectoryFilter());
+        markDirectoryStart();
         std::size_t batches = 0;
-        while (readBatch(level, lines_, listed, depth == 0 && batches == 0)) {
+        while (readBatch(level, lines_, listed, depth == 0 && batches == 0, this)) {
             ++batches;
-            for (std::size_t i = 0; i < lines_.size(); ++i) {
-                line_ += '\\';
-                line_ += lines_[i].name;
-                emit(lines_[i]);
-                line_.resize(level.lineLength);
-            }
+            handOut(lines_, lines_.size());
         }
         if (level.unreadable) {
             if (batches == 0) return std::nullopt;
@@ -211,9 +207,10 @@ private:
 
     // The next batch of the directory of `level`, whose line is line_; false at its end, and
     // when it cannot be read (noted, or thrown when `mustRead`).
-    bool readBatch(Level& level, ListingBatch& batch, const EntryFilter& take, bool mustRead) {
+    bool readBatch(Level& level, ListingBatch& batch, const EntryFilter& take, bool mustRead,
+                   EarlyEntries* early = nullptr) {
         try {
-            return batch.next(*level.directory, take);
+            return batch.next(*level.directory, take, early);
         } catch (const Error& e) {
             if (mustRead || !skippable(e)) throw;
             noteIncomplete(line_);
@@ -228,19 +225,51 @@ private:
         if (result_.unreadableFolders++ == 0) result_.firstUnreadable = line;
     }
 
+    // Writes the lines of the first `count` entries of `batch`, in the directory whose line
+    // is line_.
+    void handOut(const ListingBatch& batch, std::size_t count) override {
+        const std::size_t lineLength = line_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const WalkEntry entry = batch[i];
+            line_ += '\\';
+            line_ += entry.name;
+            emit(entry);
+            line_.resize(lineLength);
+        }
+    }
+
+    // Where the lines of the directory being listed begin, to go back to when the lines
+    // written early are taken back.
+    void markDirectoryStart() {
+        directoryStart_ = {written_, result_.lines};
+        if (listed_) listed_->mark();
+    }
+
+    void takeBack() override {
+        out_.truncate(directoryStart_.bytes);
+        written_ = directoryStart_.bytes;
+        result_.lines = directoryStart_.lines;
+        if (listed_) listed_->backToMark();
+    }
+
     // Writes line_ as the line of `entry`; the writer gathers the lines into large writes.
     void emit(const WalkEntry& entry) {
-        if (listed_) listed_(entry);
+        if (listed_) listed_->add(entry);
         line_ += "\r\n";
         out_.write(line_.data(), line_.size());
+        written_ += line_.size();
         line_.resize(line_.size() - 2);
         ++result_.lines;
     }
 
     const Drive& drive_;
     Writer& out_;
-    const ListedEntrySink& listed_;
+    ListedEntrySink* listed_;
     const TreeListingMemory memory_;
+    std::uint64_t written_ = 0;  // bytes of the listing
+    struct {
+        std::uint64_t bytes = 0, lines = 0;
+    } directoryStart_;
     std::string line_;  // the line of the directory being listed, "E:\\GAMES"
     ListingBatch lines_;  // of the directory being listed
     std::vector<Level> stack_;
@@ -253,12 +282,12 @@ private:
 TreeListingResult writeTreeListing(const Drive& drive, char letter, const fs::path& listingFile,
                                    const TreeListingMemory& memory) {
     auto out = createHostFile(listingFile, utf8ToCp437(listingFile.filename().string()));
-    const auto result = listTree(drive, letter, *out, {}, memory);
+    const auto result = listTree(drive, letter, *out, nullptr, memory);
     out->commit();
     return result;
 }
 
-TreeListingResult listTree(const Drive& drive, char letter, Writer& out, const ListedEntrySink& listed,
+TreeListingResult listTree(const Drive& drive, char letter, Writer& out, ListedEntrySink* listed,
                            const TreeListingMemory& memory) {
     return TreeLister(drive, upcase(letter), out, listed, memory).run();
 }

@@ -16,7 +16,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -54,12 +53,22 @@ struct TreeListingMemory {
 TreeListingResult writeTreeListing(const Drive& drive, char letter, const std::filesystem::path& listingFile,
                                    const TreeListingMemory& memory = {});
 
-// Each entry as its line is written, for what is kept beside the listing.
-using ListedEntrySink = std::function<void(const WalkEntry&)>;
+// What is kept beside the listing sees each entry as its line is written. The lines of a wide
+// directory that arrives in order are written while it is read; should it turn out not to be
+// in order, they are taken back (and written again in order).
+class ListedEntrySink {
+public:
+    virtual ~ListedEntrySink() = default;
+    virtual void add(const WalkEntry& entry) = 0;
+    // Notes the place after the entries added so far.
+    virtual void mark() = 0;
+    // Takes back every entry added since mark().
+    virtual void backToMark() = 0;
+};
 
 // The same lines written to `out`, which the caller commits; `listed` (where given) sees
 // every entry as its line is written. Throws dos::Error.
-TreeListingResult listTree(const Drive& drive, char letter, Writer& out, const ListedEntrySink& listed,
+TreeListingResult listTree(const Drive& drive, char letter, Writer& out, ListedEntrySink* listed,
                            const TreeListingMemory& memory = {});
 
 // The drive letter (upper case) a listing line starts with ("E:\GAMES" gives 'E'); 0 for a

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dos/cp437.h"
+#include "dos/errors.h"
 
 namespace dos {
 
@@ -12,6 +13,9 @@ namespace {
 constexpr std::uint8_t directoryFlag = 1, symlinkFlag = 2, nodeFlag = 4;
 constexpr std::size_t nodeBytes = sizeof(std::uint64_t);
 constexpr std::size_t largeBuffer = 64 * 1024;
+// A batch is handed out early while at most one entry in this many arrived before the one
+// offered just before it.
+constexpr std::size_t nearlyInOrder = 16;
 
 // Eight upper-cased bytes of the name from `from` on, big-endian, 0 past its end.
 std::uint64_t prefixOf(std::string_view name, std::size_t from = 0) {
@@ -42,16 +46,30 @@ ListingBatch::ListingBatch(std::size_t bytes, std::filesystem::path runsDirector
       byteCapacity_(std::max(2 * (longestName + longestPlace + nodeBytes), bytes / 8 * 3)),
       runsDirectory_(std::move(runsDirectory)) {}
 
-bool ListingBatch::next(OpenDirectory& directory, const EntryFilter& take) {
+bool ListingBatch::next(OpenDirectory& directory, const EntryFilter& take, EarlyEntries* early) {
     if (last_) return false;
     if (merge_) return takeFromRuns();
+    early_ = after_ ? nullptr : early;  // only the first pass of a directory hands out
+    read(directory, take);
+    if (outOfOrder_) {
+        forgetHandedOut();
+        read(directory, take);
+    }
+    return finish();
+}
+
+void ListingBatch::read(OpenDirectory& directory, const EntryFilter& take) {
     begin();
     std::uint32_t position = 0;
-    directory.read([&](const WalkEntry& entry) {
-        if (take(entry)) offer(entry, position);
-        ++position;
-    });
-    return finish();
+    try {
+        directory.read([&](const WalkEntry& entry) {
+            if (take(entry)) offer(entry, position);
+            ++position;
+        });
+    } catch (const Error&) {
+        if (handedOut_) forgetHandedOut();  // a directory that cannot be read lists nothing
+        throw;
+    }
 }
 
 bool ListingBatch::takeFrom(ListingBatch& whole, const EntryFilter& take) {
@@ -103,6 +121,9 @@ void ListingBatch::restart() {
     keepAside_ = nullptr;
     asideWriter_.reset();
     aside_.reset();
+    early_ = nullptr;
+    handedOut_.reset();
+    outOfOrder_ = false;
 }
 
 void ListingBatch::takeAside(ListingBatch& other) {
@@ -130,21 +151,32 @@ void ListingBatch::begin() {
     items_.clear();
     bytes_.clear();
     bound_.reset();
+    descents_ = 0;
 }
 
 void ListingBatch::offer(const WalkEntry& entry, std::uint32_t position) {
-    if (entry.name.size() > longestName || entry.place.size() > longestPlace) return;
+    if (outOfOrder_ || entry.name.size() > longestName || entry.place.size() > longestPlace) return;
     const std::uint64_t prefix = prefixOf(entry.name);
     if (after_ && !inListingOrder(after_->prefix, after_->name, after_->position, prefix, entry.name, position)) return;
+    if (handedOut_ && !inListingOrder(handedOut_->prefix, handedOut_->name, handedOut_->position, prefix, entry.name, position)) {
+        outOfOrder_ = true;
+        return;
+    }
     for (;;) {
         if (bound_ && !inListingOrder(prefix, entry.name, position, bound_->prefix, bound_->name, bound_->position)) return;
-        if (fits(entry) || spill()) break;
+        if (fits(entry) || handOutEarly()) break;
+        if (handedOut_) {  // no longer nearly in order: the runs take over, from the start
+            outOfOrder_ = true;
+            return;
+        }
+        if (spill()) break;
         dropLastQuarter();
     }
     const std::uint8_t flags = (entry.directory ? directoryFlag : 0) | (entry.symlink ? symlinkFlag : 0) |
                                (entry.node != 0 ? nodeFlag : 0);
     const std::string_view node(reinterpret_cast<const char*>(&entry.node), entry.node != 0 ? nodeBytes : 0);
     store(prefix, prefixOf(entry.name, 8), position, flags, entry.name, entry.place, node, entry.size, entry.date);
+    if (early_ && items_.size() >= 2 && before(items_.back(), items_[items_.size() - 2])) ++descents_;
 }
 
 void ListingBatch::store(std::uint64_t prefix, std::uint64_t secondPrefix, std::uint32_t position, std::uint8_t flags,
@@ -172,17 +204,65 @@ bool ListingBatch::spill() {
         runsDirectory_.clear();
         return false;
     }
-    const auto less = [this](const Item& a, const Item& b) { return before(a, b); };
-    if (!std::is_sorted(items_.begin(), items_.end(), less)) std::sort(items_.begin(), items_.end(), less);
+    sortItems();
     RunWriter run(runFile_);
     run.begin();
-    for (const Item& item : items_)
-        run.add({item.prefix, item.secondPrefix, item.position, item.nameLength, item.placeLength, item.flags,
-                 std::string_view(bytes_.data() + item.at, storedBytes(item)), item.size, item.date});
+    for (const Item& item : items_) run.add(recordOf(item));
     runs_.push_back(run.end());
     items_.clear();
     bytes_.clear();
     return true;
+}
+
+// A full batch of a directory that has come in order so far, or nearly, is handed out but
+// for its last quarter, which stays so that an entry arriving a little out of place still
+// finds its place. False where it is not handed out: not in order, not the directory's first
+// pass, or no place to keep its subdirectories aside.
+bool ListingBatch::handOutEarly() {
+    if (!early_ || after_ || bound_ || !runs_.empty() || descents_ * nearlyInOrder > items_.size()) return false;
+    if (keepAside_ && !asideWriter_) {
+        if (!runFile_ && !runsDirectory_.empty()) runFile_ = RunFile::open(runsDirectory_);
+        if (!runFile_) return false;
+        asideWriter_.emplace(runFile_);
+        asideWriter_->begin();
+    }
+    sortItems();
+    const std::size_t count = items_.size() - items_.size() / 4;
+    early_->handOut(*this, count);
+    keepAsideFirst(count);
+    handedOut_ = keyOf(items_[count - 1]);
+    items_.erase(items_.begin(), items_.begin() + std::ptrdiff_t(count));
+    compactNames();  // which leaves the rest in the order they arrived
+    descents_ = 0;
+    return true;
+}
+
+// The last batch of a directory handed out early: its subdirectories, with those handed out
+// before, become the run kept aside.
+bool ListingBatch::finishHandedOut() {
+    keepAsideFirst(items_.size());
+    if (asideWriter_) aside_ = asideWriter_->end();
+    asideWriter_.reset();
+    handedOut_.reset();
+    early_ = nullptr;
+    last_ = true;
+    return !items_.empty();
+}
+
+void ListingBatch::keepAsideFirst(std::size_t count) {
+    if (!asideWriter_) return;
+    for (std::size_t i = 0; i < count; ++i)
+        if (keepAside_((*this)[i])) asideWriter_->add(recordOf(items_[i]));
+}
+
+// An entry arrived before one handed out early: what was handed out is taken back, and the
+// directory is read again as though it had never been in order.
+void ListingBatch::forgetHandedOut() {
+    early_->takeBack();
+    early_ = nullptr;
+    handedOut_.reset();
+    outOfOrder_ = false;
+    asideWriter_.reset();
 }
 
 // After a pass that filled runs: the rest is a run too, and the batches come from them all.
@@ -221,12 +301,22 @@ bool ListingBatch::takeFromRuns() {
 
 bool ListingBatch::finish() {
     if (!runs_.empty()) return startMerge();
-    const auto less = [this](const Item& a, const Item& b) { return before(a, b); };
-    if (!std::is_sorted(items_.begin(), items_.end(), less)) std::sort(items_.begin(), items_.end(), less);
+    sortItems();
+    if (handedOut_) return finishHandedOut();
     last_ = !bound_;
     if (bound_) after_ = keyOf(items_.back());
     bound_.reset();
     return !items_.empty();
+}
+
+void ListingBatch::sortItems() {
+    const auto less = [this](const Item& a, const Item& b) { return before(a, b); };
+    if (!std::is_sorted(items_.begin(), items_.end(), less)) std::sort(items_.begin(), items_.end(), less);
+}
+
+RunRecord ListingBatch::recordOf(const Item& item) const {
+    return {item.prefix, item.secondPrefix, item.position, item.nameLength, item.placeLength, item.flags,
+            std::string_view(bytes_.data() + item.at, storedBytes(item)), item.size, item.date};
 }
 
 bool ListingBatch::fits(const WalkEntry& entry) const { return fits(bytesOf(entry)); }

@@ -6,7 +6,10 @@
 // has a directory for temporary files: each part that fills the batch goes there sorted, as
 // a run, and the batches come from the runs merged (see listing_runs.h); without one, each
 // batch is one read of the directory that keeps the first entries after those of the batch
-// before.
+// before. A wider one that arrives in order, or nearly (an image writer records a folder
+// sorted by its ISO 9660 names, which mostly sort as the shown names do), is handed out while
+// it is read, past the temporary file; should an entry then arrive before one handed out
+// already, what was handed out is taken back and the directory read again in runs.
 // Names are packed one after another in one buffer; each entry keeps the first eight
 // upper-cased bytes of its name, and the next eight, as numbers, so that most comparisons
 // touch no name.
@@ -29,6 +32,19 @@ namespace dos {
 // Which entries of a directory a batch takes.
 using EntryFilter = std::function<bool(const WalkEntry&)>;
 
+class ListingBatch;
+
+// Where the first entries of a batch may go while the directory is still being read.
+class EarlyEntries {
+public:
+    virtual ~EarlyEntries() = default;
+    // Entries [0, count) of `batch`, in listing order, the first of the directory or those
+    // after the ones handed out before.
+    virtual void handOut(const ListingBatch& batch, std::size_t count) = 0;
+    // Everything handed out for the directory is void: its batches start again.
+    virtual void takeBack() = 0;
+};
+
 class ListingBatch {
 public:
     // Holds at most `bytes` of entries; enough for two of the longest (a name of a listing
@@ -37,9 +53,11 @@ public:
     explicit ListingBatch(std::size_t bytes, std::filesystem::path runsDirectory = {});
 
     // The next batch of the entries of `directory` that `take` accepts, in listing order;
-    // false when none is left (the last batch then stays). Throws dos::Error as the
-    // directory's read() does.
-    bool next(OpenDirectory& directory, const EntryFilter& take);
+    // false when none is left (the last batch then stays). Where `early` is given, a wide
+    // directory in order is handed out there as it is read (it must hold what it is handed:
+    // later batches go on after it). Throws dos::Error as the directory's read() does (what
+    // was handed out is taken back first).
+    bool next(OpenDirectory& directory, const EntryFilter& take, EarlyEntries* early = nullptr);
     // The first batch of the entries of `whole` that `take` accepts, when `whole` is the
     // directory's first batch and its last: the directory need not be read again (later
     // batches come from next()). False when none is taken. `whole` keeps only those entries;
@@ -53,7 +71,8 @@ public:
     // While the batches of a directory come from runs, the entries `keep` accepts are kept
     // aside, in a run of their own, as they pass; set after restart().
     void keepAside(EntryFilter keep) { keepAside_ = std::move(keep); }
-    // Whether the directory's batches came from runs, so that entries were kept aside.
+    // Whether the directory's batches came from runs or were handed out early, so that
+    // entries were kept aside.
     bool keptAside() const { return aside_.has_value(); }
     // The entries `other` kept aside become this batch's directory: next() hands them out
     // in batches without reading the directory again.
@@ -89,6 +108,7 @@ private:
 
     // One pass: every entry goes through offer(), then the kept ones are sorted.
     void begin();
+    void read(OpenDirectory& directory, const EntryFilter& take);
     void offer(const WalkEntry& entry, std::uint32_t position);
     bool finish();
 
@@ -96,6 +116,12 @@ private:
     bool fits(std::size_t storedBytes) const;
     void store(std::uint64_t prefix, std::uint64_t secondPrefix, std::uint32_t position, std::uint8_t flags,
                std::string_view name, std::string_view place, std::string_view node, std::uint64_t size, EntryDate date);
+    bool handOutEarly();
+    bool finishHandedOut();
+    void keepAsideFirst(std::size_t count);
+    void forgetHandedOut();
+    void sortItems();
+    RunRecord recordOf(const Item& item) const;
     bool spill();
     bool startMerge();
     bool takeFromRuns();
@@ -114,6 +140,11 @@ private:
     std::optional<Key> after_;  // the last entry of the batch before
     std::optional<Key> bound_;  // within a pass: the first entry left for a later batch
     bool last_ = false;
+    std::size_t descents_ = 0;  // entries of the batch that arrived before the one offered last
+
+    EarlyEntries* early_ = nullptr;  // of the pass at hand
+    std::optional<Key> handedOut_;   // the last entry handed out early
+    bool outOfOrder_ = false;        // an entry arrived before it: the pass is read again
 
     std::filesystem::path runsDirectory_;  // empty: no runs
     std::shared_ptr<RunFile> runFile_;

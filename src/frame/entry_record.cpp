@@ -48,7 +48,7 @@ std::optional<EntryDetails> parseEntryRecordLine(std::string_view line, const do
 }
 
 void EntryRecordWriter::add(const dos::WalkEntry& entry) {
-    if (sizeof pending_ - used_ < kLongestLine) finish();
+    if (sizeof pending_ - used_ < kLongestLine) handOn();
     char* const start = pending_ + used_;
     char* at = start;
     if (entry.symlink) {
@@ -64,17 +64,32 @@ void EntryRecordWriter::add(const dos::WalkEntry& entry) {
     } else if (entry.date == lastDate_) {
         at = put(at, kSameDate);
     } else {
-        const std::string text = dos::iso8601(entry.date);
-        at = std::copy(text.begin(), text.end(), at);
+        at = dos::putIso8601(at, entry.date);
     }
     lastDate_ = entry.date;
     at = put(at, kLineEnd);
     used_ += static_cast<std::size_t>(at - start);
 }
 
-void EntryRecordWriter::finish() {
+void EntryRecordWriter::mark() { mark_ = {handedOn_ + used_, lastDate_}; }
+
+void EntryRecordWriter::backToMark() {
+    if (mark_.bytes >= handedOn_) {
+        used_ = static_cast<std::size_t>(mark_.bytes - handedOn_);
+    } else {
+        out_.truncate(mark_.bytes);
+        handedOn_ = mark_.bytes;
+        used_ = 0;
+    }
+    lastDate_ = mark_.lastDate;
+}
+
+void EntryRecordWriter::handOn() {
     out_.write(pending_, used_);
+    handedOn_ += used_;
     used_ = 0;
 }
+
+void EntryRecordWriter::finish() { handOn(); }
 
 }  // namespace frame

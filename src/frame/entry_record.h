@@ -19,6 +19,7 @@
 #include "dos/drive.h"
 #include "dos/entry_date.h"
 #include "dos/io.h"
+#include "dos/tree_listing.h"
 
 namespace frame {
 
@@ -38,18 +39,26 @@ std::optional<EntryDetails> parseEntryRecordLine(std::string_view line, const do
 // Writes the record of a listing while the listing is written, one line per entry, into
 // `out`, which the caller commits after finish(). The lines are gathered here and handed
 // on in blocks: a whole disc has one for each of its entries.
-class EntryRecordWriter {
+class EntryRecordWriter : public dos::ListedEntrySink {
 public:
     explicit EntryRecordWriter(dos::Writer& out) : out_(out) {}
-    void add(const dos::WalkEntry& entry);  // throws dos::Error
-    void finish();                          // hands on the lines held back; throws dos::Error
+    void add(const dos::WalkEntry& entry) override;  // throws dos::Error
+    void mark() override;
+    void backToMark() override;  // throws dos::Error
+    void finish();               // hands on the lines held back; throws dos::Error
 
 private:
     static constexpr std::size_t kLongestLine = 64;
+    void handOn();
     dos::Writer& out_;
     dos::EntryDate lastDate_;  // of the line before
-    char pending_[16 * 1024];
+    char pending_[64 * 1024];
     std::size_t used_ = 0;
+    std::uint64_t handedOn_ = 0;  // bytes given to out_
+    struct {
+        std::uint64_t bytes = 0;
+        dos::EntryDate lastDate;
+    } mark_;
 };
 
 }  // namespace frame

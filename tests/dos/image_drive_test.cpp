@@ -491,6 +491,63 @@ TEST_F(ImageDriveTest, AWideFolderListedInPartsIsListedAlike) {
     EXPECT_EQ(listing.find("E:\\VIELE\\X2\\"), std::string::npos);
 }
 
+// A wide folder whose records come in the listing's order, or nearly, is listed while it is
+// read, a few hundred entries at a time; one whose order turns out otherwise only late has
+// what was listed early taken back and is listed from sorted parts. Whatever the order, the
+// listing and the entries its sink keeps are those of the folder sorted at once.
+TEST_F(ImageDriveTest, AWideFolderInOrderIsListedAsItIsRead) {
+    constexpr int files = 2000;
+    const struct {
+        const char* order;
+        int (*number)(int);
+    } cases[] = {
+        {"in order", [](int i) { return i; }},
+        {"neighbours swapped", [](int i) { return i ^ 1; }},
+        {"one far out of place, last", [](int i) { return i == files - 1 ? 5 : i + (i >= 5); }},
+        {"the second half reversed", [](int i) { return i < files / 2 ? i : files - 1 - (i - files / 2); }},
+    };
+    struct Kept : dos::ListedEntrySink {
+        std::vector<std::pair<std::string, std::uint64_t>> entries;
+        std::size_t marked = 0;
+        void add(const dos::WalkEntry& e) override { entries.emplace_back(std::string(e.name), e.size); }
+        void mark() override { marked = entries.size(); }
+        void backToMark() override { entries.resize(marked); }
+    };
+    for (const auto& c : cases) {
+        rig::IsoBuilder iso;
+        const std::size_t wide = iso.addDirectory();
+        iso.link(0, "VIELE", wide);
+        for (int i = 0; i < files; ++i) {
+            char name[16];
+            const int number = c.number(i);
+            std::snprintf(name, sizeof name, "DATEI%04d.ZIP", number);
+            iso.addFile(wide, name, std::string(std::size_t(number % 7), 'd'));
+            if (number % 100 == 0) {
+                const std::size_t folder = iso.addDirectory();
+                std::snprintf(name, sizeof name, "DATEI%04dA", number);
+                iso.link(wide, name, folder);
+                iso.addFile(folder, "INNEN.TXT", "i");
+            }
+        }
+        const fs::path image = temp.path() / "viele.iso";
+        rig::writeFile(image, iso.image());
+        const dos::ImageDrive drive(image);
+        const auto list = [&](const char* name, const dos::TreeListingMemory& memory) {
+            Kept kept;
+            auto out = dos::createHostFile(temp.path() / name, name);
+            EXPECT_EQ(dos::listTree(drive, 'E', *out, &kept, memory).lines, 1u + files + 20 * 2) << c.order;
+            out->commit();
+            return std::make_pair(rig::readFile(temp.path() / name), kept.entries);
+        };
+        const auto whole = list("GANZ", {});
+        EXPECT_EQ(list("TEILE", {16 << 10, 1, temp.path()}), whole) << c.order;
+        const std::string start = rig::crlf({"E:\\VIELE", "E:\\VIELE\\DATEI0000.ZIP", "E:\\VIELE\\DATEI0000A",
+                                             "E:\\VIELE\\DATEI0001.ZIP"});
+        EXPECT_EQ(whole.first.substr(0, start.size()), start) << c.order;
+        EXPECT_NE(whole.first.find("E:\\VIELE\\DATEI1900A\\INNEN.TXT\r\n"), std::string::npos) << c.order;
+    }
+}
+
 TEST_F(ImageDriveTest, AnotherImagePutInPlaceIsAnotherDisc) {
     fs::path image = temp.path() / "cd.iso";
     dos::ImageDrive drive(image);

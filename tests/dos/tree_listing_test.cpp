@@ -70,6 +70,17 @@ protected:
     dos::TreeListingResult result;
 };
 
+// What a listing's sink was handed and kept: the name, size and date of each entry.
+struct SeenEntries : dos::ListedEntrySink {
+    std::vector<std::tuple<std::string, std::uint64_t, std::int64_t, bool>> entries;
+    std::size_t marked = 0;
+    void add(const dos::WalkEntry& e) override {
+        entries.emplace_back(std::string(e.name), e.size, e.date.localSeconds, e.date.known);
+    }
+    void mark() override { marked = entries.size(); }
+    void backToMark() override { entries.resize(marked); }
+};
+
 TEST_F(TreeListing, OrderFormatAndHiddenNames) {
     EXPECT_EQ(write(), rig::crlf({
                            "E:\\BBS",
@@ -224,12 +235,10 @@ TEST_F(TreeListing, SizesAndDatesComeWithTheirLinesFromParts) {
     fillWideFolder(cd() / "viele");
     for (int i = 0; i < 200; ++i) rig::writeFile(cd() / "viele" / ("Gross" + std::to_string(i) + ".bin"), std::string(std::size_t(i), 'g'));
     const auto entries = [&](const dos::TreeListingMemory& memory) {
-        std::vector<std::tuple<std::string, std::uint64_t, std::int64_t, bool>> seen;
+        SeenEntries seen;
         auto out = dos::createHostFile(dir.path() / "AUSGABE", "AUSGABE");
-        dos::listTree(dos::HostDrive(cd()), 'E', *out, [&](const dos::WalkEntry& e) {
-            seen.emplace_back(std::string(e.name), e.size, e.date.localSeconds, e.date.known);
-        }, memory);
-        return seen;
+        dos::listTree(dos::HostDrive(cd()), 'E', *out, &seen, memory);
+        return seen.entries;
     };
     const auto whole = entries({});
     EXPECT_EQ(entries({16 << 10, 1, dir.path()}), whole);

@@ -70,6 +70,30 @@ TEST(EntryRecord, AWholeDiscsLinesComeOutWholeAndInOrder) {
     EXPECT_EQ(rig::readFile(temp.path() / "X.ent"), rig::crlf(lines));
 }
 
+// Lines taken back, whether still gathered or handed on already, are gone, and the line after
+// them is written against the date before them.
+TEST(EntryRecord, LinesTakenBackAreGoneAndTheDateBeforeThemHolds) {
+    const dos::EntryDate may = date(2024, 5, 1, 12, 34, 56, 120), june = date(2024, 6, 1, 8, 0, 0, 0);
+    for (const std::uint64_t takenBack : {3u, 5000u}) {
+        rig::TempDir temp;
+        {
+            auto out = dos::createHostFile(temp.path() / "X.ent", "X.ent");
+            frame::EntryRecordWriter writer(*out);
+            writer.add({"A", false, false, 0, {}, 1, may});
+            writer.mark();
+            for (std::uint64_t i = 0; i < takenBack; ++i) writer.add({"B", false, false, 0, {}, 2, june});
+            writer.backToMark();
+            writer.add({"C", false, false, 0, {}, 3, may});
+            writer.add({"D", true, false, 0, {}, 0, june});
+            writer.finish();
+            out->commit();
+        }
+        EXPECT_EQ(rig::readFile(temp.path() / "X.ent"),
+                  rig::crlf({"1 2024-05-01T12:34:56+02:00", "3 =", "<DIR> 2024-06-01T08:00:00+00:00"}))
+            << takenBack;
+    }
+}
+
 TEST(EntryRecord, LinesNoWriterWroteGiveNothing) {
     for (const char* line : {"", "12345", "x12 -", "12 2024-13-01T00:00:00+00:00", "12 2023-02-29T00:00:00+00:00",
                              "-1 -", "12 2024-05-01 12:34:56", "<DIR>-"})
