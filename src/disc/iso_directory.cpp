@@ -126,7 +126,15 @@ IsoTime isoLongTime(const unsigned char* b) {
     return {fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], static_cast<signed char>(b[16]) * 15, true};
 }
 
+// What the Rock Ridge fields of one record say; made once for a directory and cleared for
+// each record, so that the name's storage is made once.
 struct IsoDirectoryReader::RockRidge {
+    void clear() {
+        std::string kept = std::move(name);
+        kept.clear();
+        *this = {};
+        name = std::move(kept);
+    }
     std::string name;
     IsoTime modified;
     bool hasName = false;
@@ -161,10 +169,14 @@ bool IsoDirectoryReader::forEachFrom(const IsoExtent& dir, std::uint64_t from,
     const std::uint64_t start = from > 0 ? from - 1 : 0;
     if (start >= blocks) return true;
     std::unique_ptr<char[]> buffer(new char[std::min<std::uint64_t>(blocks - start, blocksPerRead) * isoBlockSize]);
-    std::optional<IsoEntry> last;  // held back while a further extent of its file may follow
+    // The record at hand and the entry before it, held back while a further extent of its
+    // file may follow; the two trade places, so that their names' storage is made once.
+    IsoEntry entry, last;
+    bool haveLast = false;
     std::uint64_t lastBlock = 0;
     bool continuesLast = false;    // the previous record announced a further extent of its file
-    const auto handOver = [&]() { return lastBlock < from || each(*last, lastBlock); };
+    RockRidge rockRidge;
+    const auto handOver = [&]() { return lastBlock < from || each(last, lastBlock); };
 
     for (std::uint64_t done = start; done < blocks;) {
         const auto count = std::uint32_t(std::min<std::uint64_t>(blocks - done, blocksPerRead));
@@ -177,14 +189,14 @@ bool IsoDirectoryReader::forEachFrom(const IsoExtent& dir, std::uint64_t from,
             for (std::size_t at = 0; at + shortestRecord <= isoBlockSize && block[at] != 0;) {
                 const std::size_t length = block[at];
                 if (length < shortestRecord || at + length > isoBlockSize) break;
-                IsoEntry entry;
                 bool multiExtent = false;
-                if (readEntry(block + at, length, entry, multiExtent)) {
-                    if (continuesLast && last && last->name == entry.name) {
-                        joinExtent(*last, entry);
+                if (readEntry(block + at, length, entry, multiExtent, rockRidge)) {
+                    if (continuesLast && haveLast && last.name == entry.name) {
+                        joinExtent(last, entry);
                     } else {
-                        if (last && !handOver()) return true;
-                        last = std::move(entry);
+                        if (haveLast && !handOver()) return true;
+                        std::swap(last, entry);
+                        haveLast = true;
                         lastBlock = done + b;
                     }
                     continuesLast = multiExtent;
@@ -194,12 +206,12 @@ bool IsoDirectoryReader::forEachFrom(const IsoExtent& dir, std::uint64_t from,
         }
         done += count;
     }
-    if (last) handOver();
+    if (haveLast) handOver();
     return true;
 }
 
 bool IsoDirectoryReader::readEntry(const unsigned char* record, std::size_t length, IsoEntry& entry,
-                                   bool& multiExtent) const {
+                                   bool& multiExtent, RockRidge& rr) const {
     const std::size_t nameLength = record[nameLengthAt];
     if (nameAt + nameLength > length || nameLength == 0 || isSelfOrParent(record)) return false;
     const unsigned char flags = record[flagsAt];
@@ -207,6 +219,7 @@ bool IsoDirectoryReader::readEntry(const unsigned char* record, std::size_t leng
 
     multiExtent = (flags & multiExtentFlag) != 0;
     entry.directory = (flags & directoryFlag) != 0;
+    entry.symlink = false;
     entry.extent.block = le32(record + extentAt) + record[extendedAttributeAt];
     entry.extent.size = le32(record + sizeAt);
     entry.readable = record[unitSizeAt] == 0 && record[gapAt] == 0;
@@ -217,15 +230,18 @@ bool IsoDirectoryReader::readEntry(const unsigned char* record, std::size_t leng
         entry.name = withoutVersion(jolietToUtf8(name, nameLength));
         return true;
     }
-    RockRidge rr;
+    rr.clear();
     if (names_ == IsoNames::rockRidge) {
         const std::size_t area = systemUseAt(record) + suspSkip_;
         if (area < length) readSystemUse(record + area, length - area, rr, 0);
         if (rr.relocated) return false;
     }
     if (rr.modified.known) entry.recorded = rr.modified;
-    entry.name = rr.hasName && !rr.nameTooLong ? std::move(rr.name)
-                            : withoutVersion(std::string(reinterpret_cast<const char*>(name), nameLength));
+    if (rr.hasName && !rr.nameTooLong) {
+        entry.name.assign(rr.name);
+    } else {
+        entry.name = withoutVersion(std::string(reinterpret_cast<const char*>(name), nameLength));
+    }
     if (rr.childLink) {
         auto size = directorySizeAt(*rr.childLink);
         if (!size) return false;

@@ -63,7 +63,8 @@ public:
 
 private:
     struct RockRidge;
-    bool readEntry(const unsigned char* record, std::size_t length, IsoEntry& entry, bool& multiExtent) const;
+    bool readEntry(const unsigned char* record, std::size_t length, IsoEntry& entry, bool& multiExtent,
+                   RockRidge& rr) const;
     void readSystemUse(const unsigned char* area, std::size_t length, RockRidge& rr, int hops) const;
     void readContinuation(const unsigned char* ce, RockRidge& rr, int hops) const;
     std::optional<std::uint64_t> directorySizeAt(std::uint32_t block) const;

@@ -124,6 +124,34 @@ TEST(IsoDirectory, RockRidgeNamesChainedThroughContinuationsStayBounded) {
     EXPECT_LE(reads, 1 + 20 * 8u);  // the loop ends
 }
 
+// The records of a directory are read one after another into the same storage: what the
+// Rock Ridge fields of one say (a long name, a link, a time) is never taken for the next.
+TEST(IsoDirectory, RockRidgeFieldsOfOneRecordStayWithIt) {
+    const std::string time = std::string("\x02") + char(124) + '\5' + '\1' + '\14' + '\0' + '\0' + '\0';
+    std::string linked = record("LINK.;1", 0, 100, 7);
+    linked += field("NM", std::string(1, '\0') + "a-link-with-a-long-name") + field("SL", std::string(1, '\0')) +
+              field("TF", time);
+    linked[0] = char(linked.size());
+    std::string block = linked + record("PLAIN.TXT;1", 0, 101, 9);
+    block.resize(disc::isoBlockSize, '\0');
+    disc::IsoDirectoryReader reader(
+        [&](std::uint32_t first, std::uint32_t, char* buffer) {
+            std::memcpy(buffer, block.data(), disc::isoBlockSize);
+            return first == 20;
+        },
+        disc::IsoNames::rockRidge);
+    const auto entries = reader.read({20, disc::isoBlockSize});
+    ASSERT_TRUE(entries && entries->size() == 2);
+    EXPECT_EQ((*entries)[0].name, "a-link-with-a-long-name");
+    EXPECT_TRUE((*entries)[0].symlink);
+    EXPECT_TRUE((*entries)[0].recorded.known);
+    EXPECT_EQ((*entries)[0].recorded.year, 2024);
+    EXPECT_EQ((*entries)[1].name, "PLAIN.TXT");
+    EXPECT_FALSE((*entries)[1].symlink);
+    EXPECT_EQ((*entries)[1].extent.size, 9u);
+    EXPECT_FALSE((*entries)[1].recorded.known);
+}
+
 // A name of a few parts, within the bound, is the Rock Ridge name.
 TEST(IsoDirectory, RockRidgeNameOfSeveralPartsIsJoined) {
     std::string r = record("LONGNA~1.TXT;1", 0, 100, 1);
