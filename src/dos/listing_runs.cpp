@@ -18,7 +18,7 @@ namespace {
 // date (seconds, offset, known)
 constexpr std::size_t headerBytes = 8 + 8 + 4 + 2 + 2 + 1 + 2 + 8 + 8 + 2 + 1;
 constexpr std::size_t writeBuffer = 64 * 1024;
-constexpr std::size_t readBuffer = 8 * 1024;  // holds the longest record (a name of 4,096, a place of 255)
+constexpr std::size_t readBuffer = 16 * 1024;  // holds the longest record (a name of 4,096, a place of 255)
 
 const std::string kTemporary = "(temporary)";
 

@@ -76,7 +76,7 @@ private:
 // into longer ones at the end of the file.
 class RunMerge {
 public:
-    static constexpr std::size_t fanIn = 8;
+    static constexpr std::size_t fanIn = 16;
 
     RunMerge(std::shared_ptr<RunFile> file, std::vector<Run> runs);
     ~RunMerge();
