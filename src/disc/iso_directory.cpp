@@ -92,6 +92,22 @@ void joinExtent(IsoEntry& file, const IsoEntry& part) {
     file.extent.size += part.extent.size;
 }
 
+// Filled in place: a directory record's time is read for each of a directory's entries.
+void readShortTime(const unsigned char* b, IsoTime& time) {
+    if (b[0] == 0 && b[1] == 0 && b[2] == 0) {
+        time = {};
+        return;
+    }
+    time.year = 1900 + b[0];
+    time.month = b[1];
+    time.day = b[2];
+    time.hour = b[3];
+    time.minute = b[4];
+    time.second = b[5];
+    time.utcOffsetMinutes = static_cast<signed char>(b[6]) * 15;
+    time.known = true;
+}
+
 // Rock Ridge's "TF": a flags byte, then the times it announces in a fixed order (creation,
 // modification, access, ...), each in the short or, with the top flag, the long form. Only
 // the modification time is taken.
@@ -109,8 +125,7 @@ void readTimeField(const unsigned char* field, std::size_t length, IsoTime& modi
 
 IsoTime isoShortTime(const unsigned char* b) {
     IsoTime time;
-    if (b[0] == 0 && b[1] == 0 && b[2] == 0) return time;
-    time = {1900 + b[0], b[1], b[2], b[3], b[4], b[5], static_cast<signed char>(b[6]) * 15, true};
+    readShortTime(b, time);
     return time;
 }
 
@@ -130,10 +145,11 @@ IsoTime isoLongTime(const unsigned char* b) {
 // each record, so that the name's storage is made once.
 struct IsoDirectoryReader::RockRidge {
     void clear() {
-        std::string kept = std::move(name);
-        kept.clear();
-        *this = {};
-        name = std::move(kept);
+        name.clear();
+        modified.known = false;
+        hasName = nameTooLong = symlink = relocated = false;
+        continuationBytes = 0;
+        childLink.reset();
     }
     std::string name;
     IsoTime modified;
@@ -223,7 +239,7 @@ bool IsoDirectoryReader::readEntry(const unsigned char* record, std::size_t leng
     entry.extent.block = le32(record + extentAt) + record[extendedAttributeAt];
     entry.extent.size = le32(record + sizeAt);
     entry.readable = record[unitSizeAt] == 0 && record[gapAt] == 0;
-    entry.recorded = isoShortTime(record + recordedAt);
+    readShortTime(record + recordedAt, entry.recorded);
 
     const auto* name = record + nameAt;
     if (names_ == IsoNames::joliet) {
