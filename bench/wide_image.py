@@ -3,10 +3,12 @@
 listing rows, which genisoimage cannot make (it finds no unique short names for so many
 files). The plain ISO 9660 names are DATEI0000001.ZIP and on; with --rock-ridge every record
 also carries its Rock Ridge name (Datei0000001.zip and on) and mode, as genisoimage -R writes
-them.
+them. The records come sorted by name, as image writers lay them out; with --shuffled they
+come in no order (the same order each time), as a damaged or hand-made image may give them.
 
-    wide_image.py [--rock-ridge] COUNT IMAGE
+    wide_image.py [--rock-ridge] [--shuffled] COUNT IMAGE
 """
+import random
 import struct
 import sys
 
@@ -60,17 +62,20 @@ def extent(records):
 
 def main():
     args = sys.argv[1:]
-    rock_ridge = args[0] == "--rock-ridge"
-    if rock_ridge:
-        args = args[1:]
+    rock_ridge = "--rock-ridge" in args
+    shuffled = "--shuffled" in args
+    args = [a for a in args if a not in ("--rock-ridge", "--shuffled")]
     count, image = int(args[0]), args[1]
+    numbers = list(range(1, count + 1))
+    if shuffled:
+        random.Random(1).shuffle(numbers)
     root_block, wide_block = 18, 19
 
     def wide_records(wide_size):
         return [record(b"\0", wide_block, wide_size, True, system_use(None, True, rock_ridge)),
                 record(b"\1", root_block, BLOCK, True, system_use(None, True, rock_ridge))] + \
                [record(b"DATEI%07d.ZIP;1" % i, 0, 0, False, system_use(b"Datei%07d.zip" % i, False, rock_ridge))
-                for i in range(1, count + 1)]
+                for i in numbers]
 
     wide_size = len(extent(wide_records(0)))
     wide = extent(wide_records(wide_size))

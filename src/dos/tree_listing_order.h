@@ -53,10 +53,10 @@ public:
     explicit ListingBatch(std::size_t bytes, std::filesystem::path runsDirectory = {});
 
     // The next batch of the entries of `directory` that `take` accepts, in listing order;
-    // false when none is left (the last batch then stays). Where `early` is given, a wide
-    // directory in order is handed out there as it is read (it must hold what it is handed:
-    // later batches go on after it). Throws dos::Error as the directory's read() does (what
-    // was handed out is taken back first).
+    // false when none is left (the last batch then stays). Where `early` is given, the first
+    // entries of a wide directory that arrives in order go there while it is read, and the
+    // batches go on after them. Throws dos::Error as the directory's read() does (what was
+    // handed out is taken back first).
     bool next(OpenDirectory& directory, const EntryFilter& take, EarlyEntries* early = nullptr);
     // The first batch of the entries of `whole` that `take` accepts, when `whole` is the
     // directory's first batch and its last: the directory need not be read again (later
@@ -68,8 +68,8 @@ public:
     // Starts again before the first entry of the next directory.
     void restart();
 
-    // While the batches of a directory come from runs, the entries `keep` accepts are kept
-    // aside, in a run of their own, as they pass; set after restart().
+    // While the batches of a directory come from runs, or are handed out early, the entries
+    // `keep` accepts are kept aside, in a run of their own, as they pass; set after restart().
     void keepAside(EntryFilter keep) { keepAside_ = std::move(keep); }
     // Whether the directory's batches came from runs or were handed out early, so that
     // entries were kept aside.
