@@ -186,13 +186,14 @@ bool IsoDirectoryReader::forEachFrom(const IsoExtent& dir, std::uint64_t from,
     if (start >= blocks) return true;
     std::unique_ptr<char[]> buffer(new char[std::min<std::uint64_t>(blocks - start, blocksPerRead) * isoBlockSize]);
     // The record at hand and the entry before it, held back while a further extent of its
-    // file may follow; the two trade places, so that their names' storage is made once.
-    IsoEntry entry, last;
+    // file may follow: the two slots trade places, so that their names' storage is made once.
+    IsoEntry slots[2];
+    std::size_t lastSlot = 1;
     bool haveLast = false;
     std::uint64_t lastBlock = 0;
     bool continuesLast = false;    // the previous record announced a further extent of its file
     RockRidge rockRidge;
-    const auto handOver = [&]() { return lastBlock < from || each(last, lastBlock); };
+    const auto handOver = [&]() { return lastBlock < from || each(slots[lastSlot], lastBlock); };
 
     for (std::uint64_t done = start; done < blocks;) {
         const auto count = std::uint32_t(std::min<std::uint64_t>(blocks - done, blocksPerRead));
@@ -206,12 +207,13 @@ bool IsoDirectoryReader::forEachFrom(const IsoExtent& dir, std::uint64_t from,
                 const std::size_t length = block[at];
                 if (length < shortestRecord || at + length > isoBlockSize) break;
                 bool multiExtent = false;
+                IsoEntry& entry = slots[1 - lastSlot];
                 if (readEntry(block + at, length, entry, multiExtent, rockRidge)) {
-                    if (continuesLast && haveLast && last.name == entry.name) {
-                        joinExtent(last, entry);
+                    if (continuesLast && haveLast && slots[lastSlot].name == entry.name) {
+                        joinExtent(slots[lastSlot], entry);
                     } else {
                         if (haveLast && !handOver()) return true;
-                        std::swap(last, entry);
+                        lastSlot = 1 - lastSlot;
                         haveLast = true;
                         lastBlock = done + b;
                     }
