@@ -337,7 +337,9 @@ void ListingBatch::dropLastQuarter() {
 }
 
 void ListingBatch::compactNames() {
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.at < b.at; });
+    // Entries that arrived in order and were sorted so stay in the order of their names.
+    const auto stored = [](const Item& a, const Item& b) { return a.at < b.at; };
+    if (!std::is_sorted(items_.begin(), items_.end(), stored)) std::sort(items_.begin(), items_.end(), stored);
     std::size_t to = 0;
     for (Item& item : items_) {
         const std::size_t length = storedBytes(item);
