@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,18 @@ TEST(IsoDirectory, RockRidgeNamesChainedThroughContinuationsStayBounded) {
     EXPECT_LE(reads, 1 + 20 * 8u);  // the loop ends
 }
 
+// The entries of a directory of one block, block 20, on a volume with Rock Ridge.
+std::optional<std::vector<disc::IsoEntry>> readRockRidgeBlock(std::string block) {
+    block.resize(disc::isoBlockSize, '\0');
+    disc::IsoDirectoryReader reader(
+        [&](std::uint32_t first, std::uint32_t, char* buffer) {
+            std::memcpy(buffer, block.data(), disc::isoBlockSize);
+            return first == 20;
+        },
+        disc::IsoNames::rockRidge);
+    return reader.read({20, disc::isoBlockSize});
+}
+
 // The records of a directory are read one after another into the same storage: what the
 // Rock Ridge fields of one say (a long name, a link, a time) is never taken for the next.
 TEST(IsoDirectory, RockRidgeFieldsOfOneRecordStayWithIt) {
@@ -132,15 +145,7 @@ TEST(IsoDirectory, RockRidgeFieldsOfOneRecordStayWithIt) {
     linked += field("NM", std::string(1, '\0') + "a-link-with-a-long-name") + field("SL", std::string(1, '\0')) +
               field("TF", time);
     linked[0] = char(linked.size());
-    std::string block = linked + record("PLAIN.TXT;1", 0, 101, 9);
-    block.resize(disc::isoBlockSize, '\0');
-    disc::IsoDirectoryReader reader(
-        [&](std::uint32_t first, std::uint32_t, char* buffer) {
-            std::memcpy(buffer, block.data(), disc::isoBlockSize);
-            return first == 20;
-        },
-        disc::IsoNames::rockRidge);
-    const auto entries = reader.read({20, disc::isoBlockSize});
+    const auto entries = readRockRidgeBlock(linked + record("PLAIN.TXT;1", 0, 101, 9));
     ASSERT_TRUE(entries && entries->size() == 2);
     EXPECT_EQ((*entries)[0].name, "a-link-with-a-long-name");
     EXPECT_TRUE((*entries)[0].symlink);
@@ -157,14 +162,7 @@ TEST(IsoDirectory, RockRidgeNameOfSeveralPartsIsJoined) {
     std::string r = record("LONGNA~1.TXT;1", 0, 100, 1);
     r += field("NM", std::string(1, '\1') + std::string(140, 'a')) + field("NM", std::string(1, '\0') + std::string(50, 'b'));
     r[0] = char(r.size());
-    r.resize(disc::isoBlockSize, '\0');
-    disc::IsoDirectoryReader reader(
-        [&](std::uint32_t first, std::uint32_t, char* buffer) {
-            std::memcpy(buffer, r.data(), disc::isoBlockSize);
-            return first == 20;
-        },
-        disc::IsoNames::rockRidge);
-    const auto entries = reader.read({20, disc::isoBlockSize});
+    const auto entries = readRockRidgeBlock(r);
     ASSERT_TRUE(entries && entries->size() == 1);
     EXPECT_EQ((*entries)[0].name, std::string(140, 'a') + std::string(50, 'b'));
 }
