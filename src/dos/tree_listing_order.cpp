@@ -16,6 +16,9 @@ constexpr std::size_t largeBuffer = 64 * 1024;
 // A batch is handed out early while at most one entry in this many arrived before the one
 // offered just before it.
 constexpr std::size_t nearlyInOrder = 16;
+// A directory in order is handed out once it fills this part of the batch: memory of its
+// own stays a small part of what the batch may hold, and in the processor's cache.
+constexpr std::size_t handOutWindow = 8;
 
 // Eight upper-cased bytes of the name from `from` on, big-endian, 0 past its end.
 std::uint64_t prefixOf(std::string_view name, std::size_t from = 0) {
@@ -162,6 +165,7 @@ void ListingBatch::offer(const WalkEntry& entry, std::uint32_t position) {
         outOfOrder_ = true;
         return;
     }
+    if (early_ && items_.size() == itemCapacity_ / handOutWindow) handOutEarly();  // else on as before
     for (;;) {
         if (bound_ && !inListingOrder(prefix, entry.name, position, bound_->prefix, bound_->name, bound_->position)) return;
         if (fits(entry) || handOutEarly()) break;
