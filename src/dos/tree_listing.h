@@ -66,8 +66,8 @@ public:
     virtual void backToMark() = 0;
 };
 
-// The same lines written to `out`, which the caller commits; `listed` (where given) sees
-// every entry as its line is written. Throws dos::Error.
+// The same lines written to `out`, a new file which the caller commits; `listed` (where
+// given) sees every entry as its line is written. Throws dos::Error.
 TreeListingResult listTree(const Drive& drive, char letter, Writer& out, ListedEntrySink* listed,
                            const TreeListingMemory& memory = {});
 

@@ -37,7 +37,7 @@ struct EntryDetails {
 std::optional<EntryDetails> parseEntryRecordLine(std::string_view line, const dos::EntryDate& previous);
 
 // Writes the record of a listing while the listing is written, one line per entry, into
-// `out`, which the caller commits after finish(). The lines are gathered here and handed
+// `out`, a new file which the caller commits after finish(). The lines are gathered here and handed
 // on in blocks: a whole disc has one for each of its entries.
 class EntryRecordWriter : public dos::ListedEntrySink {
 public:
