@@ -18,6 +18,15 @@ struct EntryDate {
     bool operator==(const EntryDate&) const = default;
 };
 
+// Copies a date field by field. Copied whole, its 11 bytes go as two overlapping pieces, and
+// a read of the copy soon after waits for both to be written: a listing copies a date for
+// each entry it writes.
+inline void copyDate(EntryDate& to, const EntryDate& from) {
+    to.localSeconds = from.localSeconds;
+    to.utcOffsetMinutes = from.utcOffsetMinutes;
+    to.known = from.known;
+}
+
 struct CivilTime {
     int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;
 };

@@ -146,7 +146,7 @@ WalkEntry ListingBatch::operator[](std::size_t i) const {
     entry.symlink = (item.flags & symlinkFlag) != 0;
     if (item.flags & nodeFlag) std::memcpy(&entry.node, at + item.nameLength + item.placeLength, nodeBytes);
     entry.size = item.size;
-    entry.date = item.date;
+    copyDate(entry.date, item.date);
     return entry;
 }
 

@@ -66,7 +66,7 @@ void EntryRecordWriter::add(const dos::WalkEntry& entry) {
     } else {
         at = dos::putIso8601(at, entry.date);
     }
-    lastDate_ = entry.date;
+    dos::copyDate(lastDate_, entry.date);
     at = put(at, kLineEnd);
     used_ += static_cast<std::size_t>(at - start);
 }
