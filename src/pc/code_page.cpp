@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "pc/code_page_tables.h"
@@ -144,12 +145,17 @@ std::string toUtf8(std::string_view text, CodePage codePage) {
     const auto& upper = detail::upperHalf(codePage);
     std::string out;
     out.reserve(text.size());
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x80)
-            out += ch;
-        else
-            appendUtf8(out, upper[c - 0x80]);
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        // A run of ASCII, most of any text, is the same in UTF-8: found eight bytes at a
+        // time and taken over whole.
+        const std::size_t ascii = at;
+        for (std::uint64_t eight = 0; text.size() - at >= 8; at += 8) {
+            std::memcpy(&eight, text.data() + at, 8);
+            if ((eight & 0x8080808080808080u) != 0) break;
+        }
+        while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
+        out.append(text, ascii, at - ascii);
+        if (at < text.size()) appendUtf8(out, upper[static_cast<unsigned char>(text[at]) - 0x80]);
     }
     return out;
 }

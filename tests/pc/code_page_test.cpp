@@ -27,6 +27,17 @@ TEST(CodePages, EveryByteRoundTrips) {
     }
 }
 
+// A letter outside ASCII anywhere in a longer text, in and past the runs taken eight bytes at
+// a time.
+TEST(CodePages, ConvertLongTextsWhereverTheirLettersStand) {
+    for (std::size_t at = 0; at < 20; ++at) {
+        std::string cp437(20, 'x'), utf8(20, 'x');
+        cp437[at] = '\x81';
+        utf8.replace(at, 1, "ü");
+        EXPECT_EQ(pc::toUtf8(cp437, CodePage::Cp437), utf8) << at;
+    }
+}
+
 // A few characters of each, as their DOS manuals print them.
 TEST(CodePages, KnowTheirLetters) {
     struct Case {
