@@ -16,15 +16,19 @@ namespace search {
 
 namespace {
 
-std::string_view folderOf(std::string_view line) {
-    const std::size_t cut = line.find_last_of("\\/");
-    return cut == std::string_view::npos ? std::string_view() : line.substr(0, cut);
+// Where the line's last name starts: after its last separator, if any.
+std::size_t nameStart(std::string_view line) {
+    std::size_t at = line.size();
+    while (at > 0 && line[at - 1] != '\\' && line[at - 1] != '/') --at;
+    return at;
 }
 
-std::string_view nameOf(std::string_view line) {
-    const std::size_t cut = line.find_last_of("\\/");
-    return cut == std::string_view::npos ? line : line.substr(cut + 1);
+std::string_view folderOf(std::string_view line) {
+    const std::size_t start = nameStart(line);
+    return start == 0 ? std::string_view() : line.substr(0, start - 1);
 }
+
+std::string_view nameOf(std::string_view line) { return line.substr(nameStart(line)); }
 
 SourceRead joined(bool appended) { return appended ? SourceRead::Joined : SourceRead::Unreadable; }
 
@@ -136,7 +140,7 @@ const SourceKind* kindNamed(std::string_view line) {
 
 bool standsForFolder(const SourceKind& row, std::string_view line) {
     if (row.name.rule != Rule::Anywhere) return lineNames(row.name, line);
-    return dos::upcase(nameOf(line)) == row.name.upper;
+    return lineNames({Rule::WholeName, row.name.upper}, line);
 }
 
 // What one folder's run of listing lines holds.

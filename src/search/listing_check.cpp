@@ -21,12 +21,23 @@ namespace {
 bool isLineEnd(char ch) { return ch == '\r' || ch == '\n'; }
 bool isSeparator(char ch) { return ch == '\\' || ch == '/'; }
 
-bool endsInCaseBlind(std::string_view text, std::string_view upper) {
-    if (text.size() < upper.size()) return false;
-    const char* at = text.data() + text.size() - upper.size();
+// Whether the `upper.size()` bytes at `at` are `upper`, case-blind.
+bool isAtCaseBlind(const char* at, std::string_view upper) {
     for (std::size_t i = 0; i < upper.size(); ++i)
         if (dos::upcase(at[i]) != upper[i]) return false;
     return true;
+}
+
+bool endsInCaseBlind(std::string_view text, std::string_view upper) {
+    return text.size() >= upper.size() && isAtCaseBlind(text.data() + text.size() - upper.size(), upper);
+}
+
+// Asked of every listing line: compares in place, without an upper-cased copy of the line.
+bool containsCaseBlind(std::string_view text, std::string_view upper) {
+    if (upper.empty()) return true;
+    for (std::size_t at = 0; at + upper.size() <= text.size(); ++at)
+        if (dos::upcase(text[at]) == upper[0] && isAtCaseBlind(text.data() + at, upper)) return true;
+    return false;
 }
 
 // The byte before a name of `length` bytes at the end of `line` is a separator, or there is none.
@@ -40,7 +51,7 @@ bool lineNames(const SourceName& name, std::string_view line) {
     const std::size_t length = name.upper.size();
     switch (name.rule) {
         case SourceName::Rule::Anywhere:
-            return dos::containsCaseBlind(line, name.upper);
+            return containsCaseBlind(line, name.upper);
         case SourceName::Rule::WholeName:
             return endsInCaseBlind(line, name.upper) && startsAName(line, length);
         case SourceName::Rule::Suffix:
