@@ -150,6 +150,7 @@ std::string gapReason(disc::ArchiveGap why) {
 
 void buildCatalogue(const Box& box, const dos::Dos& dos, const std::string& name, const std::string& disc, ArchiveProgress& progress) {
     SaidLines gaps;
+    std::string gapLine;  // one buffer for the many lines of a CD full of archives
     const search::JoinedCatalogue joined = search::joinCatalogue(
         box.dir, dos, name,
         [&](std::uint64_t sources) {
@@ -159,8 +160,11 @@ void buildCatalogue(const Box& box, const dos::Dos& dos, const std::string& name
         },
         [&](const std::string& dosPath, disc::ArchiveGap why) {
             progress.clear();
-            gaps.say(disc + ": " + dos::cp437ToUtf8(dosPath) + ": Beschreibung nicht lesbar, das Archiv ist " + gapReason(why) + ".");
-        });
+            gapLine.assign(disc).append(": ").append(dos::cp437ToUtf8(dosPath));
+            gapLine.append(": Beschreibung nicht lesbar, das Archiv ist ").append(gapReason(why)).append(".");
+            gaps.say(gapLine);
+        },
+        search::RecordedSizes::Hold);  // the listing was just made from this drive
     gaps.flush();
     progress.clear();
     if (joined.taken == 0) return;  // the disc has no descriptions

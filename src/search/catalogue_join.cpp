@@ -43,17 +43,17 @@ std::string JoinedCatalogue::unreadableDescriptionFiles() const {
 }
 
 JoinedCatalogue joinCatalogue(const std::filesystem::path& dir, const dos::Dos& dos, const std::string& archive,
-                              const JoinProgress& progress, const ArchiveGapNotice& onGap) {
+                              const JoinProgress& progress, const ArchiveGapNotice& onGap, RecordedSizes sizes) {
     dos::TextJoin catalogue(frame::files::path(dir, frame::files::catalogue(archive)));
     JoinedCatalogue joined;
     const char drive = dos::listingDrive(frame::files::listingPath(dir, archive), archive);
     dos::ListedFiles files(dos);
-    forEachCatalogueSource(dir, archive, [&](const std::string& dosPath, CatalogueSource kind) {
-        if (drive == 0 || dos::listingLineDrive(dosPath) != drive) return true;
+    forEachCatalogueSource(dir, archive, sizes, [&](const ListedSource& source) {
+        if (drive == 0 || dos::listingLineDrive(source.dosPath) != drive) return true;
         progress(joined.taken + 1);
-        const SourceOutcome outcome = joinSource(files, catalogue, dosPath, kind);
-        note(joined, kind, outcome.read);
-        if (outcome.read == SourceRead::Undecodable && onGap) onGap(dosPath, outcome.gap);
+        const SourceOutcome outcome = joinSource(files, catalogue, source);
+        note(joined, source.kind, outcome.read);
+        if (outcome.read == SourceRead::Undecodable && onGap) onGap(source.dosPath, outcome.gap);
         return true;
     });
     if (joined.sources > 0) catalogue.commit();

@@ -49,9 +49,17 @@ using JoinProgress = std::function<void(std::uint64_t sourcesSoFar)>;
 // Told each archive whose description could not be read, its listing line and why.
 using ArchiveGapNotice = std::function<void(const std::string& dosPath, disc::ArchiveGap why)>;
 
-// `archive` is the archive's name without blanks. Throws dos::Error when the listing
+// Whether the sizes the archive's entry record keeps beside the listing tell what the
+// drive holds: only right after the listing was made from it. Later the drive may hold
+// another disc, whose files are to be found missing, not taken for those recorded.
+enum class RecordedSizes { Unused, Hold };
+
+// `archive` is the archive's name without blanks. RecordedSizes::Hold only right after
+// the listing was made from `dos`'s drive: then an archive whose recorded size is too
+// small for one is a gap without the drive being asked. Throws dos::Error when the listing
 // cannot be read or the catalogue cannot be written.
 JoinedCatalogue joinCatalogue(const std::filesystem::path& dir, const dos::Dos& dos, const std::string& archive,
-                              const JoinProgress& progress, const ArchiveGapNotice& onGap = {});
+                              const JoinProgress& progress, const ArchiveGapNotice& onGap = {},
+                              RecordedSizes sizes = RecordedSizes::Unused);
 
 }  // namespace search

@@ -7,6 +7,7 @@
 #include "dos/cp437.h"
 #include "dos/errors.h"
 #include "dos/text_file.h"
+#include "frame/entry_record.h"
 #include "frame/program_files.h"
 #include "search/description_text.h"
 #include "search/listing_check.h"
@@ -39,21 +40,25 @@ SourceRead unopened(dos::ListedFiles& files, const std::string& dosPath) {
 
 // --- FILES.BBS: joined as it is
 
-SourceOutcome readFilesBbs(dos::ListedFiles& files, dos::TextJoin& catalogue, const std::string& dosPath) {
-    const auto source = files.open(dosPath);
-    return source ? joined(catalogue.append(*source)) : unopened(files, dosPath);
+SourceOutcome readFilesBbs(dos::ListedFiles& files, dos::TextJoin& catalogue, const ListedSource& listed) {
+    const auto source = files.open(listed.dosPath);
+    return source ? joined(catalogue.append(*source)) : unopened(files, listed.dosPath);
 }
 
 // --- DESCRIPT.ION: one line per entry
 
-SourceOutcome readDescriptIon(dos::ListedFiles& files, dos::TextJoin& catalogue, const std::string& dosPath) {
-    auto source = files.open(dosPath);
-    return source ? joined(catalogue.append(*descriptIonLines(std::move(source)))) : unopened(files, dosPath);
+SourceOutcome readDescriptIon(dos::ListedFiles& files, dos::TextJoin& catalogue, const ListedSource& listed) {
+    auto source = files.open(listed.dosPath);
+    return source ? joined(catalogue.append(*descriptIonLines(std::move(source)))) : unopened(files, listed.dosPath);
 }
 
 // --- an archive: its FILE_ID.DIZ
 
-SourceOutcome readArchiveDiz(dos::ListedFiles& files, dos::TextJoin& catalogue, const std::string& dosPath) {
+SourceOutcome readArchiveDiz(dos::ListedFiles& files, dos::TextJoin& catalogue, const ListedSource& listed) {
+    // What reading it would find, told without the drive: a shareware CD may hold
+    // hundreds of thousands of such files.
+    if (listed.knownSize && *listed.knownSize < disc::kSmallestDescribedArchive) return disc::ArchiveGap::Damaged;
+    const std::string& dosPath = listed.dosPath;
     const auto source = files.open(dosPath);
     if (!source) return unopened(files, dosPath);
     disc::ArchiveDescription diz;
@@ -80,7 +85,7 @@ struct SourceKind {
     // for its folder, as does every line of the other rules: kinds ranked below give
     // nothing in that folder.
     SourceName name;
-    SourceOutcome (*read)(dos::ListedFiles& files, dos::TextJoin& catalogue, const std::string& dosPath);
+    SourceOutcome (*read)(dos::ListedFiles& files, dos::TextJoin& catalogue, const ListedSource& listed);
     bool (*readable)();  // whether this build can read it
 };
 
@@ -172,6 +177,41 @@ FolderRun readRun(dos::LineReader& ahead, std::string& next, bool& more) {
     return run;
 }
 
+// The archive's entry record, read line by line beside the listing where its sizes hold.
+class RecordBeside {
+public:
+    RecordBeside(const std::filesystem::path& dir, const std::string& listingName, RecordedSizes sizes) {
+        const std::string name = frame::files::entryRecord(listingName);
+        if (sizes == RecordedSizes::Hold && frame::files::exists(dir, name)) {
+            file_ = dos::openHostFileNoLink(frame::files::path(dir, name), name);
+            lines_.emplace(*file_);
+        }
+    }
+
+    // Steps to the line of the next listing line.
+    void next() {
+        if (lines_ && !lines_->next(line_)) lines_.reset();  // a record that ends early tells no more
+    }
+
+    // The recorded size of the file the listing line `listed` names, if it is one. A `?` in
+    // a line may stand for a character the listing cannot show: such a file is left to the
+    // drive to find.
+    std::optional<std::uint64_t> fileSize(std::string_view listed) const {
+        if (!lines_ || listed.find('?') != std::string_view::npos) return std::nullopt;
+        // Only the kind and size are wanted: a date repeated from the line before counts as known.
+        dos::EntryDate anyDate;
+        anyDate.known = true;
+        const auto details = frame::parseEntryRecordLine(line_, anyDate);
+        if (!details || details->kind != frame::EntryKind::File) return std::nullopt;
+        return details->size;
+    }
+
+private:
+    std::unique_ptr<dos::Reader> file_;
+    std::optional<dos::LineReader> lines_;
+    std::string line_;
+};
+
 }  // namespace
 
 std::optional<CatalogueSource> sourceNamed(std::string_view listingLine) {
@@ -205,23 +245,27 @@ NamedSources sourcesNamedIn(dos::Reader& listing, std::size_t blockSize) {
     return sourcesOf(namesInListing(listing, kinds.names, enough, blockSize));
 }
 
-void forEachCatalogueSource(const std::filesystem::path& dir, const std::string& listingName,
-                            const std::function<bool(const std::string&, CatalogueSource)>& onSource) {
+void forEachCatalogueSource(const std::filesystem::path& dir, const std::string& listingName, RecordedSizes sizes,
+                            const std::function<bool(const ListedSource&)>& onSource) {
     auto aheadFile = dos::openHostFileNoLink(frame::files::listingPath(dir, listingName), listingName);
     auto behindFile = dos::openHostFileNoLink(frame::files::listingPath(dir, listingName), listingName);
     dos::LineReader ahead(*aheadFile), behind(*behindFile);
+    RecordBeside record(dir, listingName, sizes);
     std::string next, line;
     bool more = ahead.next(next);
     while (more) {
         const FolderRun run = readRun(ahead, next, more);
-        for (std::uint64_t i = 0; i < run.lines && behind.next(line); ++i)
-            if (const SourceKind* kind = run.sourceOf(line); kind && !onSource(line, kind->kind)) return;
+        for (std::uint64_t i = 0; i < run.lines && behind.next(line); ++i) {
+            record.next();
+            const SourceKind* kind = run.sourceOf(line);
+            if (kind && !onSource({line, kind->kind, record.fileSize(line)})) return;
+        }
     }
 }
 
-SourceOutcome joinSource(dos::ListedFiles& files, dos::TextJoin& catalogue, const std::string& dosPath, CatalogueSource kind) {
+SourceOutcome joinSource(dos::ListedFiles& files, dos::TextJoin& catalogue, const ListedSource& source) {
     for (const SourceKind* row : readableKinds().rows)
-        if (row->kind == kind && lineNames(row->name, dosPath)) return row->read(files, catalogue, dosPath);
+        if (row->kind == source.kind && lineNames(row->name, source.dosPath)) return row->read(files, catalogue, source);
     return SourceRead::NoSource;
 }
 

@@ -10,9 +10,11 @@
 // everything that asks whether a line names a source, the catalogue check's fast pass over
 // the listing too, reads the table. The listing holds all
 // entries of a folder one after another, so a folder is decided by reading its run of lines
-// ahead; the listing is read twice side by side, one line each.
+// ahead; the listing is read twice side by side, one line each, and where its sizes are
+// wanted, the entry record beside it in step.
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,6 +27,7 @@
 #include "dos/io.h"
 #include "dos/listed_files.h"
 #include "dos/text_join.h"
+#include "search/catalogue_join.h"
 
 namespace search {
 
@@ -64,14 +67,24 @@ NamedSources catalogueSourcesNamed(const std::filesystem::path& dir, const std::
 // The same of a listing's text. Throws dos::Error when reading fails.
 NamedSources sourcesNamedIn(dos::Reader& listing, std::size_t blockSize = 128 * 1024);
 
-// Calls `onSource` for each source of the catalogue, in listing order, until it returns
-// false. Throws dos::Error.
-void forEachCatalogueSource(const std::filesystem::path& dir, const std::string& listingName,
-                            const std::function<bool(const std::string&, CatalogueSource)>& onSource);
+// A source as the listing names it.
+struct ListedSource {
+    const std::string& dosPath;
+    CatalogueSource kind;
+    // The size of the regular file it names, where that is known without asking the drive.
+    std::optional<std::uint64_t> knownSize;
+};
 
-// Appends the catalogue lines of the source `dosPath`, opened among `files`, by the reader
-// of its kind. A source that fails half way leaves nothing of it behind. Throws dos::Error
-// when the catalogue cannot be written.
-SourceOutcome joinSource(dos::ListedFiles& files, dos::TextJoin& catalogue, const std::string& dosPath, CatalogueSource kind);
+// Calls `onSource` for each source of the catalogue, in listing order, until it returns
+// false; with RecordedSizes::Hold each file's known size is its recorded one. Throws
+// dos::Error.
+void forEachCatalogueSource(const std::filesystem::path& dir, const std::string& listingName, RecordedSizes sizes,
+                            const std::function<bool(const ListedSource&)>& onSource);
+
+// Appends the catalogue lines of the source, opened among `files`, by the reader of its
+// kind; an archive known to be too short to be one is a gap without being opened. A source
+// that fails half way leaves nothing of it behind. Throws dos::Error when the catalogue
+// cannot be written.
+SourceOutcome joinSource(dos::ListedFiles& files, dos::TextJoin& catalogue, const ListedSource& source);
 
 }  // namespace search
