@@ -32,11 +32,35 @@ bool endsInCaseBlind(std::string_view text, std::string_view upper) {
     return text.size() >= upper.size() && isAtCaseBlind(text.data() + text.size() - upper.size(), upper);
 }
 
-// Asked of every listing line: compares in place, without an upper-cased copy of the line.
+// The bytes that only they themselves upper-case to (a dot, a digit): found by memchr alone.
+constexpr std::array<bool, 256> onlyItselfTable() {
+    std::array<bool, 256> only{};
+    for (int c = 0; c < 256; ++c) only[std::size_t(c)] = true;
+    for (int c = 0; c < 256; ++c)
+        if (const auto upper = static_cast<unsigned char>(dos::detail::kUpcase[std::size_t(c)]); upper != c)
+            only[upper] = only[std::size_t(c)] = false;
+    return only;
+}
+constexpr std::array<bool, 256> kOnlyItself = onlyItselfTable();
+
+// Asked of every listing line: compares in place, without an upper-cased copy of the line,
+// and where the name has a byte only itself upper-cases to, only where that byte stands.
 bool containsCaseBlind(std::string_view text, std::string_view upper) {
-    if (upper.empty()) return true;
-    for (std::size_t at = 0; at + upper.size() <= text.size(); ++at)
-        if (dos::upcase(text[at]) == upper[0] && isAtCaseBlind(text.data() + at, upper)) return true;
+    if (upper.size() > text.size()) return false;
+    const char* const last = text.data() + text.size() - upper.size();  // the last place it may start
+    std::size_t anchor = 0;
+    while (anchor < upper.size() && !kOnlyItself[static_cast<unsigned char>(upper[anchor])]) ++anchor;
+    if (anchor == upper.size()) {
+        for (const char* at = text.data(); at <= last; ++at)
+            if (isAtCaseBlind(at, upper)) return true;
+        return false;
+    }
+    for (const char* at = text.data(); at <= last; ++at) {
+        at = static_cast<const char*>(std::memchr(at + anchor, upper[anchor], std::size_t(last - at) + 1));
+        if (!at) return false;
+        at -= anchor;
+        if (isAtCaseBlind(at, upper)) return true;
+    }
     return false;
 }
 

@@ -113,4 +113,22 @@ TEST(ListingCheck, TellsEveryNameItIsGiven) {
     EXPECT_EQ(found, 0b11u);
 }
 
+// A name looked for anywhere is found at every place a line may hold it, whether or not the
+// name has a byte that only itself upper-cases to (the dot of FILES.BBS).
+TEST(ListingCheck, FindsANameAnywhereInALine) {
+    struct Case {
+        std::string_view name, line;
+        bool found;
+    };
+    const std::vector<Case> cases = {
+        {"FILES.BBS", "files.bbs", true},          {"FILES.BBS", "E:\\A\\MyFiles.Bbs.OLD", true},
+        {"FILES.BBS", ".FILES.FILES.BBS", true},   {"FILES.BBS", "E:\\FILES.BB", false},
+        {"FILES.BBS", "E:\\FILESXBBS.TXT", false}, {"FILES.BBS", "ILES.BBS", false},
+        {"FILES", "E:\\A\\myfiles", true},         {"FILES", "E:\\FILE\\S", false},
+        {"\x8E" "DER", "E:\\\x84" "der", true},    {"\x8E" "DER", "E:\\ADER", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(search::lineNames({Rule::Anywhere, c.name}, c.line), c.found) << c.name << " in " << c.line;
+}
+
 }  // namespace
