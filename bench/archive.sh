@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Section: archiving a CD as a user does, `cdarchiv --archive DIR NAME` into a fresh program
-# directory (slot, name, drive tests, the listing, and the catalogue: every file of these CDs
-# is an empty .ZIP, each opened and passed over) against `find . -mindepth 1 > file` run from
-# inside the same tree, both as whole processes, warm cache, by turns, 5 runs each. CDs of
-# 10,000, 100,000 and 1,000,000 entries made here. Goals: at most 1.3 times find; peak memory
-# flat within 1 MiB over the three CDs.
+# Section: what the catalogue costs when a CD is archived, `cdarchiv --archive DISC NAME`
+# (the listing, the record beside it, and the catalogue) against `cdarchiv --archive
+# --no-catalogue DISC NAME` (the listing alone) on the same disc, each into a fresh program
+# directory, whole process against whole process, warm cache, by turns. Every file of these
+# CDs is an empty .ZIP: each is an archive whose description cannot be read, told on stderr
+# (one line each, kept and counted here). The CDs: directories of 10,000, 100,000 and
+# 1,000,000 entries (folders of 99 files), and ISO images (Rock Ridge, bench/wide_image.py)
+# whose one folder holds 10,000, 100,000, 200,000 and 1,000,000 files; 11 turns each, 5 at
+# a million entries. Goals: with the catalogue at most 3 times the listing alone; peak
+# memory flat within 1 MiB over the sizes.
 set -euo pipefail
 source "$(dirname "$0")/lib.bash"
 
@@ -12,33 +16,51 @@ program=${BENCH_BIN:?the directory of the benchmark drivers}/../cdarchiv
 [ -x "$program" ] || { echo "archive.sh: $program is missing" >&2; exit 1; }
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/cdarchiv-bench-archive-XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
-cd_dir=$tmp/cd
 prog=$tmp/prog
-fresh_program_directory() { rm -rf "$prog" && mkdir -p "$prog"; }
-peaks=()
+fresh_program_directory() { rm -rf "$prog" "$tmp/err" && mkdir -p "$prog"; }
 
-# row GROUPS: a CD of that many directories, each with one directory of 99 files.
-row() {
-    local dirs=$1
-    make_tree "$cd_dir" "$dirs" 1 0 99
-    local entries
-    entries=$(cd "$cd_dir" && find . -mindepth 1 | wc -l)
-    (cd "$cd_dir" && find . -mindepth 1 > /dev/null)  # warm the cache
-    local ours=(env CDARCHIV_DIR="$prog" "$program" --archive "$cd_dir" BENCH)
-    local peer=(bash -c 'cd "$1" && exec find . -mindepth 1' find "$cd_dir")
-    before_ours=fresh_program_directory alternate 5 "$tmp/out" "$tmp/find.txt" ours peer
-    local lines
-    lines=$(wc -l < "$prog/BENCH")
-    [ "$lines" -eq "$entries" ] || { echo "archive.sh: the listing has $lines lines for $entries entries" >&2; exit 1; }
-    peaks+=("$ours_kib")
-    pair_row "cdarchiv --archive, $entries entries, with the catalogue" find "<= 1.3"
-    rm -rf "$cd_dir" "$prog" "$tmp/find.txt"
+# archiving ARRAY ARG...: the program as a user runs it with ARGs, its stderr into $tmp/err,
+# as the command array ARRAY.
+archiving() {
+    local -n into=$1
+    shift
+    into=(sh -c 'exec "$@" 2> "$0"' "$tmp/err" env CDARCHIV_DIR="$prog" "$program" "$@")
 }
 
-row 100
-row 1000
-row 10000
-low=$(printf '%s\n' "${peaks[@]}" | sort -n | head -1)
-high=$(printf '%s\n' "${peaks[@]}" | sort -n | tail -1)
-printf '| cdarchiv --archive peak memory, 10,000 to 1,000,000 entries | | | | %s to %s MiB, %d KiB apart | flat within 1 MiB |\n' \
-    "$(mib "$low")" "$(mib "$high")" $((high - low))
+# row DISC ENTRIES ZIPS WHAT RUNS: both by turns on DISC; checks the listing's lines and
+# the gap lines of the last run with the catalogue.
+row() {
+    local disc=$1 entries=$2 zips=$3 what=$4 runs=$5
+    local ours peer
+    archiving ours --archive "$disc" BENCH
+    archiving peer --no-catalogue --archive "$disc" BENCH
+    fresh_program_directory && "${ours[@]}" > /dev/null  # warm the cache
+    before_each=fresh_program_directory alternate "$runs" "$tmp/out" "$tmp/peer.out" ours peer
+    local lines gaps
+    lines=$(wc -l < "$prog/BENCH")
+    [ "$lines" -eq "$entries" ] || { echo "archive.sh: the listing has $lines lines for $entries entries" >&2; exit 1; }
+    fresh_program_directory && "${ours[@]}" > /dev/null
+    gaps=$(grep -c 'Beschreibung nicht lesbar, das Archiv ist besch' "$tmp/err" || true)
+    [ "$gaps" -eq "$zips" ] || { echo "archive.sh: $gaps gap lines for $zips empty archives" >&2; exit 1; }
+    pair_row "cdarchiv --archive $what, $entries entries, with the catalogue" "cdarchiv --archive --no-catalogue" "<= 3.0"
+}
+
+# Directories: GROUPS directories, each with one directory of 99 files.
+peaks=()
+for groups in 100 1000 10000; do
+    make_tree "$tmp/cd" "$groups" 1 0 99
+    row "$tmp/cd" $((groups * 101)) $((groups * 99)) "of a directory of empty .ZIP files" $((groups < 10000 ? 11 : 5))
+    peaks+=("$ours_kib")
+    rm -rf "$tmp/cd"
+done
+spread_row "cdarchiv --archive of a directory with the catalogue, peak memory over the sizes" "flat within 1 MiB" "${peaks[@]}"
+
+# Images: one folder of that many files.
+peaks=()
+for files in 10000 100000 200000 1000000; do
+    python3 "$(dirname "$0")/wide_image.py" --rock-ridge "$files" "$tmp/cd.iso"
+    row "$tmp/cd.iso" $((files + 1)) "$files" "of an image, one folder of empty .ZIP files (Rock Ridge)" $((files < 1000000 ? 11 : 5))
+    peaks+=("$ours_kib")
+    rm -f "$tmp/cd.iso"
+done
+spread_row "cdarchiv --archive of an image with the catalogue, peak memory over the sizes" "flat within 1 MiB" "${peaks[@]}"

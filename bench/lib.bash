@@ -13,6 +13,8 @@
 #                              function named in $before_ours runs, untimed, before ours
 #   pair_row WHAT PEER_NAME GOAL   the table row of the last alternate: min / median of
 #                              both, the ratio of the medians (and of the minima), the peaks
+#   spread_row WHAT GOAL KIB...   the table row of the spread of some peaks (lowest to
+#                              highest)
 #   ratio A B                  A / B with two decimals
 #   mib KIB                    KIB in MiB with one decimal
 #   min_of / median_of X...    of a list of numbers
@@ -81,6 +83,14 @@ pair_row() {
         printf "| %s | %.4f / %.4f s | %s %.4f / %.4f s | %.2f (min %.2f) | %.1f MiB (peer %.1f MiB) | %s |\n",
                w, om, od, p, pm, pd, od / pd, om / pm, ok / 1024, pk / 1024, g
     }'
+}
+
+spread_row() {
+    local what=$1 goal=$2 low high
+    shift 2
+    low=$(printf '%s\n' "$@" | sort -n | head -1)
+    high=$(printf '%s\n' "$@" | sort -n | tail -1)
+    printf '| %s | | | | %s to %s MiB, %d KiB apart | %s |\n' "$what" "$(mib "$low")" "$(mib "$high")" $((high - low)) "$goal"
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
