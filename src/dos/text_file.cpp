@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "dos/cp437.h"
 #include "dos/errors.h"
 #include "dos/host_names.h"
@@ -15,6 +19,21 @@ namespace {
 constexpr std::size_t kChunk = 64 * 1024;
 
 bool endsLine(char ch) { return ch == '\r' || ch == '\n' || ch == kEndOfText; }
+
+// The first byte of [from, to) that ends a line, or `to`: looked for 16 bytes at a time,
+// as every line of a listing of a million files passes here, more than once.
+const char* lineEndIn(const char* from, const char* to) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), end = _mm_set1_epi8(kEndOfText);
+    for (; to - from >= 16; from += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, end));
+        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0) return from + __builtin_ctz(mask);
+    }
+#endif
+    while (from < to && !endsLine(*from)) ++from;
+    return from;
+}
 
 std::string_view firstLine(std::string_view content) {
     std::size_t end = 0;
@@ -77,8 +96,7 @@ bool LineReader::next(std::string& line) {
             if (buffer_[pos_] == '\n') ++pos_;
             skipLf_ = false;
         }
-        std::size_t end = pos_;
-        while (end < buffer_.size() && !endsLine(buffer_[end])) ++end;
+        const std::size_t end = std::size_t(lineEndIn(buffer_.data() + pos_, buffer_.data() + buffer_.size()) - buffer_.data());
         const std::size_t room = longestLine_ - std::min(longestLine_, line.size());
         line.append(buffer_, pos_, std::min(end - pos_, room));
         if (end < buffer_.size()) {

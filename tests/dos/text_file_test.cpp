@@ -81,6 +81,17 @@ TEST(LineReader, LineEndsAndEndOfText) {
         for (std::size_t piece : {1, 2, 3, 1000}) EXPECT_EQ(allLines(c.text, piece), c.lines) << c.text << " piece " << piece;
 }
 
+// Before and after a line end, in and past the bytes that are looked at 16 at a time.
+TEST(LineReader, FindsEachLineEndWhereverItStands) {
+    using Lines = std::vector<std::string>;
+    for (std::size_t length = 0; length < 40; ++length) {
+        const std::string line(length, 'x');
+        for (const char* end : {"\r\n", "\n", "\r"})
+            EXPECT_EQ(allLines(line + end + "next", 1000), (Lines{line, "next"})) << length;
+        EXPECT_EQ(allLines(line + "\x1A" "after\r\n", 1000), length == 0 ? Lines{} : Lines{line}) << length;
+    }
+}
+
 TEST(LineReader, LongLinesAcrossManyChunks) {
     const std::string longLine(300000, 'x');
     EXPECT_EQ(allLines(longLine + "\r\nshort\r\n", 70000, 1000000), (std::vector<std::string>{longLine, "short"}));
