@@ -7,8 +7,9 @@
 # (one line each, kept and counted here). The CDs: directories of 10,000, 100,000 and
 # 1,000,000 entries (folders of 99 files), and ISO images (Rock Ridge, bench/wide_image.py)
 # whose one folder holds 10,000, 100,000, 200,000 and 1,000,000 files; 11 turns each, 5 at
-# a million entries. Goals: with the catalogue at most 3 times the listing alone; peak
-# memory flat within 1 MiB over the sizes.
+# a million entries. Goals: with the catalogue at most 3 times the listing alone; an image
+# folder's archiving linear in its files (100,000 within 15 times 10,000); peak memory flat
+# within 1 MiB over the sizes.
 set -euo pipefail
 source "$(dirname "$0")/lib.bash"
 
@@ -55,12 +56,15 @@ for groups in 100 1000 10000; do
 done
 spread_row "cdarchiv --archive of a directory with the catalogue, peak memory over the sizes" "flat within 1 MiB" "${peaks[@]}"
 
-# Images: one folder of that many files.
+# Images: one folder of that many files; archiving grows with the files, not faster.
 peaks=()
+declare -A archived=()
 for files in 10000 100000 200000 1000000; do
     python3 "$(dirname "$0")/wide_image.py" --rock-ridge "$files" "$tmp/cd.iso"
     row "$tmp/cd.iso" $((files + 1)) "$files" "of an image, one folder of empty .ZIP files (Rock Ridge)" $((files < 1000000 ? 11 : 5))
     peaks+=("$ours_kib")
+    archived[$files]=$ours_median
     rm -f "$tmp/cd.iso"
 done
+echo "| one image folder archived with its catalogue, 100,000 against 10,000 files (medians) | ${archived[100000]} s | ${archived[10000]} s | $(ratio "${archived[100000]}" "${archived[10000]}") | | <= 15 |"
 spread_row "cdarchiv --archive of an image with the catalogue, peak memory over the sizes" "flat within 1 MiB" "${peaks[@]}"

@@ -6,14 +6,12 @@
 # genisoimage -R -J of 2,000, 20,000 and 200,000 files, and images whose one folder holds
 # 10,000, 100,000 and 1,000,000 files with Rock Ridge names (written by bench/wide_image.py),
 # their records sorted as image writers lay them out; the widest also with its records in no
-# order, which is listed through sorted parts in a temporary file. The wide images are also
-# archived with their catalogue (the default): every file is an empty .ZIP, each looked up
-# and passed over. Whole process against whole process, warm cache, by turns, 31 runs each (a
-# run of a few milliseconds needs many for a steady median; 11 at the largest sizes). Goals:
-# at most isoinfo's time, the record included; peak memory the same within 1 MiB from the
-# smallest to the largest image, under 16 MiB for the wide folder in any order; archiving
-# with the catalogue linear in the files (100,000 within 15 times 10,000) and at most 3 times
-# the listing alone.
+# order, which is listed through sorted parts in a temporary file. (What the catalogue adds
+# to archiving such a folder is in archive.sh.) Whole process against whole process, warm
+# cache, by turns, 31 runs each (a run of a few milliseconds needs many for a steady median;
+# 11 at the largest sizes). Goals: at most isoinfo's time, the record included; peak memory
+# the same within 1 MiB from the smallest to the largest image, under 16 MiB for the wide
+# folder in any order.
 set -euo pipefail
 source "$(dirname "$0")/lib.bash"
 
@@ -76,18 +74,11 @@ for areas in 2 20 200; do
 done
 echo "| image listing, peak memory 200,000 against 2,000 files | | | | $(( peaks[2] - peaks[0] )) KiB apart | < 1 MiB apart |"
 
-declare -A with_catalogue=() listing_alone=()
 for files in 10000 100000 1000000; do
     python3 "$(dirname "$0")/wide_image.py" --rock-ridge "$files" "$work/wide.iso"
     runs=31
     [ "$files" -eq 1000000 ] && runs=11
     archive_row "$work/wide.iso" "of one folder (Rock Ridge)" "$runs" "<= 1.0, memory < 16 MiB" --no-catalogue
-    listing_alone[$files]=$ours_median
-    archive_row "$work/wide.iso" "of one folder of empty .ZIP files, with its catalogue" "$runs" "memory < 16 MiB"
-    with_catalogue[$files]=$ours_median
-    catalogue_pass=$(awk -v a="${with_catalogue[$files]}" -v b="${listing_alone[$files]}" 'BEGIN { printf "%.4f", a - b }')
-    echo "| the catalogue pass of one folder of $files empty .ZIP files (archiving with it less without it) against the listing alone (medians) | $catalogue_pass s | ${listing_alone[$files]} s | $(ratio "$catalogue_pass" "${listing_alone[$files]}") | | <= 3.0 |"
 done
 python3 "$(dirname "$0")/wide_image.py" --rock-ridge --shuffled 1000000 "$work/wide.iso"
 archive_row "$work/wide.iso" "of one folder (Rock Ridge) whose records come in no order" 11 "memory < 16 MiB" --no-catalogue
-echo "| one folder archived with its catalogue, 100,000 against 10,000 files (medians) | ${with_catalogue[100000]} s | ${with_catalogue[10000]} s | $(ratio "${with_catalogue[100000]}" "${with_catalogue[10000]}") | | <= 15 |"
