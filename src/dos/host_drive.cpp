@@ -11,6 +11,8 @@
 #include "dos/errors.h"
 #include "dos/host_entry_lookups.h"
 #include "dos/host_names.h"
+#include "dos/host_read_ahead.h"
+#include "dos/subdirectories_ahead.h"
 #include "dos/path.h"
 
 namespace fs = std::filesystem;
@@ -97,25 +99,52 @@ void readNames(int dirFd, const std::string& dosName, const std::function<bool(c
 }
 
 // A host directory in a walk over the drive's tree: read through its descriptor, each
-// subdirectory entered by its host name, never through a symbolic link.
+// subdirectory entered by its host name, never through a symbolic link. Its subdirectories
+// are read ahead while the walk lists it; it takes its own entries from there when its
+// parent's read-ahead got to it.
 class HostOpenDirectory : public OpenDirectory {
 public:
-    HostOpenDirectory(OwnedFd fd, std::string dosName) : fd_(std::move(fd)), dosName_(std::move(dosName)) {}
+    HostOpenDirectory(OwnedFd fd, std::string dosName, std::shared_ptr<HostReadAhead> readAhead,
+                      std::shared_ptr<HostReadAhead::Group> parentGroup = nullptr, std::string hostName = {})
+        : fd_(std::move(fd)), dosName_(std::move(dosName)), readAhead_(std::move(readAhead)),
+          parentGroup_(std::move(parentGroup)), hostName_(std::move(hostName)) {}
+    ~HostOpenDirectory() override {
+        if (group_) readAhead_->drop(*group_);
+    }
 
     // Each entry with the size and time a listing keeps beside it.
-    void read(const std::function<void(const WalkEntry&)>& each) override { readLookedUpEntries(fd_.get(), dosName_, each); }
+    void read(const std::function<void(const WalkEntry&)>& each) override {
+        if (readBefore_) return readLookedUpEntries(fd_.get(), dosName_, each);
+        readBefore_ = true;
+        HostReadAhead::Taken ahead;
+        if (parentGroup_) ahead = readAhead_->take(*parentGroup_, hostName_);
+        if (ahead.entries) {
+            group_ = std::move(ahead.subdirectories);
+            return ahead.entries->handOut(each);
+        }
+        SubdirectoriesAhead subdirectories;
+        readLookedUpEntries(fd_.get(), dosName_, [&](const WalkEntry& e) {
+            subdirectories.note(e);
+            each(e);
+        });
+        group_ = readAhead_->readAhead(fd_.get(), subdirectories.inOrder(), std::move(ahead.place));
+    }
 
     std::unique_ptr<OpenDirectory> enter(std::string_view name, std::string_view place) override {
         std::string dosName = dosName_ + "\\" + std::string(name);
-        const std::string hostName(place.empty() ? name : place);
+        std::string hostName(place.empty() ? name : place);
         OwnedFd child(::openat(fd_.get(), hostName.c_str(), kDirectoryFlags | O_NOFOLLOW));
         if (!child.valid()) throwSystemError(op::read(), dosName, errno);
-        return std::make_unique<HostOpenDirectory>(std::move(child), std::move(dosName));
+        return std::make_unique<HostOpenDirectory>(std::move(child), std::move(dosName), readAhead_, group_, std::move(hostName));
     }
 
 private:
     OwnedFd fd_;
     std::string dosName_;
+    std::shared_ptr<HostReadAhead> readAhead_;  // of the whole walk
+    std::shared_ptr<HostReadAhead::Group> parentGroup_, group_;  // what is read ahead of the parent's, of its own
+    std::string hostName_;  // in the parent
+    bool readBefore_ = false;
 };
 
 // Files of the drive opened one after another: the directories on the way to the last one
@@ -162,7 +191,7 @@ private:
 
 }  // namespace
 
-HostDrive::HostDrive(fs::path root) : root_(std::move(root)) {}
+HostDrive::HostDrive(fs::path root, const ReadAheadLimits& readAhead) : root_(std::move(root)), readAhead_(readAhead) {}
 
 fs::path HostDrive::hostPath(const DrivePath& path) const {
     fs::path host = root_;
@@ -232,7 +261,8 @@ void HostDrive::forEachName(const DrivePath& dir, const std::function<bool(const
 }
 
 std::unique_ptr<OpenDirectory> HostDrive::openDirectory(const DrivePath& dir) const {
-    return std::make_unique<HostOpenDirectory>(walk(dir, dir.size()), dir.empty() ? std::string() : dosPathText(0, dir));
+    return std::make_unique<HostOpenDirectory>(walk(dir, dir.size()), dir.empty() ? std::string() : dosPathText(0, dir),
+                                               std::make_shared<HostReadAhead>(readAhead_));
 }
 
 std::unique_ptr<Reader> HostDrive::openRead(const DrivePath& file) const {

@@ -9,12 +9,14 @@
 
 #include "dos/drive.h"
 #include "dos/host_directory.h"
+#include "dos/host_read_ahead.h"
 
 namespace dos {
 
 class HostDrive : public Drive {
 public:
-    explicit HostDrive(std::filesystem::path root);
+    // A walk over the tree reads folders ahead of itself within `readAhead`.
+    explicit HostDrive(std::filesystem::path root, const ReadAheadLimits& readAhead = {});
 
     const std::filesystem::path& root() const { return root_; }
     // The host path a drive path stands for when it is written: each component the existing
@@ -46,6 +48,7 @@ private:
     std::vector<Entry> entries(const DrivePath& dir, bool withSizes) const;
 
     std::filesystem::path root_;
+    ReadAheadLimits readAhead_;
 };
 
 }  // namespace dos
