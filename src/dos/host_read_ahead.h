@@ -33,7 +33,7 @@ struct ReadAheadLimits {
     std::size_t groupFolders = 64;
     std::size_t groups = 128;
     std::size_t heldBytes = 4 << 20;
-    LookupBatchBound folderBound;
+    LookupBatchBound folderBound{};
     // The walk waits for a folder queued rather than read it itself, while the bound leaves
     // room: for tests that have to see the threads' work.
     bool walkWaits = false;
