@@ -118,16 +118,17 @@ public:
         readBefore_ = true;
         HostReadAhead::Taken ahead;
         if (parentGroup_) ahead = readAhead_->take(*parentGroup_, hostName_);
-        if (ahead.entries) {
-            group_ = std::move(ahead.subdirectories);
-            return ahead.entries->handOut(each);
-        }
+        group_ = std::move(ahead.subdirectories);
         SubdirectoriesAhead subdirectories;
-        readLookedUpEntries(fd_.get(), dosName_, [&](const WalkEntry& e) {
-            subdirectories.note(e);
+        const auto noting = [&](const WalkEntry& e) {
+            if (!group_) subdirectories.note(e);
             each(e);
-        });
-        group_ = readAhead_->readAhead(fd_.get(), subdirectories.inOrder(), std::move(ahead.place));
+        };
+        if (ahead.entries)
+            ahead.entries->handOut(noting);
+        else
+            readLookedUpEntries(fd_.get(), dosName_, noting);
+        if (!group_) group_ = readAhead_->readAhead(fd_.get(), subdirectories.inOrder(), std::move(ahead.place));
     }
 
     std::unique_ptr<OpenDirectory> enter(std::string_view name, std::string_view place) override {

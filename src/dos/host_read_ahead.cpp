@@ -1,6 +1,7 @@
 #include "dos/host_read_ahead.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,7 +27,7 @@ struct HostReadAhead::Group {
     struct Folder {
         std::string hostName;
         FolderState state = FolderState::Queued;
-        LookupBatch entries;
+        std::unique_ptr<LookupBatch> entries;  // once read
         std::shared_ptr<Group> subdirectories;  // queued when it was read ahead, until taken
     };
     OwnedFd dir;  // its own descriptor, so that a thread may read on after the walk left
@@ -35,6 +36,15 @@ struct HostReadAhead::Group {
     std::size_t next = 0;  // the first folder no thread has begun on
     bool dropped = false;
 
+    // The group of the folder `dir` at `place`, its subdirectories `hostNames` queued.
+    static std::shared_ptr<Group> queued(OwnedFd dir, std::vector<std::uint32_t> place, std::vector<std::string> hostNames) {
+        auto group = std::make_shared<Group>();
+        group->dir = std::move(dir);
+        group->place = std::move(place);
+        for (std::string& name : hostNames) group->folders.push_back({std::move(name), FolderState::Queued, nullptr, nullptr});
+        return group;
+    }
+
     std::vector<std::uint32_t> placeOf(std::size_t folder) const {
         std::vector<std::uint32_t> at = place;
         at.push_back(static_cast<std::uint32_t>(folder));
@@ -42,7 +52,31 @@ struct HostReadAhead::Group {
     }
 };
 
-HostReadAhead::HostReadAhead(const ReadAheadLimits& limits) : limits_(limits), mostWorkers_(lookupWorkers(limits.workers, kMostWorkers)) {}
+namespace {
+
+// Each group holds a descriptor: a quarter of what the process may open at most, so that the
+// walk's own folders always find one.
+std::size_t groupsWithin(std::size_t asked) {
+    struct rlimit open;
+    if (::getrlimit(RLIMIT_NOFILE, &open) != 0 || open.rlim_cur == RLIM_INFINITY) return asked;
+    return std::min<std::size_t>(asked, open.rlim_cur / 4);
+}
+
+// Whether the walk enters folder `a` of group `ga` before folder `b` of group `gb`: it goes down
+// the tree in order, so the one whose places on the way down come first.
+bool entersBefore(const HostReadAhead::Group& ga, std::size_t a, const HostReadAhead::Group& gb, std::size_t b) {
+    const std::size_t aLength = ga.place.size() + 1, bLength = gb.place.size() + 1;
+    for (std::size_t i = 0; i < std::min(aLength, bLength); ++i) {
+        const std::size_t x = i < ga.place.size() ? ga.place[i] : a, y = i < gb.place.size() ? gb.place[i] : b;
+        if (x != y) return x < y;
+    }
+    return aLength < bLength;
+}
+
+}  // namespace
+
+HostReadAhead::HostReadAhead(const ReadAheadLimits& limits)
+    : limits_(limits), mostWorkers_(lookupWorkers(limits.workers, kMostWorkers)), mostGroups_(groupsWithin(limits.groups)) {}
 
 HostReadAhead::~HostReadAhead() {
     {
@@ -58,14 +92,13 @@ std::shared_ptr<HostReadAhead::Group> HostReadAhead::readAhead(int dirFd, std::v
     if (hostNames.empty()) return nullptr;
     while (threads_.size() < mostWorkers_) startWorker();
     if (threads_.empty()) return nullptr;
-    auto group = std::make_shared<Group>();
-    group->dir = OwnedFd(::fcntl(dirFd, F_DUPFD_CLOEXEC, 0));
-    if (!group->dir.valid()) return nullptr;
-    group->place = std::move(place);
+    OwnedFd dir(::fcntl(dirFd, F_DUPFD_CLOEXEC, 0));
+    if (!dir.valid()) return nullptr;
     if (hostNames.size() > limits_.groupFolders) hostNames.resize(limits_.groupFolders);
-    for (std::string& name : hostNames) group->folders.push_back({std::move(name), FolderState::Queued, {}, nullptr});
+    auto group = Group::queued(std::move(dir), std::move(place), std::move(hostNames));
     {
         const std::lock_guard lock(mutex_);
+        if (groups_.size() >= mostGroups_) return nullptr;
         groups_.push_back(group);
     }
     workWaits_.notify_all();
@@ -76,15 +109,16 @@ HostReadAhead::Taken HostReadAhead::take(Group& group, const std::string& hostNa
     std::unique_lock lock(mutex_);
     const auto folder = std::find_if(group.folders.begin(), group.folders.end(),
                                      [&](const Group::Folder& f) { return f.hostName == hostName; });
-    if (folder == group.folders.end()) return {};
     Taken taken;
+    // One not among those read ahead comes after them all.
     taken.place = group.placeOf(static_cast<std::size_t>(folder - group.folders.begin()));
+    if (folder == group.folders.end()) return taken;
     folderRead_.wait(lock, [&] {
         if (folder->state == FolderState::Queued) return !limits_.walkWaits || held_ >= limits_.heldBytes;
         return folder->state != FolderState::Reading;
     });
     if (folder->state == FolderState::Read) {
-        held_ -= folder->entries.heldBytes();
+        held_ -= folder->entries->heldBytes();
         taken.entries = std::move(folder->entries);
         taken.subdirectories = std::move(folder->subdirectories);
     }
@@ -106,10 +140,10 @@ void HostReadAhead::dropLocked(Group& group) {
     group.dropped = true;
     for (Group::Folder& folder : group.folders) {
         if (folder.state == FolderState::Reading) continue;  // its thread drops it
-        if (folder.state == FolderState::Read) held_ -= folder.entries.heldBytes();
+        if (folder.state == FolderState::Read) held_ -= folder.entries->heldBytes();
         if (folder.subdirectories) dropLocked(*folder.subdirectories);
         folder.state = FolderState::Gone;
-        folder.entries = {};
+        folder.entries = nullptr;
         folder.subdirectories = nullptr;
     }
     std::erase_if(groups_, [&](const auto& g) { return g.get() == &group; });
@@ -126,21 +160,18 @@ void HostReadAhead::startWorker() {
 // The folder queued that the walk enters first, marked as being read; null when there is none.
 std::shared_ptr<HostReadAhead::Group> HostReadAhead::nextToRead(std::size_t& folder) {
     std::shared_ptr<Group> first;
-    std::vector<std::uint32_t> firstPlace;
     for (const auto& group : groups_) {
         Group& g = *group;
         while (g.next < g.folders.size() && g.folders[g.next].state != FolderState::Queued) ++g.next;
         if (g.next == g.folders.size()) continue;
-        std::vector<std::uint32_t> place = g.placeOf(g.next);
-        if (first && !(place < firstPlace)) continue;
-        first = group;
-        firstPlace = std::move(place);
+        if (!first || entersBefore(g, g.next, *first, first->next)) first = group;
     }
     if (!first) return nullptr;
     folder = first->next++;
     first->folders[folder].state = FolderState::Reading;
     return first;
 }
+
 
 void HostReadAhead::work() {
     blockSignalsOfThisThread();
@@ -162,27 +193,28 @@ void HostReadAhead::work() {
 // batch, or one that cannot be read, is left to the walk, which reads it as it always does.
 // Called unlocked.
 void HostReadAhead::read(const std::shared_ptr<Group>& group, std::size_t folder, HostDates& dates) {
-    LookupBatch entries;
+    auto entries = std::make_unique<LookupBatch>();
     bool read = false;
     OwnedFd dir(::openat(group->dir.get(), group->folders[folder].hostName.c_str(),
                          O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (dir.valid()) {
         HostDirectory names(dir.get());
         try {
-            read = names.isOpen() && !fillBatch(names, entries, limits_.folderBound, std::string());
+            read = names.isOpen() && !fillBatch(names, *entries, limits_.folderBound, std::string());
         } catch (const Error&) {
             read = false;
         }
-        if (read) entries.lookUp(names.fd(), dates);
+        if (read) entries->lookUp(names.fd(), dates);
     }
     SubdirectoriesAhead ahead(limits_.groupFolders);
     if (read) {
         try {
-            entries.handOut([&](const WalkEntry& e) { ahead.note(e); });
+            entries->handOut([&](const WalkEntry& e) { ahead.note(e); });
         } catch (...) {
             read = false;  // the walk meets the failure when it reads the folder itself
         }
     }
+    std::vector<std::string> subdirectoryNames = ahead.inOrder();
     std::shared_ptr<Group> subdirectories;
     const std::lock_guard lock(mutex_);
     Group::Folder& f = group->folders[folder];
@@ -190,18 +222,14 @@ void HostReadAhead::read(const std::shared_ptr<Group>& group, std::size_t folder
         f.state = FolderState::Gone;
         return;
     }
-    std::vector<std::string> names = ahead.inOrder();
-    if (!names.empty() && groups_.size() < limits_.groups) {
-        subdirectories = std::make_shared<Group>();
-        subdirectories->dir = std::move(dir);
-        subdirectories->place = group->placeOf(folder);
-        for (std::string& name : names) subdirectories->folders.push_back({std::move(name), FolderState::Queued, {}, nullptr});
+    if (!subdirectoryNames.empty() && groups_.size() < mostGroups_) {
+        subdirectories = Group::queued(std::move(dir), group->placeOf(folder), std::move(subdirectoryNames));
         groups_.push_back(subdirectories);
     }
     f.entries = std::move(entries);
     f.subdirectories = std::move(subdirectories);
     f.state = FolderState::Read;
-    held_ += f.entries.heldBytes();
+    held_ += f.entries->heldBytes();
     workWaits_.notify_all();
 }
 

@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,9 +29,9 @@ namespace dos {
 
 struct ReadAheadLimits {
     unsigned workers = 0;  // 0: one for each core but the caller's, at most six
-    std::size_t groupFolders = 64;
-    std::size_t groups = 128;
-    std::size_t heldBytes = 4 << 20;
+    std::size_t groupFolders = 256;
+    std::size_t groups = 64;  // and at most a quarter of the descriptors the process may open
+    std::size_t heldBytes = 1 << 20;
     LookupBatchBound folderBound{};
     // The walk waits for a folder queued rather than read it itself, while the bound leaves
     // room: for tests that have to see the threads' work.
@@ -46,7 +45,7 @@ public:
     // A folder as the walk takes it: its entries and its subdirectories' group, where the
     // threads got to it; where it sits in the walk's order.
     struct Taken {
-        std::optional<LookupBatch> entries;
+        std::unique_ptr<LookupBatch> entries;
         std::shared_ptr<Group> subdirectories;
         std::vector<std::uint32_t> place;
     };
@@ -74,6 +73,7 @@ private:
 
     const ReadAheadLimits limits_;
     unsigned mostWorkers_;
+    std::size_t mostGroups_;
     std::mutex mutex_;
     std::condition_variable workWaits_, folderRead_;
     std::vector<std::shared_ptr<Group>> groups_;  // under mutex_ as all below
