@@ -172,7 +172,6 @@ std::shared_ptr<HostReadAhead::Group> HostReadAhead::nextToRead(std::size_t& fol
     return first;
 }
 
-
 void HostReadAhead::work() {
     blockSignalsOfThisThread();
     HostDates dates;
@@ -222,7 +221,9 @@ void HostReadAhead::read(const std::shared_ptr<Group>& group, std::size_t folder
         f.state = FolderState::Gone;
         return;
     }
-    if (!subdirectoryNames.empty() && groups_.size() < mostGroups_) {
+    // Half the groups are left to the folders the walk reads itself, so that a walk deep down
+    // is read ahead too while the threads' own groups wait far ahead.
+    if (!subdirectoryNames.empty() && groups_.size() < mostGroups_ / 2) {
         subdirectories = Group::queued(std::move(dir), group->placeOf(folder), std::move(subdirectoryNames));
         groups_.push_back(subdirectories);
     }

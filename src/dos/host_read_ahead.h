@@ -8,7 +8,8 @@
 //
 // What is held is bounded: only folders of one batch are read ahead (a wider one is left to
 // the walk, which looks it up with threads of its own), at most `groupFolders` subdirectories
-// of each folder and `groups` folders' worth of them at once (each holding a descriptor),
+// of each folder and `groups` folders' worth of them at once (each holding a descriptor; the
+// threads queue at most half of them),
 // and no thread begins on a folder while those read and not yet taken hold `heldBytes`.
 // What was read ahead below a folder the walk has left is dropped with it, so entries never
 // taken hold nothing for long.
