@@ -3,9 +3,11 @@
 # --archive --no-catalogue DIR` into a fresh program directory, against `find . -mindepth 1 >
 # file` run from inside the same tree (so both write short paths of about the same length),
 # both as whole processes, warm cache, by turns, 5 runs each. Trees of about 20,000, 200,000
-# and 2,000,000 entries made here, and one folder of 1,000,000 files. Goals: at most find's
-# time; peak memory under 16 MiB, flat within 1 MiB over the three trees, and under
-# 16 MiB for the wide folder. Last, where a folder's lookups (each entry's size and date)
+# and 2,000,000 entries made here, and one folder of 1,000,000 files. Each entry is looked up
+# for its size and date (the record beside the listing): in a tree by up to six threads that
+# read the folders ahead of the walk, in a wide folder by up to four of its own. Goals: at
+# most find's time; peak memory under 16 MiB, flat within 1 MiB over the three trees, and
+# under 16 MiB for the wide folder. Last, where a folder's lookups (each entry's size and date)
 # start to pay for their worker threads: one folder of a few hundred to a few thousand
 # entries read both ways in one process, the fastest of 200 rounds each.
 set -euo pipefail
