@@ -98,14 +98,32 @@ void readShortTime(const unsigned char* b, IsoTime& time) {
         time = {};
         return;
     }
-    time.year = 1900 + b[0];
+    time.year = static_cast<std::uint16_t>(1900 + b[0]);
     time.month = b[1];
     time.day = b[2];
     time.hour = b[3];
     time.minute = b[4];
     time.second = b[5];
-    time.utcOffsetMinutes = static_cast<signed char>(b[6]) * 15;
-    time.known = true;
+    time.quarterHours = static_cast<std::int8_t>(b[6]);
+}
+
+void readLongTime(const unsigned char* b, IsoTime& time) {
+    int fields[7] = {};
+    const int widths[7] = {4, 2, 2, 2, 2, 2, 2};  // the last two digits, hundredths, are not kept
+    time = {};
+    for (int f = 0, at = 0; f < 7; at += widths[f++])
+        for (int i = 0; i < widths[f]; ++i) {
+            if (b[at + i] < '0' || b[at + i] > '9') return;
+            fields[f] = fields[f] * 10 + (b[at + i] - '0');
+        }
+    if (fields[0] == 0) return;
+    time.year = static_cast<std::uint16_t>(fields[0]);
+    time.month = static_cast<std::uint8_t>(fields[1]);
+    time.day = static_cast<std::uint8_t>(fields[2]);
+    time.hour = static_cast<std::uint8_t>(fields[3]);
+    time.minute = static_cast<std::uint8_t>(fields[4]);
+    time.second = static_cast<std::uint8_t>(fields[5]);
+    time.quarterHours = static_cast<std::int8_t>(b[16]);
 }
 
 // Rock Ridge's "TF": a flags byte, then the times it announces in a fixed order (creation,
@@ -118,7 +136,11 @@ void readTimeField(const unsigned char* field, std::size_t length, IsoTime& modi
     const std::size_t size = flags & longForm ? 17 : 7;
     const std::size_t at = 5 + (flags & creation ? size : 0);
     if (at + size > length) return;
-    modified = flags & longForm ? isoLongTime(field + at) : isoShortTime(field + at);
+    if (flags & longForm) {
+        readLongTime(field + at, modified);
+    } else {
+        readShortTime(field + at, modified);
+    }
 }
 
 }  // namespace
@@ -130,15 +152,9 @@ IsoTime isoShortTime(const unsigned char* b) {
 }
 
 IsoTime isoLongTime(const unsigned char* b) {
-    int fields[7] = {};
-    const int widths[7] = {4, 2, 2, 2, 2, 2, 2};  // the last two digits, hundredths, are not kept
-    for (int f = 0, at = 0; f < 7; at += widths[f++])
-        for (int i = 0; i < widths[f]; ++i) {
-            if (b[at + i] < '0' || b[at + i] > '9') return {};
-            fields[f] = fields[f] * 10 + (b[at + i] - '0');
-        }
-    if (fields[0] == 0) return {};
-    return {fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], static_cast<signed char>(b[16]) * 15, true};
+    IsoTime time;
+    readLongTime(b, time);
+    return time;
 }
 
 // What the Rock Ridge fields of one record say; made once for a directory and cleared for
@@ -146,7 +162,7 @@ IsoTime isoLongTime(const unsigned char* b) {
 struct IsoDirectoryReader::RockRidge {
     void clear() {
         name.clear();
-        modified.known = false;
+        modified = {};
         hasName = nameTooLong = symlink = relocated = false;
         continuationBytes = 0;
         childLink.reset();
@@ -241,10 +257,10 @@ bool IsoDirectoryReader::readEntry(const unsigned char* record, std::size_t leng
     entry.extent.block = le32(record + extentAt) + record[extendedAttributeAt];
     entry.extent.size = le32(record + sizeAt);
     entry.readable = record[unitSizeAt] == 0 && record[gapAt] == 0;
-    readShortTime(record + recordedAt, entry.recorded);
 
     const auto* name = record + nameAt;
     if (names_ == IsoNames::joliet) {
+        readShortTime(record + recordedAt, entry.recorded);
         entry.name = withoutVersion(jolietToUtf8(name, nameLength));
         return true;
     }
@@ -254,7 +270,12 @@ bool IsoDirectoryReader::readEntry(const unsigned char* record, std::size_t leng
         if (area < length) readSystemUse(record + area, length - area, rr, 0);
         if (rr.relocated) return false;
     }
-    if (rr.modified.known) entry.recorded = rr.modified;
+    // Rock Ridge's time stands where the volume has one; the record's own time otherwise.
+    if (rr.modified.known()) {
+        entry.recorded = rr.modified;
+    } else {
+        readShortTime(record + recordedAt, entry.recorded);
+    }
     if (rr.hasName && !rr.nameTooLong) {
         entry.name.assign(rr.name);
     } else {

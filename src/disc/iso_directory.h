@@ -5,6 +5,7 @@
 // never trusted: every length is checked against the block it stands in.
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,13 +25,22 @@ struct IsoExtent {
 };
 
 // When a file was recorded: the wall-clock time of the writer's clock and its offset from
-// UTC, as a directory record or a Rock Ridge time field gives them.
+// UTC, as a directory record or a Rock Ridge time field gives them. Kept in eight bytes as
+// recorded and compared whole: a directory's entries carry one each, and mostly the same.
 struct IsoTime {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    int utcOffsetMinutes = 0;
-    bool known = false;  // the record gives one (all zeros means none)
-    bool operator==(const IsoTime&) const = default;
+    std::uint16_t year = 0;  // 0: the record gives none
+    std::uint8_t month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    std::int8_t quarterHours = 0;  // the offset from UTC, east positive
+    bool known() const { return year != 0; }
+    int utcOffsetMinutes() const { return quarterHours * 15; }
+    bool operator==(const IsoTime& other) const {
+        std::uint64_t a, b;
+        std::memcpy(&a, this, sizeof a);
+        std::memcpy(&b, &other, sizeof b);
+        return a == b;
+    }
 };
+static_assert(sizeof(IsoTime) == 8);
 
 struct IsoEntry {
     std::string name;        // UTF-8 (Rock Ridge names as recorded)

@@ -308,8 +308,8 @@ std::optional<disc::IsoExtent> extentOf(std::string_view place) {
 }
 
 EntryDate dateOf(const disc::IsoTime& t) {
-    if (!t.known) return {};
-    return entryDateOf({t.year, t.month, t.day, t.hour, t.minute, t.second}, t.utcOffsetMinutes).value_or(EntryDate{});
+    if (!t.known()) return {};
+    return entryDateOf({t.year, t.month, t.day, t.hour, t.minute, t.second}, t.utcOffsetMinutes()).value_or(EntryDate{});
 }
 
 // The entries of a directory were mostly written at a few moments: the last time's date is

@@ -28,6 +28,22 @@ std::uint64_t prefixOf(std::string_view name, std::size_t from = 0) {
     return prefix;
 }
 
+// A date in eight bytes: its seconds, then its offset from UTC shifted to be positive, so
+// that 0 is no date.
+constexpr int offsetBits = 11;
+constexpr std::int64_t offsetShift = 1 << (offsetBits - 1);
+
+std::int64_t packedDate(const EntryDate& date) {
+    if (!date.known) return 0;
+    return date.localSeconds << offsetBits | (date.utcOffsetMinutes + offsetShift);
+}
+
+void unpackDate(std::int64_t packed, EntryDate& date) {
+    date.known = packed != 0;
+    date.localSeconds = date.known ? packed >> offsetBits : 0;
+    date.utcOffsetMinutes = static_cast<std::int16_t>(date.known ? (packed & ((1 << offsetBits) - 1)) - offsetShift : 0);
+}
+
 std::size_t bytesOf(const WalkEntry& entry) {
     return entry.name.size() + entry.place.size() + (entry.node != 0 ? nodeBytes : 0);
 }
@@ -146,7 +162,7 @@ WalkEntry ListingBatch::operator[](std::size_t i) const {
     entry.symlink = (item.flags & symlinkFlag) != 0;
     if (item.flags & nodeFlag) std::memcpy(&entry.node, at + item.nameLength + item.placeLength, nodeBytes);
     entry.size = item.size;
-    copyDate(entry.date, item.date);
+    unpackDate(item.date, entry.date);
     return entry;
 }
 
@@ -185,7 +201,7 @@ void ListingBatch::offer(const WalkEntry& entry, std::uint32_t position) {
 
 void ListingBatch::store(std::uint64_t prefix, std::uint64_t secondPrefix, std::uint32_t position, std::uint8_t flags,
                          std::string_view name, std::string_view place, std::string_view node, std::uint64_t size,
-                         EntryDate date) {
+                         const EntryDate& date) {
     const auto at = static_cast<std::uint32_t>(bytes_.size());
     makeRoom(bytes_, bytes_.size() + name.size() + place.size() + node.size(), byteCapacity_);
     bytes_.resize(at + name.size() + place.size() + node.size());
@@ -196,7 +212,7 @@ void ListingBatch::store(std::uint64_t prefix, std::uint64_t secondPrefix, std::
     }
     makeRoom(items_, items_.size() + 1, itemCapacity_);
     items_.push_back({prefix, secondPrefix, position, at, static_cast<std::uint16_t>(name.size()),
-                      static_cast<std::uint16_t>(place.size()), flags, size, date});
+                      static_cast<std::uint16_t>(place.size()), flags, size, packedDate(date)});
 }
 
 // The entries taken so far, sorted, as a run of the directory's; false where the batch has
@@ -318,9 +334,15 @@ void ListingBatch::sortItems() {
     if (!std::is_sorted(items_.begin(), items_.end(), less)) std::sort(items_.begin(), items_.end(), less);
 }
 
+EntryDate ListingBatch::dateOf(const Item& item) {
+    EntryDate date;
+    unpackDate(item.date, date);
+    return date;
+}
+
 RunRecord ListingBatch::recordOf(const Item& item) const {
     return {item.prefix, item.secondPrefix, item.position, item.nameLength, item.placeLength, item.flags,
-            std::string_view(bytes_.data() + item.at, storedBytes(item)), item.size, item.date};
+            std::string_view(bytes_.data() + item.at, storedBytes(item)), item.size, dateOf(item)};
 }
 
 bool ListingBatch::fits(const WalkEntry& entry) const { return fits(bytesOf(entry)); }

@@ -97,7 +97,7 @@ private:
         std::uint16_t placeLength;
         std::uint8_t flags;
         std::uint64_t size;
-        EntryDate date;
+        std::int64_t date;  // packed: the sort moves every item, so each stays small
     };
     // An entry's rank in the order, with its own copy of the name.
     struct Key {
@@ -115,13 +115,14 @@ private:
     bool fits(const WalkEntry& entry) const;
     bool fits(std::size_t storedBytes) const;
     void store(std::uint64_t prefix, std::uint64_t secondPrefix, std::uint32_t position, std::uint8_t flags,
-               std::string_view name, std::string_view place, std::string_view node, std::uint64_t size, EntryDate date);
+               std::string_view name, std::string_view place, std::string_view node, std::uint64_t size, const EntryDate& date);
     bool handOutEarly();
     bool finishHandedOut();
     void keepAsideFirst(std::size_t count);
     void forgetHandedOut();
     void sortItems();
     RunRecord recordOf(const Item& item) const;
+    static EntryDate dateOf(const Item& item);
     bool spill();
     bool startMerge();
     bool takeFromRuns();

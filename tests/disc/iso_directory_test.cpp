@@ -149,12 +149,12 @@ TEST(IsoDirectory, RockRidgeFieldsOfOneRecordStayWithIt) {
     ASSERT_TRUE(entries && entries->size() == 2);
     EXPECT_EQ((*entries)[0].name, "a-link-with-a-long-name");
     EXPECT_TRUE((*entries)[0].symlink);
-    EXPECT_TRUE((*entries)[0].recorded.known);
+    EXPECT_TRUE((*entries)[0].recorded.known());
     EXPECT_EQ((*entries)[0].recorded.year, 2024);
     EXPECT_EQ((*entries)[1].name, "PLAIN.TXT");
     EXPECT_FALSE((*entries)[1].symlink);
     EXPECT_EQ((*entries)[1].extent.size, 9u);
-    EXPECT_FALSE((*entries)[1].recorded.known);
+    EXPECT_FALSE((*entries)[1].recorded.known());
 }
 
 // A name of a few parts, within the bound, is the Rock Ridge name.
@@ -168,3 +168,48 @@ TEST(IsoDirectory, RockRidgeNameOfSeveralPartsIsJoined) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file whose directory record says 1999-12-31 23:59:58 UTC+01:00, with a Rock Ridge "TF"
+// of `body` (its flags byte and times).
+disc::IsoTime recordedWithTimeField(const std::string& body) {
+    std::string file = record("FILE.TXT;1", 0, 100, 7);
+    const char own[] = {99, 12, 31, 23, 59, 58, 4};
+    file.replace(18, 7, own, 7);
+    file += field("TF", body);
+    file[0] = char(file.size());
+    const auto entries = readRockRidgeBlock(file);
+    EXPECT_TRUE(entries && entries->size() == 1);
+    return entries && !entries->empty() ? (*entries)[0].recorded : disc::IsoTime{};
+}
+
+}  // namespace
+
+// The modification time of a "TF" field stands in either form, after a creation time where
+// one comes first; one that gives no time leaves the directory record's.
+TEST(IsoDirectory, RockRidgeModificationTimeInEitherForm) {
+    const std::string shortTime = std::string{char(124), 5, 1, 12, 34, 56, char(-8)};
+    const std::string longTime = "2024050112345699" + std::string(1, char(8));
+    const std::string noTime = std::string(16, '0') + '\0';
+    struct Case {
+        std::string body;
+        disc::IsoTime expected;
+    } cases[] = {
+        {std::string(1, '\x02') + shortTime, {2024, 5, 1, 12, 34, 56, -8}},
+        {std::string(1, '\x03') + std::string(7, '\1') + shortTime, {2024, 5, 1, 12, 34, 56, -8}},
+        {std::string(1, '\x82') + longTime, {2024, 5, 1, 12, 34, 56, 8}},
+        {std::string(1, '\x83') + noTime + longTime, {2024, 5, 1, 12, 34, 56, 8}},
+        {std::string(1, '\x82') + noTime, {1999, 12, 31, 23, 59, 58, 4}},
+        {std::string(1, '\x82') + "2024O50112345699" + '\0', {1999, 12, 31, 23, 59, 58, 4}},
+        {std::string(1, '\x01') + shortTime, {1999, 12, 31, 23, 59, 58, 4}},
+        {std::string(1, '\x02') + shortTime.substr(0, 6), {1999, 12, 31, 23, 59, 58, 4}},  // cut short
+    };
+    for (const auto& c : cases) {
+        const disc::IsoTime got = recordedWithTimeField(c.body);
+        EXPECT_TRUE(got == c.expected) << "flags " << int(static_cast<unsigned char>(c.body[0])) << ": " << got.year
+                                       << "-" << int(got.month) << "-" << int(got.day) << " " << int(got.hour) << ":"
+                                       << int(got.minute) << ":" << int(got.second) << " q" << int(got.quarterHours);
+        EXPECT_EQ(got.utcOffsetMinutes(), c.expected.quarterHours * 15);
+    }
+}
