@@ -295,3 +295,38 @@ TEST_F(TreeListing, UnreadableRootThrows) {
 }
 
 }  // namespace
+
+// A file's date comes out of the sorted folder as the drive gave it, whatever it is: before
+// 1970, far ahead, west of UTC, on a folder sorted at once and on one sorted in parts.
+TEST_F(TreeListing, DatesComeOutOfTheSortAsTheDriveGaveThem) {
+    ::setenv("TZ", "XST+5", 1);  // five hours west of UTC
+    ::tzset();
+    const std::time_t times[] = {-2000000000, -1, 0, 1700000000, 13000000000};  // within what ext4 keeps
+    const fs::path folder = cd() / "zeiten";
+    fillWideFolder(folder);
+    for (std::size_t i = 0; i < std::size(times); ++i) {
+        const fs::path file = folder / ("Zeit" + std::to_string(i) + ".txt");
+        rig::writeFile(file, "z");
+        const timespec both[2] = {{times[i], 0}, {times[i], 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), both, 0), 0);
+    }
+    struct Dates : dos::ListedEntrySink {
+        std::vector<std::pair<std::string, dos::EntryDate>> seen;
+        void add(const dos::WalkEntry& e) override {
+            if (std::string_view(e.name).starts_with("Zeit")) seen.emplace_back(std::string(e.name), e.date);
+        }
+        void mark() override {}
+        void backToMark() override {}
+    };
+    for (const dos::TreeListingMemory& memory : {dos::TreeListingMemory{}, dos::TreeListingMemory{16 << 10, 1, dir.path()}}) {
+        Dates dates;
+        auto out = dos::createHostFile(dir.path() / "AUSGABE", "AUSGABE");
+        dos::listTree(dos::HostDrive(cd()), 'E', *out, &dates, memory);
+        ASSERT_EQ(dates.seen.size(), std::size(times));
+        for (std::size_t i = 0; i < std::size(times); ++i) {
+            EXPECT_EQ(dates.seen[i].first, "Zeit" + std::to_string(i) + ".txt");
+            EXPECT_EQ(dates.seen[i].second, dos::entryDateOfHostTime(times[i])) << dos::iso8601(dates.seen[i].second);
+            EXPECT_EQ(dates.seen[i].second.utcOffsetMinutes, -5 * 60);
+        }
+    }
+}
