@@ -251,6 +251,12 @@ std::unique_ptr<Reader> openHostFileNoLink(const fs::path& file, const std::stri
     return readerFor(::open(existingSpelling(file).c_str(), kReadFlags | O_NOFOLLOW), name);
 }
 
+std::uint64_t hostFileSizeNoLink(const fs::path& file) {
+    struct stat st;
+    if (::lstat(existingSpelling(file).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
 std::unique_ptr<Reader> openHostFileAt(int dirFd, const std::string& hostName, const std::string& name) {
     return readerFor(::openat(dirFd, hostName.c_str(), kReadFlags | O_NOFOLLOW), name);
 }

@@ -69,6 +69,9 @@ std::unique_ptr<Reader> openHostFile(const std::filesystem::path& file, const st
 // The same, but a symbolic link in the file's place is refused, never followed: for the
 // files of the program directory, which must not show what a link points at.
 std::unique_ptr<Reader> openHostFileNoLink(const std::filesystem::path& file, const std::string& name);
+// The size of the regular file `file` (spelt as openHostFileNoLink finds it), no symbolic
+// link followed; 0 where there is none. For a reader planning its reads, not for a check.
+std::uint64_t hostFileSizeNoLink(const std::filesystem::path& file);
 // The entry `hostName` of the open directory `dirFd`, a file of a drive: a symbolic link is
 // refused as well, never followed.
 std::unique_ptr<Reader> openHostFileAt(int dirFd, const std::string& hostName, const std::string& name);

@@ -1,10 +1,11 @@
 #include "scan/chunk_window.h"
 
 #include <sched.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <thread>
+
+#include "dos/io.h"
 
 namespace scan {
 
@@ -31,14 +32,9 @@ unsigned usableProcessors() {
 }
 
 // A file's size before the scan, for cutting it into chunks; 0 for one that is no regular
-// file there (or is there in another case), which is then one chunk, read whole, or whose
-// opening tells why it cannot be read. A file that grows meanwhile is read to its end in its
-// last chunk.
-std::uint64_t sizeToCut(const ScannedFile& file) {
-    struct stat st;
-    if (::lstat(file.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-    return static_cast<std::uint64_t>(st.st_size);
-}
+// file there, which is then one chunk, read whole, or whose opening tells why it cannot be
+// read. A file that grows meanwhile is read to its end in its last chunk.
+std::uint64_t sizeToCut(const ScannedFile& file) { return dos::hostFileSizeNoLink(file.path); }
 
 bool ready(const Slot& slot) { return slot.state == Slot::State::Full || slot.state == Slot::State::Done; }
 
